@@ -1,0 +1,72 @@
+// monoslate-cli: the headless front of Monoslate, for firmware build scripts.
+#include "command_line.h"
+#include "convert_command.h"
+#include "render_command.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace monoslate::cli;
+
+namespace {
+
+const char kCommands[] =
+    "\nCommands:\n"
+    "  convert   Convert a JPEG or PNG picture into the frame's C array declaration.\n"
+    "  render    Write the preview of frame text as a PNG file.\n"
+    "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
+
+} // namespace
+
+// The decoders' own warnings ("libpng error: ...") would add a second, less
+// useful line to the error that monoslate-cli prints itself.
+void dropLibraryWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg || type == QtCriticalMsg)
+        std::fprintf(stderr, "monoslate-cli: %s\n", qUtf8Printable(message));
+}
+
+int main(int argc, char* argv[])
+{
+    qInstallMessageHandler(dropLibraryWarnings);
+    // Pictures and text only: no display is needed.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("monoslate-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MONOSLATE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays."));
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("convert or render."), QStringLiteral("COMMAND [options]"));
+
+    const QStringList args = QCoreApplication::arguments();
+    if (!parser.parse(args))
+        return UsageError(QString(), parser.errorText());
+    if (parser.isSet(version)) {
+        PrintOut(QStringLiteral("monoslate-cli %1\n").arg(QCoreApplication::applicationVersion()));
+        return kExitOk;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(help) || positional.isEmpty()) {
+        if (!parser.isSet(help))
+            return UsageError(QString(), QStringLiteral("Missing COMMAND."));
+        PrintOut(HelpText(parser) + QString::fromLatin1(kCommands));
+        return kExitOk;
+    }
+    const QString command = positional.first();
+    QStringList commandArgs = positional;
+    commandArgs.prepend(args.first());
+    if (command == u"convert")
+        return RunConvert(commandArgs);
+    if (command == u"render")
+        return RunRender(commandArgs);
+    return UsageError(QString(), QStringLiteral("Unknown command '%1'.").arg(command));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+namespace monoslate {
+
+// One byte as text: "0x" and two upper-case hexadecimal digits (0x0F, never 0xF).
+QString ByteItem(std::uint8_t value);
+
+// The items of an array joined by "," with no spaces and no trailing comma:
+// FF, 0F, 80 give "0xFF,0x0F,0x80". An empty array gives an empty text.
+QString ByteList(std::span<const std::uint8_t> bytes);
+
+} // namespace monoslate

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "mono_frame.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace monoslate {
+
+// What the parser found in a frame text: the frame when the text holds
+// exactly 10,800 tokens, and the token count in every case.
+struct ParsedFrame {
+    std::optional<MonoFrame> frame;
+    qsizetype tokenCount = 0;
+};
+
+// Reads frame text in any form Monoslate writes or accepts: a bare byte list,
+// the sample layout, a whole declaration, values with "0x", "0X" or no
+// prefix. All white space is removed, then every "0x" or "0X", and the rest
+// is split at commas into tokens. A token's byte is the low eight bits of the
+// value of its hexadecimal digits; a token with none (empty, or the text
+// around a declaration's braces) gives 0. No token is an error.
+ParsedFrame ParseFrameText(QStringView text);
+
+// The wrong-count line, "Byte count is incorrect: N vs 10,800!", and the
+// message-box text that leads it with "Error!" and an empty line.
+QString ByteCountLine(qsizetype tokenCount);
+QString ByteCountMessage(qsizetype tokenCount);
+
+// The 360 × 240 preview of a frame: RGB32, every pixel pure black or white.
+QImage RenderFrame(const MonoFrame& frame);
+
+} // namespace monoslate

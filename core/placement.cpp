@@ -1,0 +1,43 @@
+#include "placement.h"
+
+#include "mono_frame.h"
+
+#include <algorithm>
+
+namespace monoslate {
+
+bool Placement::fillsFrame() const
+{
+    return width == kFrameWidth && height == kFrameHeight;
+}
+
+QRect Placement::visibleRect() const
+{
+    return QRect(x0, y0, std::max(0, width), std::max(0, height))
+        .intersected(QRect(0, 0, kFrameWidth, kFrameHeight));
+}
+
+Placement ComputePlacement(QSize objectSize, int zoomPercent, bool centre)
+{
+    Placement p;
+    const int w = objectSize.width();
+    const int h = objectSize.height();
+    p.r0 = static_cast<double>(w) / kFrameWidth;
+    p.r1 = static_cast<double>(h) / kFrameHeight;
+    p.ratio = p.r1 > p.r0 ? p.r1 : p.r0;
+    if (p.ratio < 1)
+        p.ratio = 1;
+    p.zoom = static_cast<double>(zoomPercent) / 100;
+    // A division, then a multiplication, then truncation toward zero: a
+    // 372 × 240 picture gets pw = 359, since 372 / 1.0333… is 359.99999999999994.
+    p.width = static_cast<int>((w / p.ratio) * p.zoom);
+    p.height = static_cast<int>((h / p.ratio) * p.zoom);
+    if (centre) {
+        // A picture wider or taller than the frame is never shifted left or up.
+        p.x0 = p.width < kFrameWidth ? (kFrameWidth - p.width) / 2 : 0;
+        p.y0 = p.height < kFrameHeight ? (kFrameHeight - p.height) / 2 : 0;
+    }
+    return p;
+}
+
+} // namespace monoslate

@@ -1,0 +1,294 @@
+#include "byte_list.h"
+#include "code_text.h"
+#include "conversion.h"
+#include "format_contents.h"
+#include "frame_text.h"
+#include "picture_file.h"
+#include "test_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace monoslate;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runCli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(MONOSLATE_CLI), args);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    Run run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void convertWritesTheCodeAreaText_data();
+    void convertWritesTheCodeAreaText();
+    void convertOfAKnownPicture();
+    void convertNamesArraysAfterTheFile();
+    void convertLogAndPreview();
+    void usageErrors_data();
+    void usageErrors();
+    void unreadablePictures_data();
+    void unreadablePictures();
+    void failedOutputLeavesNoFile();
+    void renderForms_data();
+    void renderForms();
+    void renderWrongCount();
+    void helpAndVersion();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(testpictures::WriteFile(path("noise.png"), testpictures::Encode(testpictures::Noise({360, 240}, 11), "PNG")));
+    QVERIFY(testpictures::WriteFile(path("small.png"), testpictures::Encode(testpictures::Noise({180, 120}, 12), "PNG")));
+    QVERIFY(testpictures::WriteFile(path("odd.png"), testpictures::Encode(testpictures::Quadrants({97, 33}), "PNG")));
+    QVERIFY(testpictures::WriteFile(path("photo.jpg"), testpictures::Encode(testpictures::Noise({1200, 900}, 13), "JPEG", 90)));
+}
+
+void TestCli::convertWritesTheCodeAreaText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<int>("background");
+    for (int threshold : {32, 96, 127, 192}) {
+        QTest::addRow("noise, threshold %d", threshold)
+            << "noise.png" << QStringList{"--threshold", QString::number(threshold)} << "noise" << threshold << 100 << false << 0;
+    }
+    QTest::newRow("small, centred, white, named")
+        << "small.png" << QStringList{"--center", "--background", "white", "--name", "Image_4"} << "Image_4" << 96 << 100 << true << 1;
+    QTest::newRow("odd size, empty name") << "odd.png" << QStringList{"--name", ""} << "" << 96 << 100 << false << 0;
+    QTest::newRow("odd size, centred on black") << "odd.png" << QStringList{"--centre"} << "odd" << 96 << 100 << true << 0;
+    QTest::newRow("photo, zoomed out") << "photo.jpg" << QStringList{"--zoom", "20", "--center"} << "photo" << 96 << 20 << true << 0;
+    QTest::newRow("photo, zoomed in") << "photo.jpg" << QStringList{"--zoom", "200"} << "photo" << 96 << 200 << false << 0;
+}
+
+void TestCli::convertWritesTheCodeAreaText()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, options);
+    QFETCH(QString, name);
+    QFETCH(int, threshold);
+    QFETCH(int, zoom);
+    QFETCH(bool, centre);
+    QFETCH(int, background);
+    const Run run = runCli(QStringList{"convert"} + options + QStringList{path(file)});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const PictureReadResult picture = ReadPictureFile(path(file));
+    QVERIFY(picture.picture);
+    const ConversionResult expected = ConvertPicture(*picture.picture, {threshold, zoom, centre, background});
+    QCOMPARE(QString::fromUtf8(run.out), CodeAreaText(expected, name));
+    QVERIFY(!run.out.endsWith('\n') || expected.partial);
+}
+
+void TestCli::convertOfAKnownPicture()
+{
+    // Left half grey 97, right half grey 96: at threshold 96 the left half is
+    // white. The first 180 groups are the right half's columns.
+    QImage picture(360, 240, QImage::Format_RGB32);
+    picture.fill(qRgb(96, 96, 96));
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 180; ++x)
+            picture.setPixel(x, y, qRgb(97, 97, 97));
+    QVERIFY(testpictures::WriteFile(path("halves.png"), testpictures::Encode(picture, "PNG")));
+    const Run run = runCli({"convert", "--name", "Halves", path("halves.png")});
+    QCOMPARE(run.exitCode, 0);
+    std::vector<std::uint8_t> bytes(10800, 0x00);
+    std::fill(bytes.begin() + 5400, bytes.end(), 0xFF);
+    QCOMPARE(QString::fromUtf8(run.out), FormatContents(ByteList(bytes), u"Halves", 10800));
+    QVERIFY(run.out.startsWith("unsigned char gHalves[10800] = {\n  0x00,0x00,"));
+    QVERIFY(run.out.endsWith("0xFF,0xFF\n};"));
+}
+
+void TestCli::convertNamesArraysAfterTheFile()
+{
+    QVERIFY(QFile::copy(path("small.png"), path("my logo.v2.png")));
+    const Run run = runCli({"convert", path("my logo.v2.png")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("unsigned char gmy_logo_v2[10800] = {\n"));
+    QVERIFY(run.out.contains("\nunsigned char gPartial_my_logo_v2[2700] = {\n"));
+    QVERIFY(run.out.endsWith("uint16_t Image_4_Partial_length = 2700;\n"));
+}
+
+void TestCli::convertLogAndPreview()
+{
+    const Run run = runCli({"convert", "--log", "--center", "--preview", path("preview.png"), "-o", path("out.h"), path("small.png")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    const ConversionResult expected = ConvertPicture(*ReadPictureFile(path("small.png")).picture, {96, 100, true, 0});
+    QCOMPARE(QString::fromUtf8(run.err), expected.logRows.join(u'\n') + u'\n');
+    QCOMPARE(QString::fromUtf8(readFile(path("out.h"))), CodeAreaText(expected, u"small"));
+    const QImage preview(path("preview.png"));
+    QCOMPARE(preview.convertToFormat(QImage::Format_RGB32), expected.workingFrame);
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no command") << QStringList{} << "Missing COMMAND";
+    QTest::newRow("unknown command") << QStringList{"shrink"} << "Unknown command 'shrink'";
+    QTest::newRow("unknown option") << QStringList{"convert", "--sharpen", "x.png"} << "Unknown option 'sharpen'";
+    QTest::newRow("no picture") << QStringList{"convert"} << "Missing PICTURE";
+    QTest::newRow("two pictures") << QStringList{"convert", "a.png", "b.png"} << "one PICTURE";
+    QTest::newRow("threshold too high") << QStringList{"convert", "--threshold", "193", "x.png"} << "--threshold";
+    QTest::newRow("threshold too low") << QStringList{"convert", "--threshold", "31", "x.png"} << "--threshold";
+    QTest::newRow("threshold not a number") << QStringList{"convert", "--threshold", "9x", "x.png"} << "--threshold";
+    QTest::newRow("zoom too low") << QStringList{"convert", "--zoom", "19", "x.png"} << "--zoom";
+    QTest::newRow("zoom too high") << QStringList{"convert", "--zoom", "201", "x.png"} << "--zoom";
+    QTest::newRow("unknown background") << QStringList{"convert", "--background", "grey", "x.png"} << "--background";
+    QTest::newRow("render without output") << QStringList{"render", "text.txt"} << "Missing -o";
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run run = runCli(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
+    QVERIFY(run.err.contains("--help"));
+}
+
+void TestCli::unreadablePictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("missing") << "missing.png" << QByteArray() << "No such file";
+    QTest::newRow("text named .png") << "notes.png" << QByteArray("just text\n") << "not a JPEG or PNG";
+    QTest::newRow("BMP named .jpg") << "bitmap.jpg" << testpictures::Encode(testpictures::Solid({8, 8}, Qt::red), "BMP") << "not a JPEG or PNG";
+    QTest::newRow("truncated JPEG") << "cut.jpg" << QByteArray() << "damaged";
+}
+
+void TestCli::unreadablePictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, cause);
+    if (file == u"cut.jpg")
+        content = readFile(path("photo.jpg")).left(20000);
+    if (!content.isEmpty())
+        QVERIFY(testpictures::WriteFile(path(file), content));
+    const Run run = runCli({"convert", path(file)});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains(path(file).toUtf8()), run.err.constData());
+    QVERIFY2(run.err.contains(cause.toUtf8()), run.err.constData());
+}
+
+void TestCli::failedOutputLeavesNoFile()
+{
+    // A picture that cannot be read leaves an earlier output file as it was.
+    QVERIFY(testpictures::WriteFile(path("keep.h"), "earlier text"));
+    Run run = runCli({"convert", "-o", path("keep.h"), path("missing.jpg")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(readFile(path("keep.h")), QByteArray("earlier text"));
+
+    run = runCli({"convert", "-o", path("no/such/folder/out.h"), path("small.png")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("no/such/folder/out.h"));
+    QVERIFY(!QFile::exists(path("no/such/folder")));
+
+    run = runCli({"convert", "-o", "/dev/full", path("small.png")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.contains("/dev/full"));
+
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
+    run = runCli({"render", "-o", path("wrong.png")}, "0x00,0x01");
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+}
+
+void TestCli::renderForms_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("byte list from a file") << "list";
+    QTest::newRow("declaration from standard input") << "declaration";
+    QTest::newRow("byte list from '-' with surrounding space") << "padded";
+}
+
+void TestCli::renderForms()
+{
+    QFETCH(QString, form);
+    const ConversionResult converted = ConvertPicture(testpictures::Noise({360, 240}, 5), {});
+    Run run;
+    if (form == u"list") {
+        QVERIFY(testpictures::WriteFile(path("list.txt"), converted.frameByteList.toUtf8()));
+        run = runCli({"render", "-o", path("render.png"), path("list.txt")});
+    } else if (form == u"declaration") {
+        run = runCli({"render", "-o", path("render.png")}, FormatContents(converted.frameByteList, u"Image_4", 10800).toUtf8());
+    } else {
+        run = runCli({"render", "-o", path("render.png"), "-"}, "\n\n  " + converted.frameByteList.toUtf8() + "\n");
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), converted.workingFrame);
+}
+
+void TestCli::renderWrongCount()
+{
+    const QByteArray text = ConvertPicture(testpictures::Noise({360, 240}, 6), {}).frameByteList.toUtf8() + ",";
+    const Run run = runCli({"render", "-o", path("never.png")}, text);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("Byte count is incorrect: 10801 vs 10,800!\n"));
+    QVERIFY(!QFile::exists(path("never.png")));
+}
+
+void TestCli::helpAndVersion()
+{
+    Run run = runCli({"--version"});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("monoslate-cli 1.0.0\n"));
+    run = runCli({"--help"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("convert") && run.out.contains("render"));
+    run = runCli({"convert", "--help"});
+    QCOMPARE(run.exitCode, 0);
+    for (const char* option : {"--threshold", "--zoom", "--center", "--background", "--name", "--log", "--preview", "-o"})
+        QVERIFY2(run.out.contains(option), option);
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"

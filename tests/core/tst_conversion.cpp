@@ -1,0 +1,312 @@
+#include "conversion.h"
+#include "frame_text.h"
+#include "format_contents.h"
+#include "test_pictures.h"
+
+#include <QPainter>
+#include <QTest>
+
+using namespace monoslate;
+
+namespace {
+
+ConversionSettings settings(int threshold = 96, int zoom = 100, bool centre = false, int background = 0)
+{
+    return ConversionSettings{threshold, zoom, centre, background};
+}
+
+bool allBytesAre(const std::vector<std::uint8_t>& bytes, std::uint8_t value)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [value](std::uint8_t b) { return b == value; });
+}
+
+bool isPureBlackAndWhite(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0xFFFFFFFFu && image.pixel(x, y) != 0xFF000000u)
+                return false;
+    return true;
+}
+
+} // namespace
+
+class TestConversion : public QObject {
+    Q_OBJECT
+private slots:
+    void placement_data();
+    void placement();
+    void luma_data();
+    void luma();
+    void thresholdEdges_data();
+    void thresholdEdges();
+    void logRows_data();
+    void logRows();
+    void backgroundAndCentring_data();
+    void backgroundAndCentring();
+    void partialBitsAndPolarity();
+    void partialIsThePictureAlone();
+    void zoomPastTheFrameClipsThePartial();
+    void transparentAreasShowTheBackground();
+    void emptyPicture();
+    void reducedPixelsKeepTheTrueSize();
+    void roundTripThroughText_data();
+    void roundTripThroughText();
+};
+
+void TestConversion::placement_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<double>("r0");
+    QTest::addColumn<double>("r1");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("pw");
+    QTest::addColumn<int>("ph");
+    QTest::addColumn<int>("x0");
+    QTest::addColumn<int>("y0");
+    QTest::newRow("720x480 fills the frame") << QSize(720, 480) << 100 << true << 2.0 << 2.0 << 2.0 << 360 << 240 << 0 << 0;
+    QTest::newRow("180x120 keeps its size") << QSize(180, 120) << 100 << false << 0.5 << 0.5 << 1.0 << 180 << 120 << 0 << 0;
+    QTest::newRow("180x120 centred") << QSize(180, 120) << 100 << true << 0.5 << 0.5 << 1.0 << 180 << 120 << 90 << 60;
+    QTest::newRow("372x240 truncates to 359") << QSize(372, 240) << 100 << false << 372.0 / 360 << 1.0 << 372.0 / 360 << 359 << 232 << 0 << 0;
+    QTest::newRow("360x240 at 200% is never shifted") << QSize(360, 240) << 200 << true << 1.0 << 1.0 << 1.0 << 720 << 480 << 0 << 0;
+    QTest::newRow("tall picture, height decides") << QSize(100, 480) << 100 << true << 100.0 / 360 << 2.0 << 2.0 << 50 << 240 << 155 << 0;
+    QTest::newRow("odd margin rounds down") << QSize(101, 11) << 100 << true << 101.0 / 360 << 11.0 / 240 << 1.0 << 101 << 11 << 129 << 114;
+    QTest::newRow("20% zoom") << QSize(720, 480) << 20 << true << 2.0 << 2.0 << 2.0 << 72 << 48 << 144 << 96;
+    QTest::newRow("6000x4000") << QSize(6000, 4000) << 100 << false << 6000.0 / 360 << 4000.0 / 240 << 4000.0 / 240 << 360 << 239 << 0 << 0;
+    QTest::newRow("empty") << QSize(0, 0) << 100 << true << 0.0 << 0.0 << 1.0 << 0 << 0 << 180 << 120;
+}
+
+void TestConversion::placement()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, zoom);
+    QFETCH(bool, centre);
+    const Placement p = ComputePlacement(size, zoom, centre);
+    QTEST(p.r0, "r0");
+    QTEST(p.r1, "r1");
+    QTEST(p.ratio, "ratio");
+    QCOMPARE(p.zoom, zoom / 100.0);
+    QTEST(p.width, "pw");
+    QTEST(p.height, "ph");
+    QTEST(p.x0, "x0");
+    QTEST(p.y0, "y0");
+}
+
+void TestConversion::luma_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<int>("luma");
+    QTest::newRow("grey 97") << QColor(97, 97, 97) << 97;
+    QTest::newRow("grey 96") << QColor(96, 96, 96) << 96;
+    QTest::newRow("grey 128 sums to 127.99999999999999") << QColor(128, 128, 128) << 127;
+    QTest::newRow("red") << QColor(255, 0, 0) << 76;
+    QTest::newRow("green") << QColor(0, 255, 0) << 149;
+    QTest::newRow("blue") << QColor(0, 0, 255) << 29;
+    QTest::newRow("white") << QColor(255, 255, 255) << 255;
+    QTest::newRow("black") << QColor(0, 0, 0) << 0;
+}
+
+void TestConversion::luma()
+{
+    QFETCH(QColor, colour);
+    QTEST(Luma(colour.red(), colour.green(), colour.blue()), "luma");
+}
+
+void TestConversion::thresholdEdges_data()
+{
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("white");
+    QTest::newRow("97 above 96") << 97 << 96 << true;
+    QTest::newRow("96 not above 96") << 96 << 96 << false;
+    QTest::newRow("128 is 127, black at 127") << 128 << 127 << false;
+    QTest::newRow("128 is 127, white at 126") << 128 << 126 << true;
+    QTest::newRow("white at the highest threshold") << 255 << 192 << true;
+    QTest::newRow("black at the lowest threshold") << 0 << 32 << false;
+}
+
+void TestConversion::thresholdEdges()
+{
+    QFETCH(int, grey);
+    QFETCH(int, threshold);
+    QFETCH(bool, white);
+    const ConversionResult r = ConvertPicture(testpictures::Solid({360, 240}, QColor(grey, grey, grey)), settings(threshold));
+    const std::uint8_t expected = white ? 0xFF : 0x00;
+    QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [&](std::uint8_t b) { return b == expected; }));
+    QCOMPARE(r.workingFrame.pixel(123, 45), white ? 0xFFFFFFFFu : 0xFF000000u);
+    QVERIFY(!r.partial);
+}
+
+void TestConversion::logRows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("720x480") << QSize(720, 480) << false
+                             << QStringList{"B&W threshold: 96", "object width: 720", "object height: 480", "r0: 2", "r1: 2",
+                                            "ratio: 2", "zoom: 1", "picture width: 360", "picture height: 240", "x0: 0", "y0: 0",
+                                            "Full-size", "Size of t: 10800", "Cannot produce a partial image"};
+    QTest::newRow("180x120 centred") << QSize(180, 120) << true
+                                     << QStringList{"B&W threshold: 96", "object width: 180", "object height: 120", "r0: 0.5",
+                                                    "r1: 0.5", "ratio: 1", "zoom: 1", "picture width: 180", "picture height: 120",
+                                                    "x0: 90", "y0: 60", "Full-size", "Size of t: 10800", "Partial", "Size of t: 2700"};
+}
+
+void TestConversion::logRows()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, centre);
+    const ConversionResult r = ConvertPicture(testpictures::Noise(size, 1), settings(96, 100, centre));
+    QTEST(r.logRows, "rows");
+}
+
+void TestConversion::backgroundAndCentring_data()
+{
+    QTest::addColumn<int>("background");
+    QTest::addColumn<QColor>("pictureColour");
+    QTest::newRow("white picture on black") << 0 << QColor(Qt::white);
+    QTest::newRow("black picture on white") << 1 << QColor(Qt::black);
+}
+
+void TestConversion::backgroundAndCentring()
+{
+    QFETCH(int, background);
+    QFETCH(QColor, pictureColour);
+    const ConversionResult r = ConvertPicture(testpictures::Solid({180, 120}, pictureColour), settings(96, 100, true, background));
+    const bool backgroundWhite = background == 1;
+    const bool pictureWhite = pictureColour == Qt::white;
+    for (int x = 0; x < 360; ++x) {
+        for (int y = 0; y < 240; ++y) {
+            const bool inside = x >= 90 && x < 270 && y >= 60 && y < 180;
+            if (r.frame.isWhite(x, y) != (inside ? pictureWhite : backgroundWhite))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2)").arg(x).arg(y)));
+        }
+    }
+    // Column x = 90 holds y = 60 to 179: byte 7 (y 56..63) has its four low
+    // bits set, byte 22 (y 176..183) its four high bits.
+    const int column = (359 - 90) * 30;
+    if (pictureWhite) {
+        QCOMPARE(r.frame.bytes[column + 7], std::uint8_t(0x0F));
+        QCOMPARE(r.frame.bytes[column + 8], std::uint8_t(0xFF));
+        QCOMPARE(r.frame.bytes[column + 22], std::uint8_t(0xF0));
+        QCOMPARE(r.frame.bytes[column + 23], std::uint8_t(0x00));
+    }
+    // The margins never reach the partial image, whose 1 bits are black.
+    QVERIFY(r.partial);
+    QCOMPARE(r.partial->width, 180);
+    QCOMPARE(r.partial->height, 120);
+    QCOMPARE(r.partial->length(), 2700);
+    QVERIFY(allBytesAre(r.partial->bytes, pictureWhite ? 0x00 : 0xFF));
+}
+
+void TestConversion::partialBitsAndPolarity()
+{
+    // 3 × 5 pixels: the first eight in raster order form the one byte;
+    // the last seven are dropped. Black is 1.
+    const char* rows[] = {"BWB", "WWB", "BBW", "BBB", "BBB"};
+    QImage picture(3, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, rows[y][x] == 'B' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    const ConversionResult r = ConvertPicture(picture, settings());
+    QVERIFY(r.partial);
+    QCOMPARE(r.partial->length(), 1);
+    QCOMPARE(r.partial->bytes.front(), std::uint8_t(0b10100111)); // B W B W W B B B
+    QCOMPARE(*r.partialByteList, QStringLiteral("0xA7"));
+    QCOMPARE(r.logRows.last(), QStringLiteral("Size of t: 1"));
+}
+
+void TestConversion::partialIsThePictureAlone()
+{
+    const QImage picture = testpictures::Noise({180, 120}, 7);
+    const ConversionResult placedTopLeft = ConvertPicture(picture, settings(96, 100, false, 1));
+    const ConversionResult centred = ConvertPicture(picture, settings(96, 100, true, 0));
+    QVERIFY(placedTopLeft.partial && centred.partial);
+    QCOMPARE(*centred.partial, *placedTopLeft.partial);
+    QCOMPARE(centred.partial->length(), 2700);
+    QVERIFY(!allBytesAre(centred.partial->bytes, 0) && !allBytesAre(centred.partial->bytes, 0xFF));
+}
+
+void TestConversion::zoomPastTheFrameClipsThePartial()
+{
+    // At 200 % only the top-left quarter of the picture (red, luma 76) shows.
+    const ConversionResult r = ConvertPicture(testpictures::Quadrants({360, 240}), settings(70, 200, true));
+    QCOMPARE(r.placement.width, 720);
+    QCOMPARE(r.placement.height, 480);
+    QVERIFY(r.logRows.contains(QStringLiteral("picture width: 720")));
+    QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
+    QVERIFY(r.partial);
+    QCOMPARE(r.partial->width, 360);
+    QCOMPARE(r.partial->height, 240);
+    QCOMPARE(r.partial->length(), 10800);
+    QVERIFY(allBytesAre(r.partial->bytes, 0x00));
+}
+
+void TestConversion::transparentAreasShowTheBackground()
+{
+    QImage picture(360, 240, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter(&picture).fillRect(0, 0, 180, 240, Qt::black);
+    const ConversionResult r = ConvertPicture(picture, settings(96, 100, false, 1));
+    QVERIFY(!r.frame.isWhite(10, 10));
+    QVERIFY(r.frame.isWhite(300, 10));
+    QVERIFY(r.frame.isWhite(359, 239));
+}
+
+void TestConversion::emptyPicture()
+{
+    const ConversionResult r = ConvertPicture(QImage(), settings(96, 100, true, 1));
+    QCOMPARE(r.placement.width, 0);
+    QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
+    QVERIFY(r.partial);
+    QCOMPARE(r.partial->length(), 0);
+    QCOMPARE(*r.partialByteList, QString());
+    QCOMPARE(r.logRows.last(), QStringLiteral("Size of t: 0"));
+}
+
+void TestConversion::reducedPixelsKeepTheTrueSize()
+{
+    const SourcePicture reduced(testpictures::Solid({750, 500}, Qt::white), QSize(6000, 4000));
+    const ConversionResult r = ConvertPicture(reduced, settings());
+    QCOMPARE(r.objectWidth, 6000);
+    QCOMPARE(r.objectHeight, 4000);
+    QCOMPARE(r.placement.height, 239);
+    QVERIFY(r.frame.isWhite(0, 238));
+    QVERIFY(!r.frame.isWhite(0, 239));
+}
+
+void TestConversion::roundTripThroughText_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<int>("background");
+    QTest::newRow("frame size") << QSize(360, 240) << 100 << false << 0;
+    QTest::newRow("small, centred, white") << QSize(97, 31) << 100 << true << 1;
+    QTest::newRow("large, shrunk") << QSize(1000, 700) << 100 << true << 0;
+    QTest::newRow("zoomed in") << QSize(300, 200) << 170 << false << 1;
+    QTest::newRow("zoomed out") << QSize(360, 240) << 20 << true << 0;
+}
+
+void TestConversion::roundTripThroughText()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, zoom);
+    QFETCH(bool, centre);
+    QFETCH(int, background);
+    for (quint32 seed = 1; seed <= 3; ++seed) {
+        const ConversionResult r = ConvertPicture(testpictures::Noise(size, seed), settings(96, zoom, centre, background));
+        QVERIFY(isPureBlackAndWhite(r.workingFrame));
+        for (const QString& text : {r.frameByteList, FormatContents(r.frameByteList, u"Image_4", 10800)}) {
+            const ParsedFrame parsed = ParseFrameText(text);
+            QVERIFY(parsed.frame);
+            QCOMPARE(*parsed.frame, r.frame);
+            QCOMPARE(RenderFrame(*parsed.frame), r.workingFrame);
+        }
+    }
+}
+
+QTEST_MAIN(TestConversion)
+#include "tst_conversion.moc"

@@ -1,0 +1,195 @@
+#include "byte_list.h"
+#include "code_text.h"
+#include "format_contents.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <vector>
+
+using namespace monoslate;
+
+namespace {
+
+std::vector<std::uint8_t> countingBytes(int n)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 37 + 5);
+    return bytes;
+}
+
+// The rule as written, through a regular-expression engine: every
+// non-overlapping run of sixteen items "0x", two non-line-feed characters
+// and "," becomes two spaces, the run and a line feed.
+QString breakLinesByRegex(QString text)
+{
+    static const QRegularExpression run(QStringLiteral("((?:0x[^\\n][^\\n],){16})"));
+    return text.replace(run, QStringLiteral("  \\1\n"));
+}
+
+QString item(int value)
+{
+    return ByteItem(static_cast<std::uint8_t>(value));
+}
+
+QString items(int n, const QString& separator = QStringLiteral(","))
+{
+    QStringList list;
+    for (int i = 0; i < n; ++i)
+        list << item(i);
+    return list.join(separator);
+}
+
+} // namespace
+
+class TestFormatContents : public QObject {
+    Q_OBJECT
+private slots:
+    void byteItems();
+    void declarationLayout_data();
+    void declarationLayout();
+    void countIsWrittenAsGiven();
+    void textWithSpacesPassesUnchanged();
+    void lineBreakingMatchesTheRule_data();
+    void lineBreakingMatchesTheRule();
+    void lineBreakingMatchesTheRuleOnRandomText();
+    void partialBlock();
+    void partialIdentifiersKeepTheirPrefix();
+};
+
+void TestFormatContents::byteItems()
+{
+    QCOMPARE(ByteItem(0x0F), QStringLiteral("0x0F"));
+    QCOMPARE(ByteItem(0xAB), QStringLiteral("0xAB"));
+    const std::uint8_t three[] = {0xFF, 0x0F, 0x80};
+    QCOMPARE(ByteList(three), QStringLiteral("0xFF,0x0F,0x80"));
+    QCOMPARE(ByteList({}), QString());
+    QCOMPARE(ByteList(countingBytes(10800)).size(), 53999);
+}
+
+void TestFormatContents::declarationLayout_data()
+{
+    QTest::addColumn<int>("items");
+    for (int n : {0, 1, 15, 16, 17, 31, 32, 33, 10800})
+        QTest::addRow("%d items", n) << n;
+}
+
+void TestFormatContents::declarationLayout()
+{
+    QFETCH(int, items);
+    const std::vector<std::uint8_t> bytes = countingBytes(items);
+    const QString text = FormatContents(ByteList(bytes), u"Image_4", items);
+    QVERIFY(!text.endsWith(u'\n'));
+    const QStringList lines = text.split(u'\n');
+
+    const int indented = items == 0 ? 0 : (items - 1) / 16;
+    QCOMPARE(lines.size(), 1 + indented + 1 + 1);
+    QCOMPARE(lines.first(), QStringLiteral("unsigned char gImage_4[%1] = {").arg(items));
+    QCOMPARE(lines.last(), QStringLiteral("};"));
+
+    int next = 0;
+    for (int i = 0; i < indented; ++i) {
+        const QString& line = lines[1 + i];
+        QCOMPARE(line.size(), 82);
+        QStringList expected;
+        for (int k = 0; k < 16; ++k)
+            expected << item(bytes[static_cast<std::size_t>(next++)]) + u',';
+        QCOMPARE(line, QStringLiteral("  ") + expected.join(QString()));
+    }
+    QStringList rest;
+    while (next < items)
+        rest << item(bytes[static_cast<std::size_t>(next++)]);
+    QCOMPARE(lines[1 + indented], rest.join(u','));
+    if (items == 10800) {
+        QCOMPARE(lines.size(), 677);
+        QCOMPARE(lines[675].size(), 79);
+    }
+}
+
+void TestFormatContents::countIsWrittenAsGiven()
+{
+    const QString text = FormatContents(u"0x01,0x02,0x03", u"", 10800);
+    QCOMPARE(text, QStringLiteral("unsigned char g[10800] = {\n0x01,0x02,0x03\n};"));
+}
+
+void TestFormatContents::textWithSpacesPassesUnchanged()
+{
+    // The sample layout: a comma and a space between items, lines of sixteen.
+    QString sample;
+    for (int line = 0; line < 4; ++line)
+        sample += QStringLiteral("  ") + items(16, QStringLiteral(", ")) + (line < 3 ? QStringLiteral(",\n") : QString());
+    QCOMPARE(BreakLines(sample), sample);
+    QCOMPARE(FormatContents(sample, u"Image1", 64),
+             QStringLiteral("unsigned char gImage1[64] = {\n") + sample + QStringLiteral("\n};"));
+}
+
+void TestFormatContents::lineBreakingMatchesTheRule_data()
+{
+    QTest::addColumn<QString>("text");
+    for (int n : {15, 16, 17, 31, 32, 33, 48, 49})
+        QTest::addRow("%d items", n) << items(n);
+    QTest::newRow("trailing comma") << items(32) + u',';
+    QTest::newRow("upper-case X is not an item") << items(16).replace(QStringLiteral("0x"), QStringLiteral("0X")) + u',';
+    QTest::newRow("items of three digits") << QStringLiteral("0x123,").repeated(40);
+    QTest::newRow("items of one digit") << QStringLiteral("0x1,").repeated(40);
+    QTest::newRow("line feed inside an item") << QStringLiteral("0x0\n,").repeated(20) + items(20);
+    QTest::newRow("0x runs without commas") << QStringLiteral("0xAB").repeated(50);
+    QTest::newRow("glued to text before") << QStringLiteral("abc") + items(40);
+    QTest::newRow("glued to text after") << items(16) + QStringLiteral(",tail");
+    QTest::newRow("run interrupted") << items(10) + QStringLiteral(",x") + items(30);
+    QTest::newRow("odd characters in items") << QStringLiteral("0x ,,").repeated(17) + QStringLiteral("0x,,,").repeated(17);
+    QTest::newRow("overlapping candidates") << QStringLiteral("0x0x,").repeated(40);
+    QTest::newRow("empty") << QString();
+    QTest::newRow("nearly a run at the end") << QStringLiteral("0xFF,").repeated(15) + QStringLiteral("0xFF");
+}
+
+void TestFormatContents::lineBreakingMatchesTheRule()
+{
+    QFETCH(QString, text);
+    QCOMPARE(BreakLines(text), breakLinesByRegex(text));
+}
+
+void TestFormatContents::lineBreakingMatchesTheRuleOnRandomText()
+{
+    // Texts built from pieces that form, nearly form or break items.
+    const QStringList pieces = {
+        QStringLiteral("0xFF,"), QStringLiteral("0x0F,"), QStringLiteral("0x"), QStringLiteral(","),
+        QStringLiteral("\n"),    QStringLiteral(" "),     QStringLiteral("0"),  QStringLiteral("x"),
+        QStringLiteral("0X1A,"), QStringLiteral("0x1,"),  QStringLiteral("0x\n1,"), QStringLiteral("A"),
+    };
+    QRandomGenerator random(20261216);
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = static_cast<int>(random.bounded(200));
+        const bool mostlyItems = round % 2 == 0;
+        for (int i = 0; i < length; ++i) {
+            const bool item = mostlyItems && random.bounded(20) != 0;
+            text += item ? pieces[0] : pieces[static_cast<int>(random.bounded(static_cast<quint32>(pieces.size())))];
+        }
+        QCOMPARE(BreakLines(text), breakLinesByRegex(text));
+    }
+}
+
+void TestFormatContents::partialBlock()
+{
+    PartialImage partial{3, 5, {0xA5}};
+    QCOMPARE(PartialBlock(partial, u"0xA5", u"Image_4"),
+             QStringLiteral("unsigned char gPartial_Image_4[1] = {\n0xA5\n};\n"
+                            "uint16_t Image_4_Partial_width = 3;\n"
+                            "uint16_t Image_4_Partial_height = 5;\n"
+                            "uint16_t Image_4_Partial_length = 1;\n"));
+}
+
+void TestFormatContents::partialIdentifiersKeepTheirPrefix()
+{
+    PartialImage partial{16, 1, {0x01, 0x02}};
+    const QString block = PartialBlock(partial, u"0x01,0x02", u"Image_7");
+    QVERIFY(block.startsWith(u"unsigned char gPartial_Image_7[2] = {\n"));
+    QVERIFY(block.contains(u"\nuint16_t Image_4_Partial_width = 16;\n"));
+    QVERIFY(!block.contains(u"Image_7_Partial"));
+}
+
+QTEST_APPLESS_MAIN(TestFormatContents)
+#include "tst_format_contents.moc"

@@ -1,0 +1,199 @@
+#include "byte_list.h"
+#include "format_contents.h"
+#include "frame_text.h"
+
+#include <QTest>
+
+using namespace monoslate;
+
+namespace {
+
+MonoFrame patternFrame()
+{
+    MonoFrame frame;
+    for (int i = 0; i < kFrameBytes; ++i)
+        frame.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    return frame;
+}
+
+QString byteList(const MonoFrame& frame)
+{
+    return ByteList(frame.bytes);
+}
+
+// The sample layout: items separated by a comma and a space, sixteen to an
+// indented line, no comma after the last item.
+QString sampleLayout(const MonoFrame& frame)
+{
+    QStringList lines;
+    for (int line = 0; line < kFrameBytes / 16; ++line) {
+        QStringList items;
+        for (int k = 0; k < 16; ++k)
+            items << ByteItem(frame.bytes[static_cast<std::size_t>(line * 16 + k)]);
+        lines << QStringLiteral("  ") + items.join(QStringLiteral(", "));
+    }
+    return lines.join(QStringLiteral(",\n"));
+}
+
+MonoFrame frameWith(int index, std::uint8_t value)
+{
+    MonoFrame frame;
+    frame.bytes[static_cast<std::size_t>(index)] = value;
+    return frame;
+}
+
+} // namespace
+
+class TestFrameText : public QObject {
+    Q_OBJECT
+private slots:
+    void acceptedForms_data();
+    void acceptedForms();
+    void wrongCounts_data();
+    void wrongCounts();
+    void messages();
+    void tokenValues_data();
+    void tokenValues();
+    void renderEdges_data();
+    void renderEdges();
+    void renderAllWhiteAndAllBlack();
+};
+
+void TestFrameText::acceptedForms_data()
+{
+    QTest::addColumn<QString>("text");
+    const MonoFrame f = patternFrame();
+    const QString list = byteList(f);
+    QTest::newRow("byte list") << list;
+    QTest::newRow("declaration") << FormatContents(list, u"Image_4", 10800);
+    QTest::newRow("declaration with no name") << FormatContents(list, u"", 10800);
+    QTest::newRow("sample layout") << sampleLayout(f);
+    QTest::newRow("sample layout as a declaration") << FormatContents(sampleLayout(f), u"Image1", 10800);
+    QTest::newRow("upper-case X") << QString(list).replace(QStringLiteral("0x"), QStringLiteral("0X"));
+    QTest::newRow("no prefix") << QString(list).remove(QStringLiteral("0x"));
+    QTest::newRow("white space anywhere") << QString(list).replace(QStringLiteral(","), QStringLiteral(" ,\r\n\t")).replace(QStringLiteral("0x"), QStringLiteral("0 x"));
+}
+
+void TestFrameText::acceptedForms()
+{
+    QFETCH(QString, text);
+    const ParsedFrame parsed = ParseFrameText(text);
+    QCOMPARE(parsed.tokenCount, 10800);
+    QVERIFY(parsed.frame);
+    QCOMPARE(*parsed.frame, patternFrame());
+}
+
+void TestFrameText::wrongCounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    const QString list = byteList(patternFrame());
+    QTest::newRow("trailing comma") << list + u',' << 10801;
+    QTest::newRow("one item missing") << list.left(list.lastIndexOf(u',')) << 10799;
+    QTest::newRow("declaration and partial block")
+        << FormatContents(list, u"Image_4", 10800) + QStringLiteral("\n")
+               + FormatContents(ByteList(std::vector<std::uint8_t>(2700, 0x55)), u"Partial_Image_4", 2700)
+               + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n")
+        << 13499;
+    QTest::newRow("no commas") << QStringLiteral("0xFF 0x00") << 1;
+    QTest::newRow("empty") << QString() << 1;
+}
+
+void TestFrameText::wrongCounts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    const ParsedFrame parsed = ParseFrameText(text);
+    QVERIFY(!parsed.frame);
+    QCOMPARE(parsed.tokenCount, count);
+}
+
+void TestFrameText::messages()
+{
+    QCOMPARE(ByteCountLine(10801), QStringLiteral("Byte count is incorrect: 10801 vs 10,800!"));
+    QCOMPARE(ByteCountMessage(13499), QStringLiteral("Error!\n\nByte count is incorrect: 13499 vs 10,800!"));
+}
+
+void TestFrameText::tokenValues_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("value");
+    QTest::newRow("plain") << "AB" << 0xAB;
+    QTest::newRow("lower case") << "ab" << 0xAB;
+    QTest::newRow("one digit") << "7" << 0x07;
+    QTest::newRow("low eight bits") << "1FF" << 0xFF;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("no hex digits") << "zz" << 0;
+    QTest::newRow("declaration head") << "unsigned char gImage_4[10800] = {0x3C" << 0x3C;
+    QTest::newRow("declaration tail") << "0x5A\n};" << 0x5A;
+    QTest::newRow("both prefixes removed") << "0x0x12" << 0x12;
+    QTest::newRow("prefix after a zero") << "00x5" << 0x05;
+    QTest::newRow("zero split by a space from its x") << "0 x9" << 0x09;
+    QTest::newRow("trailing zero") << "0xA0" << 0xA0;
+}
+
+void TestFrameText::tokenValues()
+{
+    QFETCH(QString, token);
+    QFETCH(int, value);
+    // The token under test stands first, and again last, in a frame of zeros.
+    const QString zeros = QStringLiteral(",0x00").repeated(kFrameBytes - 2);
+    const ParsedFrame parsed = ParseFrameText(token + zeros + u',' + token);
+    QVERIFY(parsed.frame);
+    QCOMPARE(int(parsed.frame->bytes.front()), value);
+    QCOMPARE(int(parsed.frame->bytes.back()), value);
+    QCOMPARE(int(parsed.frame->bytes[1]), 0);
+}
+
+void TestFrameText::renderEdges_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<QString>("column"); // the eight pixels of the byte, top to bottom
+    QTest::addColumn<int>("top");
+    QTest::newRow("first FF") << 0 << 0xFF << 359 << "WWWWWWWW" << 0;
+    QTest::newRow("first 80") << 0 << 0x80 << 359 << "WBBBBBBB" << 0;
+    QTest::newRow("last 01") << 10799 << 0x01 << 0 << "BBBBBBBW" << 232;
+    QTest::newRow("second column") << 30 << 0x81 << 358 << "WBBBBBBW" << 0;
+}
+
+void TestFrameText::renderEdges()
+{
+    QFETCH(int, index);
+    QFETCH(int, value);
+    QFETCH(int, x);
+    QFETCH(QString, column);
+    QFETCH(int, top);
+    const QImage picture = RenderFrame(frameWith(index, static_cast<std::uint8_t>(value)));
+    QCOMPARE(picture.size(), QSize(360, 240));
+    int whites = 0;
+    for (int i = 0; i < 8; ++i) {
+        const bool white = column[i] == u'W';
+        whites += white;
+        QCOMPARE(picture.pixel(x, top + i), white ? 0xFFFFFFFFu : 0xFF000000u);
+    }
+    // Nothing else of the picture is white.
+    int allWhites = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int px = 0; px < 360; ++px)
+            allWhites += picture.pixel(px, y) == 0xFFFFFFFFu;
+    QCOMPARE(allWhites, whites);
+}
+
+void TestFrameText::renderAllWhiteAndAllBlack()
+{
+    MonoFrame frame;
+    QImage black = RenderFrame(frame);
+    frame.bytes.fill(0xFF);
+    QImage white = RenderFrame(frame);
+    QImage expectedBlack(360, 240, QImage::Format_RGB32);
+    expectedBlack.fill(0xFF000000u);
+    QImage expectedWhite(360, 240, QImage::Format_RGB32);
+    expectedWhite.fill(0xFFFFFFFFu);
+    QCOMPARE(black, expectedBlack);
+    QCOMPARE(white, expectedWhite);
+}
+
+QTEST_APPLESS_MAIN(TestFrameText)
+#include "tst_frame_text.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Pictures made by the tests themselves, so no sample file is committed.
+namespace testpictures {
+
+QImage Solid(QSize size, QColor colour);
+
+// Reproducible noise: every pixel a random opaque colour.
+QImage Noise(QSize size, quint32 seed);
+
+// A picture with four quadrants of different colours (red, green, blue,
+// white from top-left, clockwise), so any rotation or mirroring shows.
+QImage Quadrants(QSize size);
+
+// Encodes a picture ("PNG", "JPEG", "BMP") in memory.
+QByteArray Encode(const QImage& image, const char* format, int quality = -1);
+
+// A JPEG with an Exif APP1 segment holding the orientation tag.
+QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
+
+// Writes bytes to a file; fails the calling test on error.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testpictures
