@@ -84,7 +84,7 @@ ParsedFrame ParseFrameText(QStringView text)
     // Removing white space and prefixes never removes a comma, so the token
     // count is known before anything is decoded.
     ParsedFrame parsed;
-    parsed.tokenCount = std::count(text.begin(), text.end(), QChar(u',')) + 1;
+    parsed.tokenCount = CountTokens(text);
     if (parsed.tokenCount != kFrameBytes)
         return parsed;
     MonoFrame frame;
@@ -92,6 +92,11 @@ ParsedFrame ParseFrameText(QStringView text)
     decode(text, decoder);
     parsed.frame = frame;
     return parsed;
+}
+
+qsizetype CountTokens(QStringView text)
+{
+    return std::count(text.begin(), text.end(), QChar(u',')) + 1;
 }
 
 QString ByteCountLine(qsizetype tokenCount)

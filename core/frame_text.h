@@ -25,6 +25,9 @@ struct ParsedFrame {
 // around a declaration's braces) gives 0. No token is an error.
 ParsedFrame ParseFrameText(QStringView text);
 
+// The number of tokens ParseFrameText finds: one more than the commas.
+qsizetype CountTokens(QStringView text);
+
 // The wrong-count line, "Byte count is incorrect: N vs 10,800!", and the
 // message-box text that leads it with "Error!" and an empty line.
 QString ByteCountLine(qsizetype tokenCount);

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-exec build/default/cli/monoslate-cli --help
+exec build/default/app/monoslate "$@"

@@ -1,0 +1,7 @@
+#include "app.h"
+
+namespace monoslate {
+
+App::App(int& argc, char** argv) : QApplication(argc, argv) {}
+
+} // namespace monoslate

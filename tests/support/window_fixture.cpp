@@ -1,0 +1,44 @@
+#include "window_fixture.h"
+
+#include "main_menu_bar.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QTest>
+
+using namespace monoslate;
+
+WindowFixture::WindowFixture()
+{
+    WindowSeams seams;
+    seams.showMessage = [this](QWidget*, const QString& message) { messages << message; };
+    seams.runDrag = [this](QDrag* drag) {
+        const QMimeData* data = drag->mimeData();
+        drags << Drag{qvariant_cast<QImage>(data->imageData()), data->urls(), drag->pixmap().toImage()};
+    };
+    seams.now = [this] { return clock; };
+    m_window = std::make_unique<Window1>(MainMenuBar::shared(), std::move(seams));
+}
+
+WindowFixture::~WindowFixture() = default;
+
+bool WindowFixture::open()
+{
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+bool WindowFixture::drop(const QMimeData& data, QPoint at)
+{
+    QWidget* canvas = m_window->Canvas1();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropEvent(QPointF(at), enter.dropAction(), &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &dropEvent);
+    return true;
+}

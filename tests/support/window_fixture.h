@@ -1,0 +1,44 @@
+#pragma once
+
+#include "window1.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+class QMimeData;
+
+// A real Window1 whose message box, drag loop and clock are replaced, so a
+// test never blocks and sees exactly what the window would have shown.
+class WindowFixture {
+public:
+    struct Drag {
+        QImage picture;
+        QList<QUrl> urls;
+        QImage pixmap;
+    };
+
+    WindowFixture();
+    ~WindowFixture();
+
+    monoslate::Window1& window() { return *m_window; }
+    monoslate::Window1* operator->() { return m_window.get(); }
+
+    // Shows the window (which opens it) and waits until it is exposed.
+    bool open();
+
+    QStringList messages;
+    QList<Drag> drags;
+    QDateTime clock = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
+
+    // Drops data on the canvas through Qt's own drag-enter and drop events.
+    // Returns whether the canvas accepted the drag when it entered.
+    bool drop(const QMimeData& data, QPoint at = QPoint(10, 10));
+
+private:
+    std::unique_ptr<monoslate::Window1> m_window;
+};

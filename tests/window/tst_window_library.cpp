@@ -1,0 +1,221 @@
+#include "byte_list.h"
+#include "format_contents.h"
+#include "frame_text.h"
+#include "samples/sample_frames.h"
+#include "test_pictures.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace monoslate;
+
+namespace {
+
+QImage renderedSample(int number)
+{
+    return RenderFrame(*ParseFrameText(SampleFrameText(number)).frame);
+}
+
+QString someFrameList(std::uint8_t seed)
+{
+    std::vector<std::uint8_t> bytes(10800);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * seed);
+    return ByteList(bytes);
+}
+
+} // namespace
+
+class TestWindowLibrary : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_w = std::make_unique<WindowFixture>();
+        QVERIFY(m_w->open());
+    }
+    void cleanup() { m_w.reset(); }
+
+    void samplesAreCardsInTheSampleLayout_data();
+    void samplesAreCardsInTheSampleLayout();
+    void openingListsTheSamplesAndSelectsNone();
+    void choosingASample_data();
+    void choosingASample();
+    void pastingAFrameWithNoRowSelected();
+    void wrongCountIsReportedOnce();
+    void whiteSpaceIsLeftAlone();
+    void editingNeverChangesTheLibrary();
+    void fontPopupsChangeNothing();
+
+private:
+    std::unique_ptr<WindowFixture> m_w;
+};
+
+void TestWindowLibrary::samplesAreCardsInTheSampleLayout_data()
+{
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= 3; ++n)
+        QTest::addRow("Image%d", n) << n;
+}
+
+void TestWindowLibrary::samplesAreCardsInTheSampleLayout()
+{
+    QFETCH(int, number);
+    const QString text = SampleFrameText(number);
+    QCOMPARE(text.size(), 66148);
+    static const QRegularExpression line(QStringLiteral("^  (0x[0-9A-F]{2}, ){15}0x[0-9A-F]{2}$"));
+    const QStringList lines = text.split(QStringLiteral(",\n"));
+    QCOMPARE(lines.size(), 675);
+    for (const QString& l : lines)
+        QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
+    const ParsedFrame parsed = ParseFrameText(text);
+    QVERIFY(parsed.frame);
+
+    // A black-on-white card: a rule a few pixels thick across nearly the
+    // whole width under a headword, glosses below it, a blank lower part.
+    const QImage card = RenderFrame(*parsed.frame);
+    auto blackIn = [&](int y, int from, int to) {
+        int n = 0;
+        for (int x = from; x < to; ++x)
+            n += card.pixel(x, y) == 0xFF000000u;
+        return n;
+    };
+    int ruleTop = -1, ruleRows = 0;
+    for (int y = 0; y < 120; ++y) {
+        if (blackIn(y, 0, 360) >= 320) {
+            ruleTop = ruleTop < 0 ? y : ruleTop;
+            ++ruleRows;
+        }
+    }
+    QVERIFY2(ruleTop > 30 && ruleRows >= 2 && ruleRows <= 5, qPrintable(QString::number(ruleTop)));
+    int headword = 0, glosses = 0, bottom = 0;
+    for (int y = 0; y < ruleTop; ++y)
+        headword += blackIn(y, 0, 360);
+    for (int y = ruleTop + ruleRows; y < ruleTop + 60; ++y)
+        glosses += blackIn(y, 0, 360);
+    for (int y = 200; y < 240; ++y)
+        bottom += blackIn(y, 0, 360);
+    QVERIFY(headword > 1000);
+    QVERIFY(glosses > 300);
+    QCOMPARE(bottom, 0);
+}
+
+void TestWindowLibrary::openingListsTheSamplesAndSelectsNone()
+{
+    Window1& w = m_w->window();
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
+    QCOMPARE(w.imageSelector()->count(), 3);
+    QCOMPARE(w.imageSelector()->itemText(2), QStringLiteral("Image3"));
+    QCOMPARE(w.imageSelector()->currentIndex(), -1);
+    QVERIFY(w.taData()->toPlainText().isEmpty());
+    QVERIFY(w.canvasPicture().isNull());
+    QCOMPARE(w.lb1()->count(), 0);
+    QCOMPARE(w.pos(), QPoint(0, 63));
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowLibrary::choosingASample_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("Image1") << 0;
+    QTest::newRow("Image2") << 1;
+    QTest::newRow("Image3") << 2;
+}
+
+void TestWindowLibrary::choosingASample()
+{
+    QFETCH(int, row);
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(row);
+    QCOMPARE(w.canvasPicture(), renderedSample(row + 1));
+    const QString text = w.taData()->toPlainText();
+    const QStringList lines = text.split(u'\n');
+    QCOMPARE(lines.first(), QStringLiteral("unsigned char gImage%1[10800] = {").arg(row + 1));
+    QVERIFY(lines[1].startsWith(u"0x"));
+    QVERIFY(lines[2].startsWith(u"  0x"));
+    QCOMPARE(lines.last(), QStringLiteral("};"));
+    QCOMPARE(lines.size(), 677);
+    QCOMPARE(text, QStringLiteral("unsigned char gImage%1[10800] = {\n").arg(row + 1) + SampleFrameText(row + 1).trimmed()
+                       + QStringLiteral("\n};"));
+    QCOMPARE(w.lb1()->count(), 0);
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowLibrary::pastingAFrameWithNoRowSelected()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const QString list = someFrameList(3);
+    QApplication::clipboard()->setText(list);
+    w.taData()->setFocus();
+    QTest::keySequence(w.taData(), QKeySequence::Paste);
+    QCOMPARE(w.taData()->toPlainText(), FormatContents(list, u"", 10800));
+    QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char g[10800] = {\n  0x00,0x03,"));
+    QCOMPARE(w.canvasPicture(), RenderFrame(*ParseFrameText(list).frame));
+    QVERIFY(m_w->messages.isEmpty());
+    QCOMPARE(w.state().Images.size(), 3);
+}
+
+void TestWindowLibrary::wrongCountIsReportedOnce()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    const QImage card = w.canvasPicture();
+    const QString text = someFrameList(5) + u',';
+    w.taData()->setPlainText(text);
+    QCOMPARE(m_w->messages, QStringList{QStringLiteral("Error!\n\nByte count is incorrect: 10801 vs 10,800!")});
+    QCOMPARE(w.canvasPicture(), card);
+    // The text is still rewritten as a declaration of the items it holds.
+    QCOMPARE(w.taData()->toPlainText(), FormatContents(text, u"Image1", 10801));
+}
+
+void TestWindowLibrary::whiteSpaceIsLeftAlone()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(2);
+    const QImage card = w.canvasPicture();
+    const QString blank = QStringLiteral("   \n\n\t  \n");
+    w.taData()->setPlainText(blank);
+    QCOMPARE(w.taData()->toPlainText(), blank);
+    QCOMPARE(w.canvasPicture(), card);
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowLibrary::editingNeverChangesTheLibrary()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    const QString declaration = w.taData()->toPlainText();
+    w.taData()->setPlainText(someFrameList(7));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    w.imageSelector()->setCurrentIndex(1);
+    w.imageSelector()->setCurrentIndex(0);
+    QCOMPARE(w.taData()->toPlainText(), declaration);
+    QCOMPARE(w.canvasPicture(), renderedSample(1));
+}
+
+void TestWindowLibrary::fontPopupsChangeNothing()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(1);
+    const QString text = w.taData()->toPlainText();
+    const QImage picture = w.canvasPicture();
+    w.fontSelector()->setCurrentIndex(2);
+    w.fontSizeSelector()->setCurrentIndex(5);
+    QCOMPARE(w.taData()->toPlainText(), text);
+    QCOMPARE(w.canvasPicture(), picture);
+    QCOMPARE(w.imageSelector()->currentIndex(), 1);
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image2"), QString()), SampleFrameText(2));
+}
+
+QTEST_MAIN(TestWindowLibrary)
+#include "tst_window_library.moc"

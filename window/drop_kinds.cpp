@@ -1,0 +1,50 @@
+#include "drop_kinds.h"
+
+#include "file_type_group.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace monoslate {
+
+namespace {
+
+bool onlyNamesTheFiles(const QString& text, const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return false;
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return false;
+    for (QString line : lines) {
+        line = line.trimmed();
+        const bool names = std::any_of(urls.begin(), urls.end(), [&](const QUrl& url) {
+            return line == url.toString() || (url.isLocalFile() && line == url.toLocalFile());
+        });
+        if (!names)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString FirstFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+}
+
+DropKind KindOf(const QMimeData& data, const FileType& accepted)
+{
+    if (data.hasText() && !onlyNamesTheFiles(data.text(), data.urls()))
+        return DropKind::Text;
+    if (data.hasImage())
+        return DropKind::Picture;
+    const QString file = FirstFile(data);
+    if (!file.isEmpty() && accepted.matches(file))
+        return DropKind::File;
+    return DropKind::None;
+}
+
+} // namespace monoslate

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "anchoring.h"
+#include "window_seams.h"
+#include "window_state.h"
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <vector>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDropEvent;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMimeData;
+class QPlainTextEdit;
+class QSlider;
+
+namespace monoslate {
+
+class MainMenuBar;
+
+// Monoslate's one window: the preview canvas, the conversion log and options,
+// the image library and the code area. Its handlers are thin glue over the
+// frame core.
+class Window1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Window1(MainMenuBar* menuBar, WindowSeams seams = WindowSeams::Standard());
+
+    // Controls, in creation order (which is also the focus order).
+    QLabel* Canvas1() const { return m_Canvas1; }
+    QPlainTextEdit* taData() const { return m_taData; }
+    QComboBox* imageSelector() const { return m_imageSelector; }
+    QListWidget* lb1() const { return m_lb1; }
+    QSlider* SliderBW() const { return m_SliderBW; }
+    QLabel* Label1() const { return m_Label1; }
+    QLabel* Label2() const { return m_Label2; }
+    QCheckBox* cbCenter() const { return m_cbCenter; }
+    QLabel* Label3() const { return m_Label3; }
+    QComboBox* fontSizeSelector() const { return m_fontSizeSelector; }
+    QLabel* Label4() const { return m_Label4; }
+    QComboBox* fontSelector() const { return m_fontSelector; }
+    QWidget* rbColour() const { return m_rbColour; }
+    QLabel* Label5() const { return m_Label5; }
+    QWidget* rbBGColour() const { return m_rbBGColour; }
+    QLabel* Label6() const { return m_Label6; }
+    QSlider* SliderZoom() const { return m_SliderZoom; }
+    QLabel* Label7() const { return m_Label7; }
+
+    // Menu items of the window's menu bar.
+    QMenu* HelpMenu() const;
+    QMenu* EditMenu() const;
+    QAction* EditSelectAll() const;
+    QAction* EditSeparator2() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* EditSeparator1() const;
+    QAction* EditUndo() const;
+    QMenu* FileMenu() const;
+    QAction* FileQuit() const;
+
+    const WindowState& state() const { return m_state; }
+    // The picture the canvas shows; null while it shows none.
+    const QImage& canvasPicture() const { return m_canvasPicture; }
+    WindowSeams& seams() { return m_seams; }
+
+    // The selected button of a radio group, from 0.
+    static int SelectedIndex(const QWidget* radioGroup);
+    static QButtonGroup* Buttons(const QWidget* radioGroup);
+
+    // Converts a picture with the option controls' values: logs, shows and
+    // stores it (as a new image while IsDrop is raised, otherwise in place of
+    // the selected one) and writes its declarations into the code area.
+    void HandlePicture(const SourcePicture& picture);
+    // Parses frame text and shows it on the canvas, or reports a wrong count.
+    void Code2Image(const QString& text);
+    QString FormatContents(const QString& byteList, const QString& name, qint64 count) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Construction.
+    void Layout(MainMenuBar* menuBar);
+    void CreateControls();
+    void _CreateControls0();
+    template <typename Control>
+    Control* addControl(Control* control, const char* name, QRect design, Qt::Edges edges);
+    void applyAnchoring();
+
+    // Handlers, in the order of the wiring table.
+    void Event_Opening();
+    void Canvas1_Opening();
+    void Canvas1_DropObject(const QMimeData* item, QPoint position);
+    void Canvas1_MouseDrag(int x, int y);
+    bool Canvas1_MouseDown(int x, int y);
+    void Canvas1_MouseUp(int x, int y);
+    bool Canvas1_DragEnter(const QMimeData* item);
+    void Canvas1_DragExit();
+    void taData_TextChanged();
+    void imageSelector_SelectionChanged(int row);
+    void SliderBW_ValueChanged();
+    void cbCenter_ValueChanged();
+    void fontSizeSelector_SelectionChanged(int row);
+    void fontSelector_SelectionChanged(int row);
+    void rbBGColour_SelectionChanged(int button);
+    void SliderZoom_ValueChanged();
+
+    bool canvasEvent(QEvent* event);
+    void reconvertLastPicture();
+    void setCanvasPicture(const QImage& picture);
+    void writeCodeArea(const QString& text);
+
+    WindowState m_state;
+    WindowSeams m_seams;
+    QImage m_canvasPicture;
+    bool m_opened = false;
+    bool m_exportedThisPress = false;
+    std::vector<std::pair<QWidget*, Anchoring>> m_anchored;
+
+    QLabel* m_Canvas1 = nullptr;
+    QPlainTextEdit* m_taData = nullptr;
+    QComboBox* m_imageSelector = nullptr;
+    QListWidget* m_lb1 = nullptr;
+    QSlider* m_SliderBW = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QCheckBox* m_cbCenter = nullptr;
+    QLabel* m_Label3 = nullptr;
+    QComboBox* m_fontSizeSelector = nullptr;
+    QLabel* m_Label4 = nullptr;
+    QComboBox* m_fontSelector = nullptr;
+    QWidget* m_rbColour = nullptr;
+    QLabel* m_Label5 = nullptr;
+    QWidget* m_rbBGColour = nullptr;
+    QLabel* m_Label6 = nullptr;
+    QSlider* m_SliderZoom = nullptr;
+    QLabel* m_Label7 = nullptr;
+};
+
+} // namespace monoslate

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "image_library.h"
+#include "source_picture.h"
+
+#include <optional>
+
+namespace monoslate {
+
+// Everything the window remembers while it runs, with its construction values.
+struct WindowState {
+    // Image names to frame text: the samples, then converted pictures.
+    ImageLibrary Images;
+    // Lowered only while a handler writes its final text into the code area,
+    // so that write is not parsed again.
+    bool RefreshTaData = true;
+    // The picture of the most recently dropped file, as read.
+    std::optional<SourcePicture> LastPicture;
+    // Raised only while a file or text drop converts: store a new image.
+    bool IsDrop = false;
+    // The last index of the array the latest conversion declared last.
+    qint64 LastIndex = 0;
+};
+
+} // namespace monoslate
