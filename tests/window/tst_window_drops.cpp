@@ -1,0 +1,475 @@
+#include "code_text.h"
+#include "conversion.h"
+#include "format_contents.h"
+#include "picture_file.h"
+#include "test_pictures.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace monoslate;
+
+namespace {
+
+// What a drop may change, to show that a refused drop changed nothing.
+struct Snapshot {
+    QStringList names;
+    QStringList texts;
+    QStringList rows;
+    int selected;
+    QString code;
+    QImage canvas;
+    bool hasLastPicture;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(Window1& w)
+{
+    Snapshot s;
+    s.names = w.state().Images.names();
+    for (const QString& n : s.names)
+        s.texts << w.state().Images.value(n, QString());
+    for (int i = 0; i < w.imageSelector()->count(); ++i)
+        s.rows << w.imageSelector()->itemText(i);
+    s.selected = w.imageSelector()->currentIndex();
+    s.code = w.taData()->toPlainText();
+    s.canvas = w.canvasPicture();
+    s.hasLastPicture = w.state().LastPicture.has_value();
+    return s;
+}
+
+QStringList logOf(const Window1& w)
+{
+    QStringList rows;
+    for (int i = 0; i < w.lb1()->count(); ++i)
+        rows << w.lb1()->item(i)->text();
+    return rows;
+}
+
+ConversionResult expectedConversion(const QString& file, ConversionSettings settings = {})
+{
+    return ConvertPicture(*ReadPictureFile(file).picture, settings);
+}
+
+std::unique_ptr<QMimeData> files(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls << QUrl::fromLocalFile(p);
+    data->setUrls(urls);
+    return data;
+}
+
+std::unique_ptr<QMimeData> text(const QString& t)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setText(t);
+    return data;
+}
+
+std::unique_ptr<QMimeData> picture(const QImage& image)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setImageData(image);
+    return data;
+}
+
+// A radio button takes clicks on its indicator and caption only.
+void clickRadio(QAbstractButton* button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+int blackPixels(const QImage& image, QRect area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == 0xFF000000u;
+    return n;
+}
+
+} // namespace
+
+class TestWindowDrops : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init()
+    {
+        m_w = std::make_unique<WindowFixture>();
+        QVERIFY(m_w->open());
+    }
+    void cleanup() { m_w.reset(); }
+
+    void fileDropsAddImages();
+    void examples_data();
+    void examples();
+    void pictureDataReplacesTheSelectedImage();
+    void textIsStampedAsANewImage();
+    void textOnAnEmptyCanvasDoesNothing();
+    void mixedDragsFollowTheOrder();
+    void refusedDropsChangeNothing_data();
+    void refusedDropsChangeNothing();
+    void optionsReconvertTheLastFile_data();
+    void optionsReconvertTheLastFile();
+    void optionsDoNothingBeforeAFileDrop();
+    void optionsAfterATextDropDropTheText();
+    void draggingTheSliderConvertsAtEveryValue();
+    void windowAndCliWriteTheSameText_data();
+    void windowAndCliWriteTheSameText();
+    void largeAndRotatedPhotos_data();
+    void largeAndRotatedPhotos();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    std::unique_ptr<WindowFixture> m_w;
+    QTemporaryDir m_dir;
+};
+
+void TestWindowDrops::initTestCase()
+{
+    using namespace testpictures;
+    QVERIFY(WriteFile(path("720x480.png"), Encode(Noise({720, 480}, 1), "PNG")));
+    QVERIFY(WriteFile(path("180x120.png"), Encode(Noise({180, 120}, 2), "PNG")));
+    QVERIFY(WriteFile(path("photo.JPG"), Encode(Noise({900, 500}, 3), "JPEG", 90)));
+    QVERIFY(WriteFile(path("white.png"), Encode(Solid({360, 240}, Qt::white), "PNG")));
+    QVERIFY(WriteFile(path("notes.png"), "not a picture at all"));
+    QVERIFY(WriteFile(path("bitmap.png"), Encode(Solid({50, 50}, Qt::red), "BMP")));
+    QVERIFY(WriteFile(path("real.bmp"), Encode(Solid({50, 50}, Qt::red), "BMP")));
+    QVERIFY(WriteFile(path("picture.gif"), Encode(Solid({50, 50}, Qt::red), "PNG")));
+    QVERIFY(WriteFile(path("cut.jpg"), Encode(Noise({400, 300}, 4), "JPEG", 90).left(5000)));
+}
+
+void TestWindowDrops::fileDropsAddImages()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    QVERIFY(m_w->drop(*files({path("720x480.png")})));
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
+    QCOMPARE(w.imageSelector()->count(), 4);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    const ConversionResult expected = expectedConversion(path("720x480.png"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
+    QCOMPARE(logOf(w), expected.logRows);
+    QCOMPARE(w.canvasPicture(), expected.workingFrame);
+    QVERIFY(w.state().LastPicture);
+    QCOMPARE(w.state().LastPicture->size, QSize(720, 480));
+    QVERIFY(!w.state().IsDrop);
+    QVERIFY(w.state().RefreshTaData);
+    QVERIFY(m_w->messages.isEmpty());
+
+    QVERIFY(m_w->drop(*files({path("180x120.png")})));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    QCOMPARE(w.state().Images.size(), 5);
+    QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
+}
+
+void TestWindowDrops::examples_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expectedText");
+    QTest::addColumn<qint64>("lastIndex");
+    const QString p720 = path("720x480.png");
+    const QString p180 = path("180x120.png");
+    const ConversionResult r720 = expectedConversion(p720);
+    const ConversionResult r180 = expectedConversion(p180);
+    QTest::newRow("720x480: the frame alone")
+        << p720 << FormatContents(r720.frameByteList, u"Image_4", 10800) << qint64(10799);
+    QTest::newRow("180x120: frame and partial block")
+        << p180
+        << FormatContents(r180.frameByteList, u"Image_4", 10800) + QStringLiteral("\n")
+               + FormatContents(*r180.partialByteList, u"Partial_Image_4", 2700)
+               + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
+                                "uint16_t Image_4_Partial_height = 120;\n"
+                                "uint16_t Image_4_Partial_length = 2700;\n")
+        << qint64(2699);
+}
+
+void TestWindowDrops::examples()
+{
+    QFETCH(QString, file);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({file})));
+    QTEST(w.taData()->toPlainText(), "expectedText");
+    QTEST(w.state().LastIndex, "lastIndex");
+}
+
+void TestWindowDrops::pictureDataReplacesTheSelectedImage()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    const QImage dropped = testpictures::Noise({360, 240}, 9);
+    QVERIFY(m_w->drop(*picture(dropped)));
+    const ConversionResult expected = ConvertPicture(dropped, {});
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), expected.frameByteList);
+    QCOMPARE(w.imageSelector()->currentIndex(), 0);
+    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image1"));
+    QCOMPARE(w.canvasPicture(), expected.workingFrame);
+    QVERIFY(!w.state().LastPicture);
+}
+
+void TestWindowDrops::textIsStampedAsANewImage()
+{
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("white.png")})));
+    QCOMPARE(blackPixels(w.canvasPicture(), QRect(0, 0, 360, 240)), 0);
+    QVERIFY(m_w->drop(*text(QStringLiteral("Hello")), QPoint(100, 50)));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    const QImage stamped = w.canvasPicture();
+    // 12-pixel Courier, baseline 12 below the drop point: the glyphs stand
+    // between about y = 53 and y = 64, starting at x = 100.
+    QVERIFY(blackPixels(stamped, QRect(100, 50, 60, 16)) > 40);
+    QCOMPARE(blackPixels(stamped, QRect(0, 0, 360, 48)), 0);
+    QCOMPARE(blackPixels(stamped, QRect(0, 67, 360, 173)), 0);
+    QCOMPARE(blackPixels(stamped, QRect(0, 0, 99, 240)), 0);
+    QVERIFY(w.state().Images.value(QStringLiteral("Image_5"), QString())
+            != w.state().Images.value(QStringLiteral("Image_4"), QString()));
+    QCOMPARE(w.state().LastPicture->size, QSize(360, 240));
+
+    // A second stamp goes onto the first one's result, as its own image.
+    QVERIFY(m_w->drop(*text(QStringLiteral("World")), QPoint(100, 150)));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
+    QVERIFY(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)) > 40);
+    QVERIFY(blackPixels(w.canvasPicture(), QRect(100, 150, 60, 16)) > 40);
+
+    // White text on white does not show.
+    Window1::Buttons(w.rbColour())->button(1)->setChecked(true);
+    const QString before = w.state().Images.value(QStringLiteral("Image_6"), QString());
+    QVERIFY(m_w->drop(*text(QStringLiteral("Ghost")), QPoint(200, 200)));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_7"), QString()), before);
+}
+
+void TestWindowDrops::textOnAnEmptyCanvasDoesNothing()
+{
+    Window1& w = m_w->window();
+    const Snapshot before = snapshot(w);
+    QVERIFY(m_w->drop(*text(QStringLiteral("Hello"))));
+    QVERIFY(snapshot(w) == before);
+}
+
+void TestWindowDrops::mixedDragsFollowTheOrder()
+{
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("180x120.png"), path("720x480.png"), path("white.png")})));
+    QCOMPARE(w.state().LastPicture->size, QSize(180, 120)); // the first of three
+    QCOMPARE(w.state().Images.size(), 4);
+
+    // Text and picture data: a text drop, which adds an image.
+    auto both = picture(testpictures::Solid({360, 240}, Qt::white));
+    both->setText(QStringLiteral("Hi"));
+    QVERIFY(m_w->drop(*both));
+    QCOMPARE(w.state().Images.size(), 5);
+
+    // Picture data and a file (the canvas's own export drag): picture data,
+    // which replaces the selected image and adds none.
+    auto exported = picture(testpictures::Solid({360, 240}, Qt::white));
+    exported->setUrls({QUrl::fromLocalFile(path("720x480.png"))});
+    QVERIFY(m_w->drop(*exported));
+    QCOMPARE(w.state().Images.size(), 5);
+    QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
+
+    // A file manager's drag names its files as text too; it is a file drop.
+    auto fromFileManager = files({path("720x480.png")});
+    fromFileManager->setText(path("720x480.png"));
+    QVERIFY(m_w->drop(*fromFileManager));
+    QCOMPARE(w.state().Images.size(), 6);
+    QCOMPARE(w.state().LastPicture->size, QSize(720, 480));
+}
+
+void TestWindowDrops::refusedDropsChangeNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("entersTheCanvas");
+    QTest::newRow("text named .png") << "notes.png" << true;
+    QTest::newRow("BMP named .png") << "bitmap.png" << true;
+    QTest::newRow("truncated JPEG") << "cut.jpg" << true;
+    QTest::newRow("missing file") << "gone.png" << true;
+    QTest::newRow("a .bmp file") << "real.bmp" << false;
+    QTest::newRow("PNG named .gif") << "picture.gif" << false;
+}
+
+void TestWindowDrops::refusedDropsChangeNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, entersTheCanvas);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("180x120.png")})));
+    const Snapshot before = snapshot(w);
+    const QSize lastSize = w.state().LastPicture->size;
+    QCOMPARE(m_w->drop(*files({path(file)})), entersTheCanvas);
+    QVERIFY(snapshot(w) == before);
+    QCOMPARE(w.state().LastPicture->size, lastSize);
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowDrops::optionsReconvertTheLastFile_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<int>("background");
+    QTest::newRow("SliderBW") << "SliderBW" << 150 << 100 << false << 0;
+    QTest::newRow("SliderZoom") << "SliderZoom" << 96 << 60 << false << 0;
+    QTest::newRow("cbCenter") << "cbCenter" << 96 << 100 << true << 0;
+    QTest::newRow("rbBGColour") << "rbBGColour" << 96 << 100 << false << 1;
+}
+
+void TestWindowDrops::optionsReconvertTheLastFile()
+{
+    QFETCH(QString, control);
+    QFETCH(int, threshold);
+    QFETCH(int, zoom);
+    QFETCH(bool, centre);
+    QFETCH(int, background);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("180x120.png")})));
+    // Choose a sample: the change converts the file into it.
+    w.imageSelector()->setCurrentIndex(0);
+    if (control == u"SliderBW")
+        w.SliderBW()->setValue(threshold);
+    else if (control == u"SliderZoom")
+        w.SliderZoom()->setValue(zoom);
+    else if (control == u"cbCenter")
+        QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
+    else
+        clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
+    const ConversionResult expected = expectedConversion(path("180x120.png"), {threshold, zoom, centre, background});
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), expected.frameByteList);
+    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image1"));
+    QCOMPARE(w.canvasPicture(), expected.workingFrame);
+    QCOMPARE(logOf(w), expected.logRows);
+    QCOMPARE(w.imageSelector()->count(), 4);
+    QCOMPARE(w.imageSelector()->currentIndex(), 0);
+}
+
+void TestWindowDrops::optionsDoNothingBeforeAFileDrop()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(1);
+    QVERIFY(m_w->drop(*picture(testpictures::Noise({360, 240}, 4)))); // picture data sets no LastPicture
+    const Snapshot before = snapshot(w);
+    w.SliderBW()->setValue(40);
+    w.SliderZoom()->setValue(150);
+    QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
+    clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
+    QVERIFY(w.cbCenter()->isChecked());
+    QCOMPARE(Window1::SelectedIndex(w.rbBGColour()), 1);
+    QVERIFY(snapshot(w) == before);
+}
+
+void TestWindowDrops::optionsAfterATextDropDropTheText()
+{
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("white.png")})));
+    QVERIFY(m_w->drop(*text(QStringLiteral("Hello")), QPoint(100, 50)));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    w.SliderZoom()->setValue(110);
+    const ConversionResult expected = expectedConversion(path("white.png"), {96, 110, false, 0});
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), expected.frameByteList);
+    QCOMPARE(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)), 0);
+}
+
+void TestWindowDrops::draggingTheSliderConvertsAtEveryValue()
+{
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("photo.JPG")})));
+    QSlider* slider = w.SliderBW();
+    const QPoint start(slider->width() * (96 - 32) / 160, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, {}, start);
+    QStringList seen;
+    for (int dx = 4; dx <= 40; dx += 4) {
+        QTest::mouseMove(slider, start + QPoint(dx, 0));
+        QCOMPARE(logOf(w).first(), QStringLiteral("B&W threshold: %1").arg(slider->value()));
+        seen << QString::number(slider->value());
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, start + QPoint(40, 0));
+    seen.removeDuplicates();
+    QVERIFY2(seen.size() >= 5, qPrintable(seen.join(u' ')));
+}
+
+void TestWindowDrops::windowAndCliWriteTheSameText_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("cliOptions");
+    QTest::newRow("photo at defaults") << "photo.JPG" << QStringList{};
+    QTest::newRow("small, centred, white, threshold 150")
+        << "180x120.png" << QStringList{"--center", "--background", "white", "--threshold", "150"};
+    QTest::newRow("zoomed") << "720x480.png" << QStringList{"--zoom", "40"};
+}
+
+void TestWindowDrops::windowAndCliWriteTheSameText()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, cliOptions);
+    Window1& w = m_w->window();
+    const int threshold = cliOptions.contains("--threshold") ? cliOptions[cliOptions.indexOf("--threshold") + 1].toInt() : 96;
+    const int zoom = cliOptions.contains("--zoom") ? cliOptions[cliOptions.indexOf("--zoom") + 1].toInt() : 100;
+    w.SliderBW()->setValue(threshold);
+    w.SliderZoom()->setValue(zoom);
+    w.cbCenter()->setChecked(cliOptions.contains("--center"));
+    Window1::Buttons(w.rbBGColour())->button(cliOptions.contains("white") ? 1 : 0)->setChecked(true);
+    QVERIFY(m_w->drop(*files({path(file)})));
+
+    QProcess cli;
+    cli.start(QStringLiteral(MONOSLATE_CLI), QStringList{"convert", "--name", "Image_4"} + cliOptions + QStringList{path(file)});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), w.taData()->toPlainText());
+}
+
+void TestWindowDrops::largeAndRotatedPhotos_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("upright");
+    QTest::newRow("8000x6000") << QSize(8000, 6000) << 1 << QSize(8000, 6000);
+    QTest::newRow("turned 90 degrees") << QSize(1200, 800) << 6 << QSize(800, 1200);
+}
+
+void TestWindowDrops::largeAndRotatedPhotos()
+{
+    QFETCH(QSize, stored);
+    QFETCH(int, orientation);
+    QFETCH(QSize, upright);
+    const QString file = path(QStringLiteral("photo_%1.jpg").arg(stored.width()));
+    QVERIFY(testpictures::WriteFile(file, testpictures::WithExifOrientation(
+        testpictures::Encode(testpictures::Quadrants(stored), "JPEG", 75), orientation)));
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({file})));
+    const QStringList log = logOf(w);
+    QCOMPARE(log.value(1), QStringLiteral("object width: %1").arg(upright.width()));
+    QCOMPARE(log.value(2), QStringLiteral("object height: %1").arg(upright.height()));
+
+    QProcess cli;
+    cli.start(QStringLiteral(MONOSLATE_CLI), {"convert", "--log", "--name", "Image_4", file});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardError()).split(u'\n').mid(0, log.size()), log);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), w.taData()->toPlainText());
+    if (orientation == 6) {
+        // Upright, the red quadrant (stored top-left) is at the top right.
+        const QImage frame = w.canvasPicture();
+        const int placedWidth = 800 * 240 / 1200;
+        QVERIFY(frame.pixel(placedWidth - 10, 10) != frame.pixel(10, 10));
+    }
+}
+
+QTEST_MAIN(TestWindowDrops)
+#include "tst_window_drops.moc"
