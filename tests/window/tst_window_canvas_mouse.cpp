@@ -1,0 +1,315 @@
+#include "test_pictures.h"
+#include "text_adder.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace monoslate;
+
+namespace {
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), QPointF(target->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A press at `from` and moves to the points of `to`, in the canvas's coordinates.
+void pressAndDrag(QWidget* canvas, QPoint from, const QList<QPoint>& to)
+{
+    sendMouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (const QPoint& p : to)
+        sendMouse(canvas, QEvent::MouseMove, p, Qt::LeftButton);
+}
+
+void click(QWidget* canvas, QPoint local)
+{
+    sendMouse(canvas, QEvent::MouseButtonPress, local, Qt::LeftButton);
+    sendMouse(canvas, QEvent::MouseButtonRelease, local, Qt::NoButton);
+}
+
+QList<TextAdder*> fields(Window1& w)
+{
+    return w.centralWidget()->findChildren<TextAdder*>();
+}
+
+} // namespace
+
+class TestWindowCanvasMouse : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dragOnAnEmptyCanvasDoesNothing();
+    void dragExportsThePreview();
+    void onePressStartsOneDrag();
+    void exportReplacesAPlantedLink();
+    void exportInTheSameSecondReplacesTheFirst();
+    void exportDraggedBackIsAPictureDataDrop();
+    void clickPlacesAField_data();
+    void clickPlacesAField();
+    void movingTheFocusShowsTheFieldOnce();
+    void focusLeavingTheWindowShowsNothing();
+    void fieldsKeepTheirFont();
+    void releaseAfterAnExportPlacesNoField();
+
+private:
+    QStringList exportFolder() const { return QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+    void convertSomething();
+    bool activate();
+
+    QTemporaryDir m_tmp;
+    QTemporaryDir m_pictures;
+    std::unique_ptr<WindowFixture> m_w;
+};
+
+void TestWindowCanvasMouse::initTestCase()
+{
+    // The system's temporary folder, for this test, is a folder of its own.
+    QVERIFY(m_tmp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+    QCOMPARE(QDir::tempPath(), QDir(m_tmp.path()).canonicalPath());
+    QVERIFY(testpictures::WriteFile(m_pictures.filePath("photo.png"),
+                                    testpictures::Encode(testpictures::Noise({500, 300}, 8), "PNG")));
+}
+
+void TestWindowCanvasMouse::init()
+{
+    for (const QString& f : exportFolder())
+        QFile::remove(m_tmp.filePath(f));
+    m_w = std::make_unique<WindowFixture>();
+    QVERIFY(m_w->open());
+}
+
+void TestWindowCanvasMouse::cleanup()
+{
+    m_w.reset();
+}
+
+bool TestWindowCanvasMouse::activate()
+{
+    m_w->window().activateWindow();
+    return QTest::qWaitForWindowActive(&m_w->window());
+}
+
+void TestWindowCanvasMouse::convertSomething()
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_pictures.filePath("photo.png"))});
+    QVERIFY(m_w->drop(data));
+    QVERIFY(!m_w->window().canvasPicture().isNull());
+}
+
+void TestWindowCanvasMouse::dragOnAnEmptyCanvasDoesNothing()
+{
+    Window1& w = m_w->window();
+    pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {80, 90}});
+    QVERIFY(m_w->drags.isEmpty());
+    QVERIFY(exportFolder().isEmpty());
+}
+
+void TestWindowCanvasMouse::dragExportsThePreview()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    m_w->clock = QDateTime(QDate(2025, 2, 3), QTime(9, 3, 7));
+    pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}});
+    QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 09-03-07.png"});
+    const QString file = m_tmp.filePath("File_2025-02-03 09-03-07.png");
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QCOMPARE(m_w->drags.size(), 1);
+    QCOMPARE(m_w->drags[0].picture, w.canvasPicture());
+    QCOMPARE(m_w->drags[0].urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+    QCOMPARE(m_w->drags[0].pixmap.convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+}
+
+void TestWindowCanvasMouse::onePressStartsOneDrag()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {60, 60}, {70, 70}, {200, 100}});
+    QCOMPARE(m_w->drags.size(), 1);
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {200, 100}, Qt::NoButton);
+    m_w->clock = m_w->clock.addSecs(1);
+    pressAndDrag(w.Canvas1(), {10, 10}, {{12, 10}, {14, 10}});
+    QCOMPARE(m_w->drags.size(), 2);
+    QCOMPARE(exportFolder().size(), 2);
+}
+
+void TestWindowCanvasMouse::exportReplacesAPlantedLink()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("victim.txt");
+    QVERIFY(testpictures::WriteFile(victim, "precious"));
+    const QString name = m_tmp.filePath("File_2025-02-03 14-05-09.png");
+    QVERIFY(QFile::link(victim, name));
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    QCOMPARE(m_w->drags.size(), 1);
+    QVERIFY(!QFileInfo(name).isSymLink());
+    QCOMPARE(QImage(name).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QFile target(victim);
+    QVERIFY(target.open(QIODevice::ReadOnly));
+    QCOMPARE(target.readAll(), QByteArray("precious"));
+}
+
+void TestWindowCanvasMouse::exportInTheSameSecondReplacesTheFirst()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {52, 52}, Qt::NoButton);
+    const QString file = m_tmp.filePath("File_2025-02-03 14-05-09.png");
+    const QImage first(file);
+    w.SliderBW()->setValue(150); // another preview, exported in the same second
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    QCOMPARE(m_w->drags.size(), 2);
+    QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 14-05-09.png"}); // nothing else left behind
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QVERIFY(QImage(file) != first);
+}
+
+void TestWindowCanvasMouse::exportDraggedBackIsAPictureDataDrop()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    QCOMPARE(m_w->drags.size(), 1);
+    w.imageSelector()->setCurrentIndex(0);
+    QMimeData back;
+    back.setImageData(m_w->drags[0].picture);
+    back.setUrls(m_w->drags[0].urls);
+    QVERIFY(m_w->drop(back));
+    QCOMPARE(w.state().Images.size(), 4); // no new image
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image1"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()),
+             w.state().Images.value(QStringLiteral("Image_4"), QString()));
+}
+
+void TestWindowCanvasMouse::clickPlacesAField_data()
+{
+    // Release points in the window's content area; the canvas spans
+    // 20..380 × 20..260 with its far edges included.
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("adds");
+    QTest::newRow("top left") << QPoint(20, 20) << true;
+    QTest::newRow("top right, far edge") << QPoint(380, 20) << true;
+    QTest::newRow("bottom left, far edge") << QPoint(20, 260) << true;
+    QTest::newRow("bottom right, both far edges") << QPoint(380, 260) << true;
+    QTest::newRow("inside the top-left 20 points") << QPoint(35, 30) << true;
+    QTest::newRow("middle") << QPoint(200, 140) << true;
+    QTest::newRow("one past the right edge") << QPoint(381, 100) << false;
+    QTest::newRow("one past the bottom edge") << QPoint(100, 261) << false;
+    QTest::newRow("one left of the canvas") << QPoint(19, 100) << false;
+    QTest::newRow("one above the canvas") << QPoint(100, 19) << false;
+}
+
+void TestWindowCanvasMouse::clickPlacesAField()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, adds);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    // The press lands on the canvas, which then receives the release
+    // wherever it is, in its own coordinates.
+    sendMouse(w.Canvas1(), QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, at - QPoint(20, 20), Qt::NoButton);
+    const QList<TextAdder*> added = fields(w);
+    QCOMPARE(added.size(), adds ? 1 : 0);
+    if (!adds)
+        return;
+    TextAdder* field = added.first();
+    QCOMPARE(field->pos(), at - QPoint(0, 12));
+    QVERIFY(field->isVisible());
+    QCOMPARE(field->text(), QStringLiteral("Text"));
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->selectedText(), QStringLiteral("Text"));
+    QCOMPARE(field->font().family(), QStringLiteral("Courier"));
+    QCOMPARE(field->font().pointSize(), 12);
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowCanvasMouse::movingTheFocusShowsTheFieldOnce()
+{
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    click(w.Canvas1(), {30, 30});
+    QTRY_VERIFY(QApplication::focusWidget() == fields(w).value(0));
+    QTest::keyClicks(fields(w).first(), QStringLiteral("Hello"));
+    click(w.Canvas1(), {200, 150});
+    QCOMPARE(fields(w).size(), 2);
+    QCOMPARE(m_w->messages, QStringList{QStringLiteral("Hello")});
+
+    // The second field loses the focus to the code area: its own text, once.
+    fields(w).last()->selectAll();
+    QTest::keyClick(fields(w).last(), Qt::Key_Backspace);
+    w.taData()->setFocus();
+    QCOMPARE(m_w->messages, (QStringList{QStringLiteral("Hello"), QString()}));
+    // Focus moving between other controls shows nothing more.
+    w.SliderBW()->setFocus();
+    w.imageSelector()->setFocus();
+    QCOMPARE(m_w->messages.size(), 2);
+
+    // A field that never had the focus shows nothing.
+    auto* quiet = new TextAdder(w.centralWidget(), m_w->window().seams().showMessage);
+    quiet->show();
+    w.taData()->setFocus();
+    w.SliderBW()->setFocus();
+    QCOMPARE(m_w->messages.size(), 2);
+}
+
+void TestWindowCanvasMouse::focusLeavingTheWindowShowsNothing()
+{
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    click(w.Canvas1(), {30, 30});
+    QTRY_VERIFY(QApplication::focusWidget() == fields(w).value(0));
+    // Another window, such as the message box itself, takes the focus.
+    QLineEdit other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(!fields(w).first()->hasFocus());
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowCanvasMouse::fieldsKeepTheirFont()
+{
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.fontSelector()->setCurrentIndex(2);
+    w.fontSizeSelector()->setCurrentIndex(5);
+    click(w.Canvas1(), {100, 100});
+    QCOMPARE(fields(w).size(), 1);
+    QCOMPARE(fields(w).first()->font().family(), QStringLiteral("Courier"));
+    QCOMPARE(fields(w).first()->font().pointSize(), 12);
+}
+
+void TestWindowCanvasMouse::releaseAfterAnExportPlacesNoField()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    pressAndDrag(w.Canvas1(), {50, 50}, {{60, 60}});
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {60, 60}, Qt::NoButton);
+    QCOMPARE(m_w->drags.size(), 1);
+    QVERIFY(fields(w).isEmpty());
+}
+
+QTEST_MAIN(TestWindowCanvasMouse)
+#include "tst_window_canvas_mouse.moc"
