@@ -40,8 +40,7 @@ QString writePhoto(const QTemporaryDir& dir, QSize size)
     const QString path = dir.filePath(QStringLiteral("photo_%1x%2.jpg").arg(size.width()).arg(size.height()));
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
-    writer.write(image);
-    return path;
+    return writer.write(image) ? path : QString();
 }
 
 struct OpenWindow {
@@ -78,6 +77,10 @@ void BM_SliderStep(benchmark::State& state)
 {
     OpenWindow w;
     w.dropFile(photo24());
+    if (!w.window->state().LastPicture) {
+        state.SkipWithError("the photo was not dropped");
+        return;
+    }
     QSlider* slider = w.window->SliderBW();
     int value = 96;
     for (auto _ : state) {

@@ -118,24 +118,20 @@ int RunConvert(const QStringList& args)
         for (const QString& row : result.logRows)
             std::fprintf(stderr, "%s\n", qUtf8Printable(row));
     }
-    if (parser.isSet(preview)) {
-        const QString path = parser.value(preview);
-        const QString error = WriteOutputFile(path, pngOf(result.workingFrame));
-        if (!error.isEmpty()) {
-            PrintError(QStringLiteral("%1: %2").arg(path, error));
-            return kExitFailure;
-        }
-    }
-    if (parser.isSet(output)) {
-        const QString path = parser.value(output);
-        const QString error = WriteOutputFile(path, text);
-        if (!error.isEmpty()) {
-            PrintError(QStringLiteral("%1: %2").arg(path, error));
-            return kExitFailure;
-        }
-    } else if (const QString error = WriteStandardOutput(text); !error.isEmpty()) {
-        PrintError(QStringLiteral("standard output: %1").arg(error));
+    QList<OutputFile> files;
+    if (parser.isSet(output))
+        files.append({parser.value(output), text});
+    if (parser.isSet(preview))
+        files.append({parser.value(preview), pngOf(result.workingFrame)});
+    if (const QString error = WriteOutputFiles(files); !error.isEmpty()) {
+        PrintError(error);
         return kExitFailure;
+    }
+    if (!parser.isSet(output)) {
+        if (const QString error = WriteStandardOutput(text); !error.isEmpty()) {
+            PrintError(QStringLiteral("standard output: %1").arg(error));
+            return kExitFailure;
+        }
     }
     return kExitOk;
 }

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace monoslate::cli {
 
@@ -17,30 +18,52 @@ QString writeDirectly(QFile& file, const QByteArray& bytes)
     return {};
 }
 
+QString failure(const QString& path, const QString& cause)
+{
+    return path + QStringLiteral(": ") + cause;
+}
+
 } // namespace
 
-QString WriteOutputFile(const QString& path, const QByteArray& bytes)
+QString WriteOutputFiles(const QList<OutputFile>& files)
 {
-    const QFileInfo info(path);
-    if (info.isDir())
-        return QStringLiteral("is a folder");
-    if (info.exists() && !info.isFile()) {
-        QFile device(path);
+    std::vector<std::unique_ptr<QSaveFile>> prepared;
+    QList<const OutputFile*> devices;
+    auto cancelAll = [&] {
+        for (auto& f : prepared)
+            f->cancelWriting();
+    };
+    for (const OutputFile& out : files) {
+        const QFileInfo info(out.path);
+        if (info.isDir()) {
+            cancelAll();
+            return failure(out.path, QStringLiteral("is a folder"));
+        }
+        if (info.exists() && !info.isFile()) {
+            devices << &out;
+            continue;
+        }
+        auto file = std::make_unique<QSaveFile>(out.path);
+        file->setDirectWriteFallback(false);
+        if (!file->open(QIODevice::WriteOnly) || file->write(out.bytes) != out.bytes.size()) {
+            const QString cause = file->errorString();
+            file->cancelWriting();
+            cancelAll();
+            return failure(out.path, cause);
+        }
+        prepared.push_back(std::move(file));
+    }
+    for (auto& file : prepared) {
+        if (!file->commit())
+            return failure(file->fileName(), file->errorString());
+    }
+    for (const OutputFile* out : devices) {
+        QFile device(out->path);
         if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return device.errorString();
-        return writeDirectly(device, bytes);
+            return failure(out->path, device.errorString());
+        if (const QString cause = writeDirectly(device, out->bytes); !cause.isEmpty())
+            return failure(out->path, cause);
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString cause = file.errorString();
-        file.cancelWriting();
-        return cause;
-    }
-    if (!file.commit())
-        return file.errorString();
     return {};
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace monoslate::cli {
 
-// Writes `bytes` to `path`. A regular file (or a new one) is written to a
-// temporary file beside it and renamed into place, so an error never leaves
-// a half-written file behind. Devices and pipes (/dev/stdout, a FIFO) are
-// written directly. Returns an empty text on success, otherwise the cause.
-QString WriteOutputFile(const QString& path, const QByteArray& bytes);
+struct OutputFile {
+    QString path;
+    QByteArray bytes;
+};
+
+// Writes the files together: each regular (or new) file is written in full
+// to a temporary file beside it first, and only when all are ready are they
+// renamed into place, so an error leaves no file half-written and none
+// written at all. Devices and pipes (/dev/stdout, a FIFO) are written
+// directly, last. Returns "path: cause" for the first failure, or an empty
+// text.
+QString WriteOutputFiles(const QList<OutputFile>& files);
 
 // Writes to standard output; the cause on failure (a full disk, a closed pipe).
 QString WriteStandardOutput(const QByteArray& bytes);

@@ -63,8 +63,8 @@ int RunRender(const QStringList& args)
     buffer.open(QIODevice::WriteOnly);
     RenderFrame(*parsed.frame).save(&buffer, "PNG");
     const QString path = parser.value(output);
-    if (const QString error = WriteOutputFile(path, png); !error.isEmpty()) {
-        PrintError(QStringLiteral("%1: %2").arg(path, error));
+    if (const QString error = WriteOutputFiles({{path, png}}); !error.isEmpty()) {
+        PrintError(error);
         return kExitFailure;
     }
     return kExitOk;

@@ -4,24 +4,45 @@ namespace monoslate {
 
 namespace {
 
-constexpr qsizetype kItemChars = 5;   // "0x", two characters, ","
 constexpr qsizetype kItemsPerLine = 16;
-constexpr qsizetype kRunChars = kItemChars * kItemsPerLine;
+constexpr qsizetype kRunChars = 5 * kItemsPerLine; // a run of items written by Monoslate
 
-bool isItemAt(const QChar* p)
+// The length in UTF-16 units of one character other than a line feed at p
+// (two for a surrogate pair), or 0.
+qsizetype characterAt(const QChar* p, const QChar* end)
 {
-    return p[0] == u'0' && p[1] == u'x' && p[2] != u'\n' && p[3] != u'\n' && p[4] == u',';
+    if (p >= end || *p == u'\n')
+        return 0;
+    return p->isHighSurrogate() && p + 1 < end && p[1].isLowSurrogate() ? 2 : 1;
 }
 
-bool isRunAt(const QChar* p, const QChar* end)
+// The length of the item at p: "0x", any two characters other than a line
+// feed, and ","; 0 when there is none.
+qsizetype itemAt(const QChar* p, const QChar* end)
 {
-    if (end - p < kRunChars)
-        return false;
-    for (qsizetype k = 0; k < kItemsPerLine; ++k) {
-        if (!isItemAt(p + k * kItemChars))
-            return false;
+    if (end - p < 5 || p[0] != u'0' || p[1] != u'x')
+        return 0;
+    const QChar* q = p + 2;
+    for (int i = 0; i < 2; ++i) {
+        const qsizetype n = characterAt(q, end);
+        if (n == 0)
+            return 0;
+        q += n;
     }
-    return true;
+    return q < end && *q == u',' ? q + 1 - p : 0;
+}
+
+// The length of the run of sixteen items at p, or 0.
+qsizetype runAt(const QChar* p, const QChar* end)
+{
+    const QChar* q = p;
+    for (qsizetype k = 0; k < kItemsPerLine; ++k) {
+        const qsizetype n = itemAt(q, end);
+        if (n == 0)
+            return 0;
+        q += n;
+    }
+    return q - p;
 }
 
 void appendBrokenLines(QString& out, QStringView text)
@@ -30,12 +51,13 @@ void appendBrokenLines(QString& out, QStringView text)
     const QChar* copied = text.data();
     const QChar* p = copied;
     while (p < end) {
-        if (*p == u'0' && isRunAt(p, end)) {
+        const qsizetype run = *p == u'0' ? runAt(p, end) : 0;
+        if (run > 0) {
             out.append(copied, p - copied);
             out.append(u"  ");
-            out.append(p, kRunChars);
+            out.append(p, run);
             out.append(u'\n');
-            p += kRunChars;
+            p += run;
             copied = p;
         } else {
             ++p;

@@ -13,8 +13,11 @@ bool Placement::fillsFrame() const
 
 QRect Placement::visibleRect() const
 {
-    return QRect(x0, y0, std::max(0, width), std::max(0, height))
-        .intersected(QRect(0, 0, kFrameWidth, kFrameHeight));
+    // Clipped one side at a time, so a placement of zero width keeps its
+    // height (QRect's intersection would make both zero).
+    const int w = std::clamp(std::min(width, kFrameWidth - x0), 0, kFrameWidth);
+    const int h = std::clamp(std::min(height, kFrameHeight - y0), 0, kFrameHeight);
+    return QRect(x0, y0, w, h);
 }
 
 Placement ComputePlacement(QSize objectSize, int zoomPercent, bool centre)

@@ -18,8 +18,10 @@ bool onlyNamesTheFiles(const QString& text, const QList<QUrl>& urls)
         return false;
     for (QString line : lines) {
         line = line.trimmed();
+        // File managers write paths or URIs, percent-encoded or not.
+        const QUrl asUrl(line);
         const bool names = std::any_of(urls.begin(), urls.end(), [&](const QUrl& url) {
-            return line == url.toString() || (url.isLocalFile() && line == url.toLocalFile());
+            return asUrl == url || line == url.toString() || (url.isLocalFile() && line == url.toLocalFile());
         });
         if (!names)
             return false;

@@ -2,9 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace monoslate {
 
@@ -15,13 +21,33 @@ QString ExportFileName(const QDateTime& when)
 
 QString ExportPicture(const QImage& picture, const QString& folder, const QString& name)
 {
+    // Qt names a missing temporary folder with an empty path, which would
+    // mean the current folder.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
     const QDir dir(folder);
     QTemporaryFile file(dir.filePath(QStringLiteral(".monoslate-export-XXXXXX")));
     if (!file.open())
         return {};
     if (!picture.save(&file, "PNG") || !file.flush())
         return {};
+#ifdef Q_OS_UNIX
+    // A temporary file is private to its owner; the export is an ordinary
+    // file, readable as the user's umask allows.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+        return {};
+#endif
     const QString target = dir.filePath(name);
+#ifdef Q_OS_UNIX
+    // What holds the name already is replaced only when it is the user's own
+    // file or link: never another user's file, a folder, a FIFO or a device.
+    struct stat held{};
+    if (::lstat(QFile::encodeName(target).constData(), &held) == 0
+        && (!(S_ISREG(held.st_mode) || S_ISLNK(held.st_mode)) || held.st_uid != ::geteuid()))
+        return {};
+#endif
     // rename(2) replaces whatever holds the name, a symbolic link included,
     // without following it. Qt's own rename refuses an existing target.
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)

@@ -12,9 +12,10 @@ QString ExportFileName(const QDateTime& when);
 // Writes a picture as PNG under `name` in `folder`, a folder that other
 // users may share (the system's temporary folder). The PNG goes into a new,
 // exclusively created file of a random name first, which is then renamed
-// onto `name`: a link or file planted under that name is replaced, never
-// written through. Returns the file's path, or an empty text when anything
-// fails; nothing is left behind then.
+// onto `name`: the user's own earlier export, or a link planted under that
+// name, is replaced, never written through; another user's file, a folder, a
+// FIFO or a device holding the name stops the export. Returns the file's
+// path, or an empty text when anything fails; nothing is left behind then.
 QString ExportPicture(const QImage& picture, const QString& folder, const QString& name);
 
 } // namespace monoslate

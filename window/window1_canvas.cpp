@@ -134,7 +134,7 @@ bool Window1::Canvas1_MouseDown(int, int)
     return true; // claims every press, so its drag and release come here
 }
 
-void Window1::Canvas1_MouseDrag(int, int)
+void Window1::Canvas1_MouseDrag(int x, int y)
 {
     const QDateTime now = m_seams.now();
     if (m_canvasPicture.isNull())
@@ -156,6 +156,7 @@ void Window1::Canvas1_MouseDrag(int, int)
     data->setUrls({QUrl::fromLocalFile(file)});
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(m_canvasPicture));
+    drag->setHotSpot(QPoint(x, y)); // the picture stays where it was under the pointer
     m_seams.runDrag(drag);
 }
 

@@ -54,6 +54,7 @@ private slots:
     void convertWritesTheCodeAreaText_data();
     void convertWritesTheCodeAreaText();
     void convertOfAKnownPicture();
+    void convertOfACentredBlockOnWhite();
     void convertNamesArraysAfterTheFile();
     void convertLogAndPreview();
     void usageErrors_data();
@@ -137,6 +138,29 @@ void TestCli::convertOfAKnownPicture()
     QCOMPARE(QString::fromUtf8(run.out), FormatContents(ByteList(bytes), u"Halves", 10800));
     QVERIFY(run.out.startsWith("unsigned char gHalves[10800] = {\n  0x00,0x00,"));
     QVERIFY(run.out.endsWith("0xFF,0xFF\n};"));
+}
+
+void TestCli::convertOfACentredBlockOnWhite()
+{
+    // A 16 × 8 black block centred on white lands at x 172..187, y 116..123:
+    // in those sixteen columns (groups 172..187) byte 14 (y 112..119) keeps
+    // its high four bits white, byte 15 (y 120..127) its low four.
+    QVERIFY(testpictures::WriteFile(path("block.png"), testpictures::Encode(testpictures::Solid({16, 8}, Qt::black), "PNG")));
+    const Run run = runCli({"convert", "--center", "--background", "white", "--name", "", path("block.png")});
+    QCOMPARE(run.exitCode, 0);
+    std::vector<std::uint8_t> frame(10800, 0xFF);
+    for (int group = 172; group <= 187; ++group) {
+        frame[std::size_t(group) * 30 + 14] = 0xF0;
+        frame[std::size_t(group) * 30 + 15] = 0x0F;
+    }
+    const QString expected = FormatContents(ByteList(frame), u"", 10800)
+                             + QStringLiteral("\nunsigned char gPartial_[16] = {\n")
+                             + QStringLiteral("0xFF,").repeated(15) + QStringLiteral("0xFF\n};\n")
+                             + QStringLiteral("uint16_t Image_4_Partial_width = 16;\n"
+                                              "uint16_t Image_4_Partial_height = 8;\n"
+                                              "uint16_t Image_4_Partial_length = 16;\n");
+    QCOMPARE(QString::fromUtf8(run.out), expected);
+    QVERIFY(run.out.startsWith("unsigned char g[10800] = {\n  0xFF,"));
 }
 
 void TestCli::convertNamesArraysAfterTheFile()
@@ -234,6 +258,11 @@ void TestCli::failedOutputLeavesNoFile()
     run = runCli({"convert", "-o", "/dev/full", path("small.png")});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("/dev/full"));
+
+    // When one output cannot be written, the other is not written either.
+    run = runCli({"convert", "--preview", path("preview-never.png"), "-o", path("no/folder/out.h"), path("small.png")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!QFile::exists(path("preview-never.png")));
 
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     run = runCli({"render", "-o", path("wrong.png")}, "0x00,0x01");

@@ -49,6 +49,7 @@ private slots:
     void zoomPastTheFrameClipsThePartial();
     void transparentAreasShowTheBackground();
     void emptyPicture();
+    void placementOfZeroWidthKeepsItsHeight();
     void reducedPixelsKeepTheTrueSize();
     void roundTripThroughText_data();
     void roundTripThroughText();
@@ -264,6 +265,20 @@ void TestConversion::emptyPicture()
     QCOMPARE(r.partial->length(), 0);
     QCOMPARE(*r.partialByteList, QString());
     QCOMPARE(r.logRows.last(), QStringLiteral("Size of t: 0"));
+}
+
+void TestConversion::placementOfZeroWidthKeepsItsHeight()
+{
+    // 2 × 600 shrinks by 2.5 to 0.8 × 240: nothing is drawn, and the partial
+    // image declares 0 × 240 with no bytes.
+    const ConversionResult r = ConvertPicture(testpictures::Solid({2, 600}, Qt::white), settings());
+    QCOMPARE(r.placement.width, 0);
+    QCOMPARE(r.placement.height, 240);
+    QVERIFY(r.partial);
+    QCOMPARE(r.partial->width, 0);
+    QCOMPARE(r.partial->height, 240);
+    QCOMPARE(r.partial->length(), 0);
+    QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 void TestConversion::reducedPixelsKeepTheTrueSize()

@@ -143,6 +143,8 @@ void TestFormatContents::lineBreakingMatchesTheRule_data()
     QTest::newRow("overlapping candidates") << QStringLiteral("0x0x,").repeated(40);
     QTest::newRow("empty") << QString();
     QTest::newRow("nearly a run at the end") << QStringLiteral("0xFF,").repeated(15) + QStringLiteral("0xFF");
+    QTest::newRow("characters beyond the BMP") << QString::fromUtf8("0x\xF0\x9F\x98\x80\xF0\x9F\x98\x81,").repeated(17)
+                                                 + QString::fromUtf8("0x\xF0\x9F\x98\x80,").repeated(17);
 }
 
 void TestFormatContents::lineBreakingMatchesTheRule()
@@ -158,6 +160,9 @@ void TestFormatContents::lineBreakingMatchesTheRuleOnRandomText()
         QStringLiteral("0xFF,"), QStringLiteral("0x0F,"), QStringLiteral("0x"), QStringLiteral(","),
         QStringLiteral("\n"),    QStringLiteral(" "),     QStringLiteral("0"),  QStringLiteral("x"),
         QStringLiteral("0X1A,"), QStringLiteral("0x1,"),  QStringLiteral("0x\n1,"), QStringLiteral("A"),
+        // Characters beyond the BMP are one character but two UTF-16 units.
+        QString::fromUtf8("0x\xF0\x9F\x98\x80,"), QString::fromUtf8("0x\xF0\x9F\x98\x80" "A,"),
+        QString::fromUtf8("\xF0\x9F\x98\x80"),
     };
     QRandomGenerator random(20261216);
     for (int round = 0; round < 3000; ++round) {

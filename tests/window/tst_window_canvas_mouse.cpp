@@ -16,6 +16,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace monoslate;
 
 namespace {
@@ -61,6 +64,8 @@ private slots:
     void exportReplacesAPlantedLink();
     void exportInTheSameSecondReplacesTheFirst();
     void exportDraggedBackIsAPictureDataDrop();
+    void exportFaultsStartNoDrag_data();
+    void exportFaultsStartNoDrag();
     void clickPlacesAField_data();
     void clickPlacesAField();
     void movingTheFocusShowsTheFieldOnce();
@@ -90,8 +95,13 @@ void TestWindowCanvasMouse::initTestCase()
 
 void TestWindowCanvasMouse::init()
 {
-    for (const QString& f : exportFolder())
-        QFile::remove(m_tmp.filePath(f));
+    const QFileInfoList left = QDir(m_tmp.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : left) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
     m_w = std::make_unique<WindowFixture>();
     QVERIFY(m_w->open());
 }
@@ -200,6 +210,54 @@ void TestWindowCanvasMouse::exportDraggedBackIsAPictureDataDrop()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image1"));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()),
              w.state().Images.value(QStringLiteral("Image_4"), QString()));
+}
+
+void TestWindowCanvasMouse::exportFaultsStartNoDrag_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("a folder holds the name") << "folder";
+    QTest::newRow("a FIFO holds the name") << "fifo";
+    QTest::newRow("another user's file holds the name") << "other user";
+    QTest::newRow("the temporary folder is missing") << "missing";
+    QTest::newRow("the temporary folder is read-only") << "read-only";
+}
+
+void TestWindowCanvasMouse::exportFaultsStartNoDrag()
+{
+    QFETCH(QString, fault);
+    Window1& w = m_w->window();
+    convertSomething();
+    const QString name = m_tmp.filePath("File_2025-02-03 14-05-09.png");
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    if (fault == u"folder") {
+        QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("File_2025-02-03 14-05-09.png/inside")));
+    } else if (fault == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    } else if (fault == u"other user") {
+        QVERIFY(testpictures::WriteFile(name, "theirs"));
+        if (::chown(QFile::encodeName(name).constData(), 12345, 12345) != 0)
+            QSKIP("giving a file to another user needs root");
+    } else if (fault == u"missing") {
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.filePath("no/such/folder")));
+    } else {
+        qputenv("TMPDIR", "/proc"); // no file can be created there, not even by root
+    }
+    const QStringList before = exportFolder();
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {60, 60}});
+    qputenv("TMPDIR", tmpdir);
+    QVERIFY(m_w->drags.isEmpty());
+    QCOMPARE(exportFolder(), before); // nothing left behind
+    if (fault == u"folder")
+        QVERIFY(QFileInfo::exists(name + QStringLiteral("/inside")));
+    if (fault == u"fifo")
+        QVERIFY(QFileInfo(name).isFile() == false && QFileInfo::exists(name));
+    if (fault == u"other user") {
+        QFile theirs(name);
+        QVERIFY(theirs.open(QIODevice::ReadOnly));
+        QCOMPARE(theirs.readAll(), QByteArray("theirs"));
+    }
+    QVERIFY(!QFileInfo::exists(m_tmp.filePath("no")));
+    QVERIFY(QDir::current().entryList({QStringLiteral("File_*")}).isEmpty());
 }
 
 void TestWindowCanvasMouse::clickPlacesAField_data()

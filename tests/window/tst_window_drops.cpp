@@ -240,7 +240,8 @@ void TestWindowDrops::textIsStampedAsANewImage()
     QCOMPARE(blackPixels(stamped, QRect(0, 0, 99, 240)), 0);
     QVERIFY(w.state().Images.value(QStringLiteral("Image_5"), QString())
             != w.state().Images.value(QStringLiteral("Image_4"), QString()));
-    QCOMPARE(w.state().LastPicture->size, QSize(360, 240));
+    // The file's picture stays as it was read, without the text.
+    QCOMPARE(w.state().LastPicture->pixels.convertToFormat(QImage::Format_RGB32), testpictures::Solid({360, 240}, Qt::white));
 
     // A second stamp goes onto the first one's result, as its own image.
     QVERIFY(m_w->drop(*text(QStringLiteral("World")), QPoint(100, 150)));
@@ -290,6 +291,15 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     QVERIFY(m_w->drop(*fromFileManager));
     QCOMPARE(w.state().Images.size(), 6);
     QCOMPARE(w.state().LastPicture->size, QSize(720, 480));
+
+    // ... also as percent-encoded URIs, for names with spaces.
+    QVERIFY(QFile::copy(path("180x120.png"), path("Screenshot from today.png")));
+    auto encoded = files({path("Screenshot from today.png")});
+    encoded->setText(QUrl::fromLocalFile(path("Screenshot from today.png")).toString(QUrl::FullyEncoded) + u'\n');
+    QVERIFY(encoded->text().contains(u"%20"));
+    QVERIFY(m_w->drop(*encoded));
+    QCOMPARE(w.state().Images.size(), 7);
+    QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
 }
 
 void TestWindowDrops::refusedDropsChangeNothing_data()
@@ -452,22 +462,26 @@ void TestWindowDrops::largeAndRotatedPhotos()
     QVERIFY(testpictures::WriteFile(file, testpictures::WithExifOrientation(
         testpictures::Encode(testpictures::Quadrants(stored), "JPEG", 75), orientation)));
     Window1& w = m_w->window();
+    // At threshold 50 red (luma 76) is white and blue (luma 29) black, so a
+    // turn one way or the other shows.
+    w.SliderBW()->setValue(50);
     QVERIFY(m_w->drop(*files({file})));
     const QStringList log = logOf(w);
     QCOMPARE(log.value(1), QStringLiteral("object width: %1").arg(upright.width()));
     QCOMPARE(log.value(2), QStringLiteral("object height: %1").arg(upright.height()));
 
     QProcess cli;
-    cli.start(QStringLiteral(MONOSLATE_CLI), {"convert", "--log", "--name", "Image_4", file});
+    cli.start(QStringLiteral(MONOSLATE_CLI), {"convert", "--log", "--threshold", "50", "--name", "Image_4", file});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardError()).split(u'\n').mid(0, log.size()), log);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), w.taData()->toPlainText());
     if (orientation == 6) {
-        // Upright, the red quadrant (stored top-left) is at the top right.
+        // Turned clockwise: red (stored top left) at the top right, blue
+        // (stored bottom right) at the bottom left; placed 160 × 240.
         const QImage frame = w.canvasPicture();
-        const int placedWidth = 800 * 240 / 1200;
-        QVERIFY(frame.pixel(placedWidth - 10, 10) != frame.pixel(10, 10));
+        QCOMPARE(frame.pixel(150, 10), 0xFFFFFFFFu);
+        QCOMPARE(frame.pixel(10, 230), 0xFF000000u);
     }
 }
 
