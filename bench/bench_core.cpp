@@ -48,6 +48,37 @@ void BM_ParseFrameText(benchmark::State& state)
 }
 BENCHMARK(BM_ParseFrameText)->Unit(benchmark::kMicrosecond);
 
+// Hostile text: 50 MB of frame text (samples, one after another) and a
+// 10 MB line without commas.
+QString hostileText(bool frames)
+{
+    if (!frames)
+        return QString(10'000'000, u'F');
+    QString text;
+    const QString frame = FormatContents(frameByteList(), u"Image_4", kFrameBytes) + u'\n';
+    while (text.size() < 50'000'000)
+        text += frame;
+    return text;
+}
+
+void BM_ParseHostileText(benchmark::State& state)
+{
+    const QString text = hostileText(state.range(0) == 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseFrameText(text));
+    state.SetLabel(state.range(0) == 1 ? "50 MB frame text" : "10 MB line without commas");
+}
+BENCHMARK(BM_ParseHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_FormatHostileText(benchmark::State& state)
+{
+    const QString text = hostileText(state.range(0) == 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatContents(text, u"Image_4", CountTokens(text)));
+    state.SetLabel(state.range(0) == 1 ? "50 MB frame text" : "10 MB line without commas");
+}
+BENCHMARK(BM_FormatHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 // From an already-decoded picture: scaling, placing, thresholding, packing
 // and both byte lists.
 void BM_ConvertPicture(benchmark::State& state)

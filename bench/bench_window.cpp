@@ -1,10 +1,13 @@
 // The window on Qt's offscreen platform: a real Window1, a real drop, real
 // slider values.
 #include "main_menu_bar.h"
+#include "samples/sample_frames.h"
 #include "window1.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
+#include <QPlainTextEdit>
 #include <QDropEvent>
 #include <QImageWriter>
 #include <QLabel>
@@ -41,6 +44,11 @@ QString writePhoto(const QTemporaryDir& dir, QSize size)
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
     return writer.write(image) ? path : QString();
+}
+
+QString sampleTextWithComma()
+{
+    return SampleFrameText(1) + QStringLiteral(",\n");
 }
 
 struct OpenWindow {
@@ -89,5 +97,33 @@ void BM_SliderStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Pasting hostile text into the code area, until the window has shown the
+// count message and rewritten the text, then painted it.
+void BM_PasteHostileText(benchmark::State& state)
+{
+    QString text;
+    if (state.range(0) == 1) {
+        const QString frame = sampleTextWithComma();
+        while (text.size() < 50'000'000)
+            text += frame;
+    } else {
+        text = QString(10'000'000, u'F');
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        OpenWindow w;
+        QApplication::clipboard()->setText(text);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.window->taData()->paste();
+        w.window->taData()->repaint();
+        state.PauseTiming();
+        w.window.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(0) == 1 ? "50 MB frame text" : "10 MB line without commas");
+}
+BENCHMARK(BM_PasteHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

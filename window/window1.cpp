@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -152,6 +153,7 @@ void Window1::_CreateControls0()
     m_taData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_taData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_taData->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_taData->setWordWrapMode(QTextOption::WordWrap);
     connect(m_taData, &QPlainTextEdit::textChanged, this, &Window1::taData_TextChanged);
 
     m_imageSelector = addControl(new QComboBox, "imageSelector", {441, 274, 91, 20}, kLeftTop);
@@ -256,8 +258,34 @@ void Window1::setCanvasPicture(const QImage& picture)
 void Window1::writeCodeArea(const QString& text)
 {
     m_state.RefreshTaData = false;
-    m_taData->setPlainText(text);
+    setCodeText(text);
     m_state.RefreshTaData = true;
+}
+
+void Window1::setCodeText(const QString& text)
+{
+    // Qt lays out a line that has no break opportunity in quadratic time
+    // when it may wrap at word boundaries, and repaints it slowly when it may
+    // not wrap at all. Text with a very long line (a bare byte list, pasted
+    // garbage) is therefore wrapped anywhere; other text at word boundaries.
+    constexpr qsizetype kLongLine = 1000;
+    qsizetype line = 0;
+    bool longLine = false;
+    for (const QChar c : text) {
+        line = c == u'\n' ? 0 : line + 1;
+        if (line > kLongLine) {
+            longLine = true;
+            break;
+        }
+    }
+    const QTextOption::WrapMode mode = longLine ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
+    if (m_taData->wordWrapMode() != mode) {
+        // Emptied first, so the old text is not laid out again in the new mode.
+        const QSignalBlocker quiet(m_taData);
+        m_taData->clear();
+        m_taData->setWordWrapMode(mode);
+    }
+    m_taData->setPlainText(text);
 }
 
 } // namespace monoslate

@@ -119,6 +119,7 @@ private:
     void reconvertLastPicture();
     void setCanvasPicture(const QImage& picture);
     void writeCodeArea(const QString& text);
+    void setCodeText(const QString& text);
 
     WindowState m_state;
     WindowSeams m_seams;

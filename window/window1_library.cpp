@@ -40,7 +40,7 @@ void Window1::imageSelector_SelectionChanged(int row)
     if (text == u"?")
         return;
     // Written with RefreshTaData raised: the text handler previews and formats it.
-    m_taData->setPlainText(text);
+    setCodeText(text);
 }
 
 void Window1::taData_TextChanged()

@@ -5,6 +5,7 @@
 #include "test_pictures.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -53,6 +54,8 @@ private slots:
     void whiteSpaceIsLeftAlone();
     void editingNeverChangesTheLibrary();
     void fontPopupsChangeNothing();
+    void hostileTextLeavesTheWindowUsable_data();
+    void hostileTextLeavesTheWindowUsable();
 
 private:
     std::unique_ptr<WindowFixture> m_w;
@@ -215,6 +218,46 @@ void TestWindowLibrary::fontPopupsChangeNothing()
     QCOMPARE(w.imageSelector()->currentIndex(), 1);
     QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image2"), QString()), SampleFrameText(2));
+}
+
+void TestWindowLibrary::hostileTextLeavesTheWindowUsable_data()
+{
+    // Scaled down from the 10 MB and 50 MB texts that monoslate-bench pastes.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("tokens");
+    QTest::newRow("a 2 MB line without commas") << QString(2'000'000, u'F') << 1;
+    QString frames;
+    while (frames.size() < 5'000'000)
+        frames += SampleFrameText(1) + QStringLiteral(",\n");
+    QTest::newRow("5 MB of frame text") << frames << int(CountTokens(frames));
+}
+
+void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
+{
+    QFETCH(QString, text);
+    QFETCH(int, tokens);
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.imageSelector()->setCurrentIndex(2);
+    const QImage card = w.canvasPicture();
+    QApplication::clipboard()->setText(text);
+    w.taData()->setFocus();
+    w.EditSelectAll()->trigger();
+    QTest::keySequence(w.taData(), QKeySequence::Paste);
+    QCOMPARE(m_w->messages, QStringList{ByteCountMessage(tokens)});
+    QVERIFY(w.taData()->toPlainText() == FormatContents(text.trimmed(), u"Image3", tokens));
+    QCOMPARE(w.canvasPicture(), card);
+    // A line that long is wrapped anywhere, which Qt lays out and paints in
+    // linear time.
+    if (tokens == 1)
+        QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WrapAnywhere);
+    w.taData()->repaint();
+    // Still usable: choosing an image shows it at once.
+    w.imageSelector()->setCurrentIndex(0);
+    QCOMPARE(w.canvasPicture(), renderedSample(1));
+    QVERIFY(w.taData()->toPlainText() == FormatContents(SampleFrameText(1).trimmed(), u"Image1", 10800));
+    QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WordWrap);
 }
 
 QTEST_MAIN(TestWindowLibrary)
