@@ -1,49 +1,38 @@
 // The window on Qt's offscreen platform: a real Window1, a real drop, real
 // slider values.
 #include "main_menu_bar.h"
+#include "photo.h"
 #include "samples/sample_frames.h"
 #include "window1.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QDropEvent>
 #include <QImageWriter>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMimeData>
-#include <QPainter>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 using namespace monoslate;
 
 namespace {
 
-// A photo-like JPEG: gradients and shapes, so the decoder does real work.
 QString writePhoto(const QTemporaryDir& dir, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
-    QLinearGradient g(0, 0, size.width(), size.height());
-    g.setColorAt(0, QColor(30, 60, 200));
-    g.setColorAt(0.5, QColor(250, 240, 200));
-    g.setColorAt(1, QColor(20, 120, 40));
-    p.fillRect(image.rect(), g);
-    for (int i = 0; i < 40; ++i) {
-        p.setBrush(QColor::fromHsv((i * 37) % 360, 200, 150 + i * 2));
-        p.drawEllipse(QPoint(size.width() * ((i * 13) % 40) / 40, size.height() * ((i * 7) % 40) / 40),
-                      size.width() / 12, size.height() / 9);
-    }
-    p.end();
     const QString path = dir.filePath(QStringLiteral("photo_%1x%2.jpg").arg(size.width()).arg(size.height()));
     QImageWriter writer(path, "jpeg");
     writer.setQuality(90);
-    return writer.write(image) ? path : QString();
+    return writer.write(MakePhoto(size)) ? path : QString();
 }
 
 QString sampleTextWithComma()
@@ -97,6 +86,82 @@ void BM_SliderStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// monoslate-cli convert of the same 24 MP JPEG, process start to exit.
+void BM_CliConvert(benchmark::State& state)
+{
+    const QString photo = photo24();
+    for (auto _ : state) {
+        QProcess cli;
+        cli.setStandardOutputFile(QProcess::nullDevice());
+        cli.start(QStringLiteral(MONOSLATE_CLI), {QStringLiteral("convert"), photo});
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
+            state.SkipWithError("monoslate-cli failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CliConvert)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A 24 MP JPEG dropped on the canvas, until the preview and the code text
+// are ready (each drop adds an image).
+void BM_FileDrop(benchmark::State& state)
+{
+    OpenWindow w;
+    for (auto _ : state)
+        w.dropFile(photo24());
+    if (!w.window->state().LastPicture)
+        state.SkipWithError("the photo was not dropped");
+}
+BENCHMARK(BM_FileDrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One zoom step after a 24 MP JPEG was dropped.
+void BM_ZoomStep(benchmark::State& state)
+{
+    OpenWindow w;
+    w.dropFile(photo24());
+    if (!w.window->state().LastPicture) {
+        state.SkipWithError("the photo was not dropped");
+        return;
+    }
+    QSlider* slider = w.window->SliderZoom();
+    int value = 100;
+    for (auto _ : state) {
+        value = value == 100 ? 110 : 100;
+        slider->setValue(value);
+    }
+}
+BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// What the window keeps of a 48 MP photo, and the process's resident memory
+// after twenty 24 MP drops (reported as counters, in MiB).
+void BM_Memory(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static const QString photo48 = writePhoto(dir, QSize(8000, 6000));
+    for (auto _ : state) {
+        OpenWindow w;
+        w.dropFile(photo48);
+        if (!w.window->state().LastPicture) {
+            state.SkipWithError("the photo was not dropped");
+            return;
+        }
+        state.counters["LastPicture48MP_MiB"] = double(w.window->state().LastPicture->pixels.sizeInBytes()) / (1 << 20);
+        for (int i = 0; i < 20; ++i)
+            w.dropFile(photo24());
+        QApplication::processEvents();
+        state.counters["RSS_after_20_drops_MiB"] = double(residentBytes()) / (1 << 20);
+    }
+}
+BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pasting hostile text into the code area, until the window has shown the
 // count message and rewritten the text, then painted it.

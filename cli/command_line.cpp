@@ -24,11 +24,9 @@ int UsageError(const QString& command, const QString& message)
 
 QString HelpText(const QCommandLineParser& parser)
 {
-    // Qt names the program by the path it was started from.
+    // Without an application object Qt names the program "<executable_name>".
     QString text = parser.helpText();
-    const QString started = QCoreApplication::arguments().value(0);
-    if (!started.isEmpty())
-        text.replace(QStringLiteral("Usage: ") + started, QStringLiteral("Usage: monoslate-cli"));
+    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("monoslate-cli"));
     return text;
 }
 

@@ -1,7 +1,8 @@
 // monoslate-cli: the headless front of Monoslate, for firmware build scripts.
+// This program needs QtCore only; the commands load their picture code when
+// they run.
 #include "command_line.h"
-#include "convert_command.h"
-#include "render_command.h"
+#include "command_module.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,8 +19,6 @@ const char kCommands[] =
     "  render    Write the preview of frame text as a PNG file.\n"
     "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
 
-} // namespace
-
 // The decoders' own warnings ("libpng error: ...") would add a second, less
 // useful line to the error that monoslate-cli prints itself.
 void dropLibraryWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
@@ -28,13 +27,18 @@ void dropLibraryWarnings(QtMsgType type, const QMessageLogContext&, const QStrin
         std::fprintf(stderr, "monoslate-cli: %s\n", qUtf8Printable(message));
 }
 
+} // namespace
+
 int main(int argc, char* argv[])
 {
     qInstallMessageHandler(dropLibraryWarnings);
-    // Pictures and text only: no display is needed.
-    QCoreApplication app(argc, argv);
+    // No application object: nothing here needs an event loop, and start-up
+    // stays short.
     QCoreApplication::setApplicationName(QStringLiteral("monoslate-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(MONOSLATE_VERSION));
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -47,7 +51,6 @@ int main(int argc, char* argv[])
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("convert or render."), QStringLiteral("COMMAND [options]"));
 
-    const QStringList args = QCoreApplication::arguments();
     if (!parser.parse(args))
         return UsageError(QString(), parser.errorText());
     if (parser.isSet(version)) {
@@ -62,11 +65,9 @@ int main(int argc, char* argv[])
         return kExitOk;
     }
     const QString command = positional.first();
+    if (command != u"convert" && command != u"render")
+        return UsageError(QString(), QStringLiteral("Unknown command '%1'.").arg(command));
     QStringList commandArgs = positional;
     commandArgs.prepend(args.first());
-    if (command == u"convert")
-        return RunConvert(commandArgs);
-    if (command == u"render")
-        return RunRender(commandArgs);
-    return UsageError(QString(), QStringLiteral("Unknown command '%1'.").arg(command));
+    return RunCommandModule(commandArgs);
 }

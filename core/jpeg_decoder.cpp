@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QtEndian>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 
 #include <jerror.h>
 #include <jpeglib.h>
+#include <unistd.h>
 
 namespace monoslate {
 
@@ -109,9 +111,71 @@ void cmykToRgb(QImage& image)
     }
 }
 
+// A source that reads a file through a small buffer. At the file's end it
+// supplies an end-of-image marker and warns, as libjpeg's own file source
+// does, which marks the picture corrupt.
+struct FileSource {
+    jpeg_source_mgr base;
+    int fd;
+    JOCTET buffer[64 * 1024];
+};
+
+void initSource(j_decompress_ptr) {}
+
+boolean fillInputBuffer(j_decompress_ptr cinfo)
+{
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    ssize_t n;
+    do {
+        n = ::read(src->fd, src->buffer, sizeof src->buffer);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        n = 2;
+    }
+    src->base.next_input_byte = src->buffer;
+    src->base.bytes_in_buffer = static_cast<size_t>(n);
+    return TRUE;
+}
+
+void skipInputData(j_decompress_ptr cinfo, long count)
+{
+    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
+    while (count > static_cast<long>(src->base.bytes_in_buffer)) {
+        count -= static_cast<long>(src->base.bytes_in_buffer);
+        fillInputBuffer(cinfo);
+    }
+    src->base.next_input_byte += count;
+    src->base.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void termSource(j_decompress_ptr) {}
+
+// Either a file descriptor or bytes in memory.
+struct Input {
+    int fd = -1;
+    QByteArrayView bytes;
+};
+
+PictureReadResult decode(const Input& input);
+
 } // namespace
 
 PictureReadResult DecodeJpeg(QByteArrayView bytes)
+{
+    return decode(Input{-1, bytes});
+}
+
+PictureReadResult DecodeJpegFile(int fd)
+{
+    return decode(Input{fd, {}});
+}
+
+namespace {
+
+PictureReadResult decode(const Input& input)
 {
     PictureReadResult result;
     jpeg_decompress_struct cinfo{};
@@ -133,8 +197,23 @@ PictureReadResult DecodeJpeg(QByteArrayView bytes)
     jpeg_create_decompress(&cinfo);
     progress.progress_monitor = onProgress;
     cinfo.progress = &progress;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
+    // Allocated from libjpeg's pool, so it goes with the decompressor.
+    if (input.fd >= 0) {
+        auto* src = static_cast<FileSource*>(
+            (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+        src->fd = input.fd;
+        src->base.init_source = initSource;
+        src->base.fill_input_buffer = fillInputBuffer;
+        src->base.skip_input_data = skipInputData;
+        src->base.resync_to_restart = jpeg_resync_to_restart;
+        src->base.term_source = termSource;
+        src->base.bytes_in_buffer = 0;
+        src->base.next_input_byte = nullptr;
+        cinfo.src = &src->base;
+    } else {
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(input.bytes.data()),
+                     static_cast<unsigned long>(input.bytes.size()));
+    }
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
 
@@ -180,5 +259,7 @@ PictureReadResult DecodeJpeg(QByteArrayView bytes)
     result.picture = SourcePicture(ApplyOrientation(image, orientation), upright);
     return result;
 }
+
+} // namespace
 
 } // namespace monoslate

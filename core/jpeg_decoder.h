@@ -8,4 +8,8 @@ namespace monoslate {
 // largest placement (the decoder's own DCT scaling). Corrupt data is refused.
 PictureReadResult DecodeJpeg(QByteArrayView bytes);
 
+// The same, streaming from an open file through a small buffer, as a file
+// of many megabytes need not be held in memory.
+PictureReadResult DecodeJpegFile(int fd);
+
 } // namespace monoslate

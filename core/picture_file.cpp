@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -42,13 +43,10 @@ QString tooLarge(QSize s)
     return QStringLiteral("is too large (%1 × %2 pixels)").arg(s.width()).arg(s.height());
 }
 
-PictureReadResult decodePng(QByteArrayView bytes)
+PictureReadResult decodePng(QIODevice& device)
 {
     PictureReadResult result;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
+    QImageReader reader(&device, "png");
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
@@ -76,67 +74,53 @@ PictureReadResult decodePng(QByteArrayView bytes)
     return result;
 }
 
-struct FileBytes {
-    QByteArray bytes;
-    QString error;
-};
+PictureReadResult decodePngBytes(QByteArrayView bytes)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return decodePng(buffer);
+}
+
+PictureReadResult refused(const QString& cause)
+{
+    return {std::nullopt, cause};
+}
 
 #ifdef Q_OS_UNIX
-// Opens without blocking (a FIFO would otherwise wait for a writer) and reads
-// only regular files.
-FileBytes readRegularFile(const QString& path)
+QString systemError()
 {
-    FileBytes out;
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        out.error = QStringLiteral("cannot be opened: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        return out;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        out.error = S_ISDIR(st.st_mode) ? QStringLiteral("is a folder, not a picture file")
-                                        : QStringLiteral("is not a regular file");
-        return out;
-    }
-    if (st.st_size > kMaxPictureFileBytes) {
-        ::close(fd);
-        out.error = QStringLiteral("is too large (%1 bytes)").arg(st.st_size);
-        return out;
-    }
-    out.bytes.resize(static_cast<qsizetype>(st.st_size));
-    qsizetype got = 0;
-    while (got < out.bytes.size()) {
-        const ssize_t n = ::read(fd, out.bytes.data() + got, static_cast<size_t>(out.bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n < 0)
-                out.error = QStringLiteral("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-            break;
-        }
-        got += n;
-    }
-    ::close(fd);
-    out.bytes.truncate(got);
-    return out;
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
-#else
-FileBytes readRegularFile(const QString& path)
+
+// Reads a regular file, opened without blocking (a FIFO would otherwise wait
+// for a writer). JPEG streams from the file; PNG goes to Qt's reader.
+PictureReadResult readFile(int fd)
 {
-    FileBytes out;
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        out.error = QStringLiteral("is not a regular file");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        out.error = QStringLiteral("cannot be opened: %1").arg(file.errorString());
-    } else if (file.size() > kMaxPictureFileBytes) {
-        out.error = QStringLiteral("is too large (%1 bytes)").arg(file.size());
-    } else {
-        out.bytes = file.readAll();
-    }
-    return out;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return refused(QStringLiteral("cannot be read: %1").arg(systemError()));
+    if (S_ISDIR(st.st_mode))
+        return refused(QStringLiteral("is a folder, not a picture file"));
+    if (!S_ISREG(st.st_mode))
+        return refused(QStringLiteral("is not a regular file"));
+    if (st.st_size > kMaxPictureFileBytes)
+        return refused(QStringLiteral("is too large (%1 bytes)").arg(st.st_size));
+    char head[8] = {};
+    const ssize_t got = ::pread(fd, head, sizeof head, 0);
+    if (got < 0)
+        return refused(QStringLiteral("cannot be read: %1").arg(systemError()));
+    const QByteArrayView start(head, got);
+    if (start.isEmpty())
+        return refused(QStringLiteral("is empty"));
+    if (isJpeg(start))
+        return DecodeJpegFile(fd);
+    if (!isPng(start))
+        return refused(QStringLiteral("is not a JPEG or PNG picture"));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return refused(QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    return decodePng(file);
 }
 #endif
 
@@ -156,16 +140,29 @@ PictureReadResult ReadPicture(QByteArrayView bytes)
     if (isJpeg(bytes))
         return DecodeJpeg(bytes);
     if (isPng(bytes))
-        return decodePng(bytes);
+        return decodePngBytes(bytes);
     return {std::nullopt, QStringLiteral("is not a JPEG or PNG picture")};
 }
 
 PictureReadResult ReadPictureFile(const QString& path)
 {
-    const FileBytes file = readRegularFile(path);
-    if (!file.error.isEmpty())
-        return {std::nullopt, file.error};
-    return ReadPicture(file.bytes);
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return refused(QStringLiteral("cannot be opened: %1").arg(systemError()));
+    PictureReadResult result = readFile(fd);
+    ::close(fd);
+    return result;
+#else
+    if (!QFileInfo(path).isFile())
+        return refused(QStringLiteral("is not a regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+    if (file.size() > kMaxPictureFileBytes)
+        return refused(QStringLiteral("is too large (%1 bytes)").arg(file.size()));
+    return ReadPicture(file.readAll());
+#endif
 }
 
 } // namespace monoslate

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Times monoslate-cli convert side by side with the JPEG decoder's own floor
+# (djpeg at 1/8 scale), vipsthumbnail and ImageMagick, in one run, on
+# generated photos; prints medians, ratios to Monoslate and peak memory.
+#   bench/compare.sh [runs, default 10]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-10}"
+
+missing=()
+for p in libjpeg-turbo-progs libvips-tools imagemagick hyperfine time; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+tools/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target monoslate-cli make_photo >/dev/null
+
+cli="$PWD/build/default/cli/monoslate-cli"
+# ImageMagick itself, not a wrapper that may stand earlier in PATH.
+imagemagick=/usr/bin/convert
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+photos=(6000x4000.jpg 8000x6000.jpg 4032x3024.jpg 4000x3000.png)
+for photo in "${photos[@]}"; do
+  size="${photo%.*}"
+  build/default/bench/make_photo "${size%x*}" "${size#*x}" "$work/$photo"
+done
+
+peak() { # peak resident memory of a command, MiB
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'
+}
+
+printf '| Photo | Tool | Median | Ratio to Monoslate | Peak memory |\n|---|---|---|---|---|\n'
+for photo in "${photos[@]}"; do
+  p="$work/$photo"
+  names=("monoslate-cli convert" "vipsthumbnail -s 360x240" "ImageMagick convert -resize 360x240 -threshold 38%")
+  commands=("$cli convert $p -o /dev/null" "vipsthumbnail -s 360x240 -o $work/thumb.png $p"
+            "$imagemagick $p -resize 360x240 -threshold 38% $work/out.xbm")
+  if [[ "$photo" == *.jpg ]]; then
+    names+=("djpeg -scale 1/8 (decoder floor)")
+    commands+=("djpeg -scale 1/8 -outfile /dev/null $p")
+  fi
+  hyperfine --warmup 2 --runs "$runs" --style none --export-csv "$work/times.csv" "${commands[@]}" >/dev/null 2>&1
+  # CSV columns: command,mean,stddev,median,user,system,min,max (seconds)
+  mapfile -t medians < <(tail -n +2 "$work/times.csv" | cut -d, -f4)
+  for i in "${!names[@]}"; do
+    read -r -a argv <<<"${commands[$i]}"
+    printf '| %s | %s | %.1f ms | %.2f | %s MiB |\n' "$photo" "${names[$i]}" \
+      "$(awk "BEGIN { print ${medians[$i]} * 1000 }")" \
+      "$(awk "BEGIN { print ${medians[$i]} / ${medians[0]} }")" \
+      "$(peak "${argv[@]}")"
+  done
+done
