@@ -53,32 +53,27 @@ QImage composePlacedPicture(const SourcePicture& source, const Placement& placem
     return frame;
 }
 
-void thresholdInPlace(QImage& frame, QRect rect, int threshold)
+// Thresholds the placed rectangle and packs the frame in one pass. Outside
+// the rectangle lies the pure background, whose bits are known beforehand.
+MonoFrame thresholdAndPack(QImage& frame, QRect rect, int threshold, int backgroundIndex)
 {
+    MonoFrame packed;
+    packed.bytes.fill(backgroundIndex == 1 ? 0xFF : 0x00);
     const LumaTerms& t = lumaTerms();
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
+        const int row = y / 8;
+        const auto mask = static_cast<std::uint8_t>(0x80u >> (y % 8));
         for (int x = rect.left(); x <= rect.right(); ++x) {
             const QRgb c = line[x];
             const double luma = t.red[qRed(c)] + t.green[qGreen(c)] + t.blue[qBlue(c)];
-            line[x] = threshold < static_cast<int>(luma) ? kWhite : kBlack;
+            const bool white = threshold < static_cast<int>(luma);
+            line[x] = white ? kWhite : kBlack;
+            std::uint8_t& byte = packed.bytes[static_cast<std::size_t>((kFrameWidth - 1 - x) * kColumnBytes + row)];
+            byte = white ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
         }
     }
-}
-
-MonoFrame packFrame(const QImage& blackAndWhite)
-{
-    MonoFrame frame;
-    for (int y = 0; y < kFrameHeight; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(blackAndWhite.constScanLine(y));
-        for (int x = 0; x < kFrameWidth; ++x) {
-            if (qRed(line[x]) == 255) {
-                const PixelAddress a = AddressOf(x, y);
-                frame.bytes[a.index] |= a.mask;
-            }
-        }
-    }
-    return frame;
+    return packed;
 }
 
 } // namespace
@@ -89,7 +84,7 @@ int Luma(int r, int g, int b)
     return static_cast<int>(t.red[r] + t.green[g] + t.blue[b]);
 }
 
-ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings)
+ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)
 {
     ConversionResult result;
     result.objectWidth = source.size.width();
@@ -111,13 +106,26 @@ ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSet
         QStringLiteral("y0: ") + QString::number(p.y0),
     };
 
-    result.workingFrame = composePlacedPicture(source, p, settings.backgroundIndex);
+    if (cache && cache->m_pictureKey == source.pixels.cacheKey() && cache->m_pictureSize == source.size
+        && cache->m_zoomPercent == settings.zoomPercent && cache->m_centre == settings.centre
+        && cache->m_backgroundIndex == settings.backgroundIndex) {
+        result.workingFrame = cache->m_composed;
+    } else {
+        result.workingFrame = composePlacedPicture(source, p, settings.backgroundIndex);
+        if (cache) {
+            cache->m_pictureKey = source.pixels.cacheKey();
+            cache->m_pictureSize = source.size;
+            cache->m_zoomPercent = settings.zoomPercent;
+            cache->m_centre = settings.centre;
+            cache->m_backgroundIndex = settings.backgroundIndex;
+            cache->m_composed = result.workingFrame;
+        }
+    }
     // Outside the placed rectangle lies the pure background, which every
-    // threshold keeps as it is.
+    // threshold keeps as it is. (The first write detaches the working frame
+    // from the cached picture.)
     const QRect visible = p.visibleRect();
-    thresholdInPlace(result.workingFrame, visible, settings.threshold);
-
-    result.frame = packFrame(result.workingFrame);
+    result.frame = thresholdAndPack(result.workingFrame, visible, settings.threshold, settings.backgroundIndex);
     result.frameByteList = ByteList(result.frame.bytes);
     result.logRows << QStringLiteral("Full-size")
                    << QStringLiteral("Size of t: ") + QString::number(kFrameBytes);

@@ -40,8 +40,28 @@ struct ConversionResult {
     QStringList logRows;
 };
 
-// Scales, places, thresholds and packs one picture. Pure: the source is only read.
-ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings);
+// The last scaled placement: the picture drawn at its zoom and position on its
+// background, before the threshold. It depends on the picture, the zoom, the
+// centring and the background alone, so while only the threshold changes the
+// next conversion starts from it.
+class PlacementCache {
+public:
+    void clear() { *this = PlacementCache(); }
+
+private:
+    friend ConversionResult ConvertPicture(const SourcePicture&, const ConversionSettings&, PlacementCache*);
+    qint64 m_pictureKey = 0;
+    QSize m_pictureSize;
+    int m_zoomPercent = -1;
+    bool m_centre = false;
+    int m_backgroundIndex = -1;
+    QImage m_composed;
+};
+
+// Scales, places, thresholds and packs one picture. Pure: the source is only
+// read, and the result is the same with or without a cache, warm or cold.
+ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings,
+                                PlacementCache* cache = nullptr);
 
 // The luma of one pixel, truncated: 0.299 R + 0.587 G + 0.114 B in double
 // precision, red and green added first.

@@ -22,6 +22,9 @@ qsizetype itemAt(const QChar* p, const QChar* end)
 {
     if (end - p < 5 || p[0] != u'0' || p[1] != u'x')
         return 0;
+    // The usual case: neither character starts a surrogate pair.
+    if (!p[2].isHighSurrogate() && !p[3].isHighSurrogate())
+        return p[2] != u'\n' && p[3] != u'\n' && p[4] == u',' ? 5 : 0;
     const QChar* q = p + 2;
     for (int i = 0; i < 2; ++i) {
         const qsizetype n = characterAt(q, end);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anchoring.h"
+#include "conversion.h"
 #include "window_seams.h"
 #include "window_state.h"
 
@@ -122,6 +123,7 @@ private:
     void setCodeText(const QString& text);
 
     WindowState m_state;
+    PlacementCache m_placementCache; // reused while only the threshold changes
     WindowSeams m_seams;
     QImage m_canvasPicture;
     bool m_opened = false;

@@ -77,7 +77,7 @@ void Window1::HandlePicture(const SourcePicture& picture)
     m_lb1->clear();
     const ConversionSettings settings{m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
                                       SelectedIndex(m_rbBGColour)};
-    const ConversionResult result = ConvertPicture(picture, settings);
+    const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
     m_lb1->addItems(result.logRows);
     setCanvasPicture(result.workingFrame);
 

@@ -4,6 +4,7 @@
 #include "test_pictures.h"
 
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace monoslate;
@@ -51,6 +52,7 @@ private slots:
     void emptyPicture();
     void placementOfZeroWidthKeepsItsHeight();
     void reducedPixelsKeepTheTrueSize();
+    void aCacheNeverChangesTheResult();
     void roundTripThroughText_data();
     void roundTripThroughText();
 };
@@ -290,6 +292,34 @@ void TestConversion::reducedPixelsKeepTheTrueSize()
     QCOMPARE(r.placement.height, 239);
     QVERIFY(r.frame.isWhite(0, 238));
     QVERIFY(!r.frame.isWhite(0, 239));
+}
+
+void TestConversion::aCacheNeverChangesTheResult()
+{
+    // A walk through the settings, mostly threshold steps as from a dragged
+    // slider, now and then another option or another picture: every
+    // conversion through the cache equals the same conversion without one.
+    const SourcePicture pictures[] = {testpictures::Noise({900, 500}, 1), SourcePicture(testpictures::Noise({750, 500}, 2), QSize(6000, 4000)),
+                                      testpictures::Noise({120, 90}, 3)};
+    PlacementCache cache;
+    QRandomGenerator random(7);
+    ConversionSettings s;
+    int picture = 0;
+    for (int step = 0; step < 400; ++step) {
+        switch (random.bounded(10)) {
+        case 0: s.zoomPercent = 20 + int(random.bounded(181)); break;
+        case 1: s.centre = !s.centre; break;
+        case 2: s.backgroundIndex = 1 - s.backgroundIndex; break;
+        case 3: picture = int(random.bounded(3)); break;
+        default: s.threshold = 32 + int(random.bounded(161)); break;
+        }
+        const ConversionResult warm = ConvertPicture(pictures[picture], s, &cache);
+        const ConversionResult cold = ConvertPicture(pictures[picture], s);
+        QCOMPARE(warm.frame, cold.frame);
+        QCOMPARE(warm.workingFrame, cold.workingFrame);
+        QCOMPARE(warm.partial, cold.partial);
+        QCOMPARE(warm.logRows, cold.logRows);
+    }
 }
 
 void TestConversion::roundTripThroughText_data()

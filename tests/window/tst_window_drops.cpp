@@ -129,6 +129,7 @@ private slots:
     void optionsDoNothingBeforeAFileDrop();
     void optionsAfterATextDropDropTheText();
     void draggingTheSliderConvertsAtEveryValue();
+    void theOrderOfChangesDoesNotMatter();
     void windowAndCliWriteTheSameText_data();
     void windowAndCliWriteTheSameText();
     void largeAndRotatedPhotos_data();
@@ -412,6 +413,38 @@ void TestWindowDrops::draggingTheSliderConvertsAtEveryValue()
     QTest::mouseRelease(slider, Qt::LeftButton, {}, start + QPoint(40, 0));
     seen.removeDuplicates();
     QVERIFY2(seen.size() >= 5, qPrintable(seen.join(u' ')));
+}
+
+void TestWindowDrops::theOrderOfChangesDoesNotMatter()
+{
+    // The same final settings, reached in two orders with steps between,
+    // give the text a fresh conversion gives.
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("photo.JPG")})));
+    auto setAll = [&](const QStringList& order) {
+        for (const QString& control : order) {
+            if (control == u"threshold") {
+                for (int v : {60, 170, 120})
+                    w.SliderBW()->setValue(v);
+            } else if (control == u"zoom") {
+                for (int v : {200, 30, 70})
+                    w.SliderZoom()->setValue(v);
+            } else if (control == u"centre") {
+                w.cbCenter()->setChecked(true);
+            } else {
+                Window1::Buttons(w.rbBGColour())->button(1)->setChecked(true);
+            }
+        }
+        return w.taData()->toPlainText();
+    };
+    const QString first = setAll({"threshold", "zoom", "centre", "background"});
+    w.SliderBW()->setValue(96);
+    w.SliderZoom()->setValue(100);
+    w.cbCenter()->setChecked(false);
+    Window1::Buttons(w.rbBGColour())->button(0)->setChecked(true);
+    const QString second = setAll({"background", "centre", "zoom", "threshold"});
+    QCOMPARE(second, first);
+    QCOMPARE(first, CodeAreaText(expectedConversion(path("photo.JPG"), {120, 70, true, 1}), u"Image_4"));
 }
 
 void TestWindowDrops::windowAndCliWriteTheSameText_data()
