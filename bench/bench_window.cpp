@@ -68,9 +68,9 @@ const QString& photo24()
     return path;
 }
 
-// One threshold step after a 6000 × 4000 JPEG was dropped: conversion,
-// log, preview and code text.
-void BM_SliderStep(benchmark::State& state)
+// Moves a slider of the window between two values after a 6000 × 4000 JPEG
+// was dropped: each step is one conversion, log, preview and code text.
+void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b)
 {
     OpenWindow w;
     w.dropFile(photo24());
@@ -78,12 +78,17 @@ void BM_SliderStep(benchmark::State& state)
         state.SkipWithError("the photo was not dropped");
         return;
     }
-    QSlider* slider = w.window->SliderBW();
-    int value = 96;
+    QSlider* s = (w.window.get()->*slider)();
+    int value = a;
     for (auto _ : state) {
-        value = value == 96 ? 97 : 96;
-        slider->setValue(value);
+        value = value == a ? b : a;
+        s->setValue(value);
     }
+}
+
+void BM_SliderStep(benchmark::State& state)
+{
+    stepSlider(state, &Window1::SliderBW, 96, 97);
 }
 BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -115,21 +120,9 @@ void BM_FileDrop(benchmark::State& state)
 }
 BENCHMARK(BM_FileDrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// One zoom step after a 24 MP JPEG was dropped.
 void BM_ZoomStep(benchmark::State& state)
 {
-    OpenWindow w;
-    w.dropFile(photo24());
-    if (!w.window->state().LastPicture) {
-        state.SkipWithError("the photo was not dropped");
-        return;
-    }
-    QSlider* slider = w.window->SliderZoom();
-    int value = 100;
-    for (auto _ : state) {
-        value = value == 100 ? 110 : 100;
-        slider->setValue(value);
-    }
+    stepSlider(state, &Window1::SliderZoom, 100, 110);
 }
 BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

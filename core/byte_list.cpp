@@ -1,5 +1,9 @@
 #include "byte_list.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace monoslate {
 
 namespace {
@@ -37,6 +41,18 @@ QString ByteList(std::span<const std::uint8_t> bytes)
             *out++ = u',';
     }
     return list;
+}
+
+QString SampleLayout(std::span<const std::uint8_t> bytes)
+{
+    QStringList lines;
+    for (std::size_t start = 0; start < bytes.size(); start += 16) {
+        QStringList items;
+        for (std::size_t i = start; i < std::min(start + 16, bytes.size()); ++i)
+            items << ByteItem(bytes[i]);
+        lines << QStringLiteral("  ") + items.join(QStringLiteral(", "));
+    }
+    return lines.join(QStringLiteral(",\n"));
 }
 
 } // namespace monoslate

@@ -14,4 +14,9 @@ QString ByteItem(std::uint8_t value);
 // FF, 0F, 80 give "0xFF,0x0F,0x80". An empty array gives an empty text.
 QString ByteList(std::span<const std::uint8_t> bytes);
 
+// The built-in samples' layout: sixteen items a line, each line two spaces
+// and the items joined by ", ", lines joined by ",\n", nothing after the
+// last item.
+QString SampleLayout(std::span<const std::uint8_t> bytes);
+
 } // namespace monoslate

@@ -21,20 +21,6 @@ QString byteList(const MonoFrame& frame)
     return ByteList(frame.bytes);
 }
 
-// The sample layout: items separated by a comma and a space, sixteen to an
-// indented line, no comma after the last item.
-QString sampleLayout(const MonoFrame& frame)
-{
-    QStringList lines;
-    for (int line = 0; line < kFrameBytes / 16; ++line) {
-        QStringList items;
-        for (int k = 0; k < 16; ++k)
-            items << ByteItem(frame.bytes[static_cast<std::size_t>(line * 16 + k)]);
-        lines << QStringLiteral("  ") + items.join(QStringLiteral(", "));
-    }
-    return lines.join(QStringLiteral(",\n"));
-}
-
 MonoFrame frameWith(int index, std::uint8_t value)
 {
     MonoFrame frame;
@@ -67,8 +53,8 @@ void TestFrameText::acceptedForms_data()
     QTest::newRow("byte list") << list;
     QTest::newRow("declaration") << FormatContents(list, u"Image_4", 10800);
     QTest::newRow("declaration with no name") << FormatContents(list, u"", 10800);
-    QTest::newRow("sample layout") << sampleLayout(f);
-    QTest::newRow("sample layout as a declaration") << FormatContents(sampleLayout(f), u"Image1", 10800);
+    QTest::newRow("sample layout") << SampleLayout(f.bytes);
+    QTest::newRow("sample layout as a declaration") << FormatContents(SampleLayout(f.bytes), u"Image1", 10800);
     QTest::newRow("upper-case X") << QString(list).replace(QStringLiteral("0x"), QStringLiteral("0X"));
     QTest::newRow("no prefix") << QString(list).remove(QStringLiteral("0x"));
     QTest::newRow("white space anywhere") << QString(list).replace(QStringLiteral(","), QStringLiteral(" ,\r\n\t")).replace(QStringLiteral("0x"), QStringLiteral("0 x"));

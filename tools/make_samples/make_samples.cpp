@@ -137,20 +137,6 @@ MonoFrame frameOf(const QImage& card)
     return frame;
 }
 
-// Sixteen items a line, each line two spaces and the items joined by ", ",
-// lines joined by ",\n", nothing after the last item.
-QString sampleLayout(const MonoFrame& frame)
-{
-    QStringList lines;
-    for (int line = 0; line < kFrameBytes / 16; ++line) {
-        QStringList items;
-        for (int k = 0; k < 16; ++k)
-            items << ByteItem(frame.bytes[static_cast<std::size_t>(line * 16 + k)]);
-        lines << QStringLiteral("  ") + items.join(QStringLiteral(", "));
-    }
-    return lines.join(QStringLiteral(",\n"));
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -170,7 +156,7 @@ int main(int argc, char* argv[])
         const QImage card = drawCard(kCards[i], cjk);
         const MonoFrame frame = frameOf(card);
         QFile out(QStringLiteral("%1/image%2.txt").arg(args[1]).arg(i + 1));
-        if (!out.open(QIODevice::WriteOnly) || out.write(sampleLayout(frame).toLatin1()) < 0) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(SampleLayout(frame.bytes).toLatin1()) < 0) {
             std::fprintf(stderr, "make_samples: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }
