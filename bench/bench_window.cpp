@@ -83,6 +83,7 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
     for (auto _ : state) {
         value = value == a ? b : a;
         s->setValue(value);
+        QCoreApplication::processEvents(); // the canvas and the code area repaint
     }
 }
 
@@ -113,8 +114,10 @@ BENCHMARK(BM_CliConvert)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 void BM_FileDrop(benchmark::State& state)
 {
     OpenWindow w;
-    for (auto _ : state)
+    for (auto _ : state) {
         w.dropFile(photo24());
+        QCoreApplication::processEvents(); // the canvas and the code area repaint
+    }
     if (!w.window->state().LastPicture)
         state.SkipWithError("the photo was not dropped");
 }

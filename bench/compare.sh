@@ -45,7 +45,12 @@ for photo in "${photos[@]}"; do
     names+=("djpeg -scale 1/8 (decoder floor)")
     commands+=("djpeg -scale 1/8 -outfile /dev/null $p")
   fi
-  hyperfine --warmup 2 --runs "$runs" --style none --export-csv "$work/times.csv" "${commands[@]}" >/dev/null 2>&1
+  if ! hyperfine --warmup 2 --runs "$runs" --style none --export-csv "$work/times.csv" "${commands[@]}" \
+       >/dev/null 2>"$work/hyperfine.err"; then
+    echo "compare.sh: a command failed on $photo:" >&2
+    cat "$work/hyperfine.err" >&2
+    exit 1
+  fi
   # CSV columns: command,mean,stddev,median,user,system,min,max (seconds)
   mapfile -t medians < <(tail -n +2 "$work/times.csv" | cut -d, -f4)
   for i in "${!names[@]}"; do

@@ -118,20 +118,12 @@ int RunConvert(const QStringList& args)
         for (const QString& row : result.logRows)
             std::fprintf(stderr, "%s\n", qUtf8Printable(row));
     }
-    QList<OutputFile> files;
-    if (parser.isSet(output))
-        files.append({parser.value(output), text});
+    QList<OutputFile> outputs{{parser.isSet(output) ? parser.value(output) : QStringLiteral("-"), text}};
     if (parser.isSet(preview))
-        files.append({parser.value(preview), pngOf(result.workingFrame)});
-    if (const QString error = WriteOutputFiles(files); !error.isEmpty()) {
+        outputs.append({parser.value(preview), pngOf(result.workingFrame)});
+    if (const QString error = WriteOutputFiles(outputs); !error.isEmpty()) {
         PrintError(error);
         return kExitFailure;
-    }
-    if (!parser.isSet(output)) {
-        if (const QString error = WriteStandardOutput(text); !error.isEmpty()) {
-            PrintError(QStringLiteral("standard output: %1").arg(error));
-            return kExitFailure;
-        }
     }
     return kExitOk;
 }

@@ -4,48 +4,68 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace monoslate::cli {
 
 namespace {
 
-QString writeDirectly(QFile& file, const QByteArray& bytes)
-{
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return file.errorString();
-    return {};
-}
-
 QString failure(const QString& path, const QString& cause)
 {
-    return path + QStringLiteral(": ") + cause;
+    return (path == u"-" ? QStringLiteral("standard output") : path) + QStringLiteral(": ") + cause;
+}
+
+// Written in place rather than replaced: standard output, and anything that
+// is not a regular file, such as /dev/stdout, /dev/null or a FIFO, whatever
+// a link under /dev or /proc leads to.
+bool writtenInPlace(const QString& path)
+{
+    if (path == u"-" || path.startsWith(u"/dev/") || path.startsWith(u"/proc/"))
+        return true;
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
+QString writeInPlace(const OutputFile& out)
+{
+    QFile file;
+    const bool opened = out.path == u"-" ? file.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
+                                          : (file.setFileName(out.path), file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    if (!opened)
+        return failure(out.path, file.errorString());
+    if (file.write(out.bytes) != out.bytes.size() || !file.flush())
+        return failure(out.path, file.errorString());
+    return {};
 }
 
 } // namespace
 
-QString WriteOutputFiles(const QList<OutputFile>& files)
+QString WriteOutputFiles(const QList<OutputFile>& outputs)
 {
     std::vector<std::unique_ptr<QSaveFile>> prepared;
-    QList<const OutputFile*> devices;
     auto cancelAll = [&] {
         for (auto& f : prepared)
             f->cancelWriting();
     };
-    for (const OutputFile& out : files) {
-        const QFileInfo info(out.path);
-        if (info.isDir()) {
+    QList<const OutputFile*> inPlace;
+    for (const OutputFile& out : outputs) {
+        if (writtenInPlace(out.path)) {
+            inPlace << &out;
+            continue;
+        }
+        if (QFileInfo(out.path).isDir()) {
             cancelAll();
             return failure(out.path, QStringLiteral("is a folder"));
         }
-        if (info.exists() && !info.isFile()) {
-            devices << &out;
-            continue;
-        }
         auto file = std::make_unique<QSaveFile>(out.path);
         file->setDirectWriteFallback(false);
-        if (!file->open(QIODevice::WriteOnly) || file->write(out.bytes) != out.bytes.size()) {
+        // Synced here, so that committing below is little more than a rename.
+        if (!file->open(QIODevice::WriteOnly) || file->write(out.bytes) != out.bytes.size() || !file->flush()
+            || ::fsync(file->handle()) != 0) {
             const QString cause = file->errorString();
             file->cancelWriting();
             cancelAll();
@@ -53,26 +73,17 @@ QString WriteOutputFiles(const QList<OutputFile>& files)
         }
         prepared.push_back(std::move(file));
     }
+    for (const OutputFile* out : inPlace) {
+        if (const QString error = writeInPlace(*out); !error.isEmpty()) {
+            cancelAll();
+            return error;
+        }
+    }
     for (auto& file : prepared) {
         if (!file->commit())
             return failure(file->fileName(), file->errorString());
     }
-    for (const OutputFile* out : devices) {
-        QFile device(out->path);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return failure(out->path, device.errorString());
-        if (const QString cause = writeDirectly(device, out->bytes); !cause.isEmpty())
-            return failure(out->path, cause);
-    }
     return {};
-}
-
-QString WriteStandardOutput(const QByteArray& bytes)
-{
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return out.errorString();
-    return writeDirectly(out, bytes);
 }
 
 } // namespace monoslate::cli

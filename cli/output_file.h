@@ -6,20 +6,18 @@
 
 namespace monoslate::cli {
 
+// One output of a command. The path "-" is standard output.
 struct OutputFile {
     QString path;
     QByteArray bytes;
 };
 
-// Writes the files together: each regular (or new) file is written in full
-// to a temporary file beside it first, and only when all are ready are they
-// renamed into place, so an error leaves no file half-written and none
-// written at all. Devices and pipes (/dev/stdout, a FIFO) are written
-// directly, last. Returns "path: cause" for the first failure, or an empty
-// text.
-QString WriteOutputFiles(const QList<OutputFile>& files);
-
-// Writes to standard output; the cause on failure (a full disk, a closed pipe).
-QString WriteStandardOutput(const QByteArray& bytes);
+// Writes the outputs together, so that an error leaves none of them half
+// written and, as far as the system allows, none written at all: each
+// regular (or new) file is written in full and synced to a temporary file
+// beside it; then standard output, devices and pipes (/dev/stdout, a FIFO)
+// are written directly; only when all that succeeded are the files renamed
+// into place. Returns "path: cause" for the first failure, or an empty text.
+QString WriteOutputFiles(const QList<OutputFile>& outputs);
 
 } // namespace monoslate::cli

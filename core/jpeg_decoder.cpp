@@ -21,45 +21,63 @@ namespace {
 // over the whole picture; real photos have about ten.
 constexpr int kMaxScans = 256;
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
+// What libjpeg may hold for one picture beyond the output (a progressive
+// picture keeps every coefficient of the full-size picture: 144 MB for a
+// 48-megapixel photo).
+constexpr long kMaxDecoderMemory = 192L << 20;
+
+// Everything the decoding needs, kept outside the function that calls
+// setjmp, so that no object of that function changes between setjmp and a
+// jump back.
+struct Decoding {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf jump{};
     bool corrupt = false;
     char message[JMSG_LENGTH_MAX] = {};
+    QByteArray exif;
+    bool exifSeen = false;
+    QImage image;
+    int orientation = 1;
+    QSize upright;
+    QString refusal;
 };
 
-ErrorManager& errors(j_common_ptr cinfo)
+Decoding& decodingOf(j_common_ptr cinfo)
 {
-    return *reinterpret_cast<ErrorManager*>(cinfo->err);
+    return *static_cast<Decoding*>(cinfo->client_data);
 }
 
 [[noreturn]] void onError(j_common_ptr cinfo)
 {
-    ErrorManager& e = errors(cinfo);
-    (*cinfo->err->format_message)(cinfo, e.message);
-    std::longjmp(e.jump, 1);
+    Decoding& d = decodingOf(cinfo);
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+        std::snprintf(d.message, JMSG_LENGTH_MAX, "needs more than %ld MiB to decode", kMaxDecoderMemory >> 20);
+    else
+        (*cinfo->err->format_message)(cinfo, d.message);
+    std::longjmp(d.jump, 1);
 }
 
-// libjpeg reports damaged data as warnings and goes on with made-up grey;
-// those warnings make the picture count as corrupt.
+// libjpeg reports damaged data as warnings and goes on with made-up grey.
+// Any warning but a few harmless ones makes the picture count as corrupt.
 void onMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
         return;
     switch (cinfo->err->msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-    case JWRN_NOT_SEQUENTIAL:
-    case JWRN_BOGUS_PROGRESSION:
-        if (!errors(cinfo).corrupt) {
-            errors(cinfo).corrupt = true;
-            (*cinfo->err->format_message)(cinfo, errors(cinfo).message);
-        }
-        break;
+    case JWRN_ADOBE_XFORM:      // an unknown colour transform code; the data is whole
+    case JWRN_EXTRANEOUS_DATA:  // bytes between segments, after the data was read
+    case JWRN_JFIF_MAJOR:       // a newer JFIF revision number
+    case JWRN_BOGUS_ICC:        // an unusable colour profile, which is ignored
+        return;
     default:
         break;
+    }
+    Decoding& d = decodingOf(cinfo);
+    if (!d.corrupt) {
+        d.corrupt = true;
+        (*cinfo->err->format_message)(cinfo, d.message);
     }
 }
 
@@ -67,21 +85,42 @@ void onProgress(j_common_ptr cinfo)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > kMaxScans) {
-        std::snprintf(errors(cinfo).message, JMSG_LENGTH_MAX, "more than %d scans", kMaxScans);
-        std::longjmp(errors(cinfo).jump, 1);
+        std::snprintf(decodingOf(cinfo).message, JMSG_LENGTH_MAX, "more than %d scans", kMaxScans);
+        std::longjmp(decodingOf(cinfo).jump, 1);
     }
 }
 
-int orientationOf(j_decompress_ptr cinfo)
+int nextByte(j_decompress_ptr cinfo)
 {
-    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
-        if (m->marker != JPEG_APP0 + 1)
-            continue;
-        const int o = ExifOrientation(QByteArrayView(m->data, m->data_length));
-        if (o != 1)
-            return o;
+    jpeg_source_mgr* src = cinfo->src;
+    if (src->bytes_in_buffer == 0)
+        (*src->fill_input_buffer)(cinfo); // our sources never suspend
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// Keeps the first Exif block (for the orientation) and skips every other
+// APP1 segment, however many a file holds.
+boolean readApp1(j_decompress_ptr cinfo)
+{
+    Decoding& d = decodingOf(reinterpret_cast<j_common_ptr>(cinfo));
+    long length = (nextByte(cinfo) << 8) | nextByte(cinfo);
+    length -= 2;
+    if (length <= 0)
+        return TRUE;
+    if (d.exifSeen) {
+        (*cinfo->src->skip_input_data)(cinfo, length);
+        return TRUE;
     }
-    return 1;
+    d.exifSeen = true;
+    d.exif.resize(static_cast<qsizetype>(length));
+    for (qsizetype i = 0; i < d.exif.size(); ++i)
+        d.exif[i] = static_cast<char>(nextByte(cinfo));
+    if (!d.exif.startsWith(QByteArrayView("Exif\0\0", 6))) {
+        d.exif.clear();
+        d.exifSeen = false;
+    }
+    return TRUE;
 }
 
 // Chooses the smallest of libjpeg's scales n/8 whose output covers `needed`.
@@ -159,7 +198,89 @@ struct Input {
     QByteArrayView bytes;
 };
 
-PictureReadResult decode(const Input& input);
+void useFileSource(j_decompress_ptr cinfo, int fd)
+{
+    // Allocated from libjpeg's pool, so it goes with the decompressor.
+    auto* src = static_cast<FileSource*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
+    src->fd = fd;
+    src->base.init_source = initSource;
+    src->base.fill_input_buffer = fillInputBuffer;
+    src->base.skip_input_data = skipInputData;
+    src->base.resync_to_restart = jpeg_resync_to_restart;
+    src->base.term_source = termSource;
+    src->base.bytes_in_buffer = 0;
+    src->base.next_input_byte = nullptr;
+    cinfo->src = &src->base;
+}
+
+// Runs libjpeg. Returns false when it stopped on an error (d.message says
+// why) or refused the picture (d.refusal). Holds no objects of its own:
+// whatever changes lives in `d`.
+bool runDecoder(const Input& input, Decoding& d)
+{
+    if (setjmp(d.jump))
+        return false;
+    jpeg_create_decompress(&d.cinfo);
+    d.cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    d.progress.progress_monitor = onProgress;
+    d.cinfo.progress = &d.progress;
+    if (input.fd >= 0)
+        useFileSource(&d.cinfo, input.fd);
+    else
+        jpeg_mem_src(&d.cinfo, reinterpret_cast<const unsigned char*>(input.bytes.data()),
+                     static_cast<unsigned long>(input.bytes.size()));
+    jpeg_set_marker_processor(&d.cinfo, JPEG_APP0 + 1, readApp1);
+    jpeg_read_header(&d.cinfo, TRUE);
+
+    const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
+    if (static_cast<qint64>(stored.width()) * stored.height() > kMaxPicturePixels
+        || stored.width() > kMaxPictureSide || stored.height() > kMaxPictureSide) {
+        d.refusal = QStringLiteral("is too large (%1 × %2 pixels)").arg(stored.width()).arg(stored.height());
+        return false;
+    }
+    d.orientation = ExifOrientation(d.exif);
+    d.upright = SwapsAxes(d.orientation) ? stored.transposed() : stored;
+    const QSize needed = LargestPlacement(d.upright);
+    chooseScale(&d.cinfo, SwapsAxes(d.orientation) ? needed.transposed() : needed);
+
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    if (cmyk)
+        d.cinfo.out_color_space = JCS_CMYK;
+    else
+        d.cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    jpeg_start_decompress(&d.cinfo);
+
+    d.image = QImage(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
+                     QImage::Format_RGB32);
+    if (d.image.isNull())
+        ERREXIT(&d.cinfo, JERR_OUT_OF_MEMORY);
+    while (d.cinfo.output_scanline < d.cinfo.output_height && !d.corrupt) {
+        JSAMPROW row = d.image.scanLine(static_cast<int>(d.cinfo.output_scanline));
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+    }
+    if (!d.corrupt)
+        jpeg_finish_decompress(&d.cinfo);
+    if (cmyk && !d.corrupt)
+        cmykToRgb(d.image);
+    return !d.corrupt;
+}
+
+PictureReadResult decode(const Input& input)
+{
+    Decoding d;
+    d.cinfo.err = jpeg_std_error(&d.errors);
+    d.errors.error_exit = onError;
+    d.errors.emit_message = onMessage;
+    d.cinfo.client_data = &d;
+    const bool decoded = runDecoder(input, d);
+    jpeg_destroy_decompress(&d.cinfo);
+    if (!d.refusal.isEmpty())
+        return {std::nullopt, d.refusal};
+    if (!decoded)
+        return {std::nullopt, QStringLiteral("is damaged: %1").arg(QString::fromLatin1(d.message))};
+    return {SourcePicture(ApplyOrientation(d.image, d.orientation), d.upright), QString()};
+}
 
 } // namespace
 
@@ -172,94 +293,5 @@ PictureReadResult DecodeJpegFile(int fd)
 {
     return decode(Input{fd, {}});
 }
-
-namespace {
-
-PictureReadResult decode(const Input& input)
-{
-    PictureReadResult result;
-    jpeg_decompress_struct cinfo{};
-    ErrorManager err;
-    jpeg_progress_mgr progress{};
-    // Declared before the jump target, so a jump back skips no destructor.
-    QImage image;
-    int orientation = 1;
-    bool cmyk = false;
-
-    cinfo.err = jpeg_std_error(&err.base);
-    err.base.error_exit = onError;
-    err.base.emit_message = onMessage;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        result.error = QStringLiteral("is damaged: %1").arg(QString::fromLatin1(err.message));
-        return result;
-    }
-    jpeg_create_decompress(&cinfo);
-    progress.progress_monitor = onProgress;
-    cinfo.progress = &progress;
-    // Allocated from libjpeg's pool, so it goes with the decompressor.
-    if (input.fd >= 0) {
-        auto* src = static_cast<FileSource*>(
-            (*cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
-        src->fd = input.fd;
-        src->base.init_source = initSource;
-        src->base.fill_input_buffer = fillInputBuffer;
-        src->base.skip_input_data = skipInputData;
-        src->base.resync_to_restart = jpeg_resync_to_restart;
-        src->base.term_source = termSource;
-        src->base.bytes_in_buffer = 0;
-        src->base.next_input_byte = nullptr;
-        cinfo.src = &src->base;
-    } else {
-        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(input.bytes.data()),
-                     static_cast<unsigned long>(input.bytes.size()));
-    }
-    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&cinfo, TRUE);
-
-    const QSize stored(static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height));
-    if (static_cast<qint64>(stored.width()) * stored.height() > kMaxPicturePixels
-        || stored.width() > kMaxPictureSide || stored.height() > kMaxPictureSide) {
-        jpeg_destroy_decompress(&cinfo);
-        result.error = QStringLiteral("is too large (%1 × %2 pixels)").arg(stored.width()).arg(stored.height());
-        return result;
-    }
-    orientation = orientationOf(&cinfo);
-    const QSize upright = SwapsAxes(orientation) ? stored.transposed() : stored;
-    const QSize neededUpright = LargestPlacement(upright);
-    chooseScale(&cinfo, SwapsAxes(orientation) ? neededUpright.transposed() : neededUpright);
-
-    cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    if (cmyk)
-        cinfo.out_color_space = JCS_CMYK;
-    else
-        cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    jpeg_start_decompress(&cinfo);
-
-    image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
-                   QImage::Format_RGB32);
-    if (image.isNull())
-        ERREXIT(&cinfo, JERR_OUT_OF_MEMORY);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
-        jpeg_read_scanlines(&cinfo, &row, 1);
-        if (err.corrupt)
-            break;
-    }
-    if (!err.corrupt)
-        jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-
-    if (err.corrupt) {
-        result.error = QStringLiteral("is damaged: %1").arg(QString::fromLatin1(err.message));
-        return result;
-    }
-    if (cmyk)
-        cmykToRgb(image);
-    result.picture = SourcePicture(ApplyOrientation(image, orientation), upright);
-    return result;
-}
-
-} // namespace
 
 } // namespace monoslate

@@ -58,19 +58,29 @@ PictureReadResult decodePng(QIODevice& device)
         result.error = tooLarge(size);
         return result;
     }
-    // Qt's own allocation limit (128 MB unless QT_IMAGEIO_MAXALLOC says
-    // otherwise) is raised to what our ceiling admits, 8 bytes a pixel at
-    // 16 bits a channel; our ceiling above is the one that holds.
-    const qint64 neededMb = static_cast<qint64>(size.width()) * size.height() * 8 / (1024 * 1024) + 1;
-    if (QImageReader::allocationLimit() < neededMb)
-        QImageReader::setAllocationLimit(static_cast<int>(neededMb));
+    // Decoded at full size (PNG offers no reduced decoding), so the decoded
+    // picture must fit a budget, checked here from the header: Qt's own limit
+    // can be lifted by its environment, ours cannot.
+    const QImage::Format decodedFormat = reader.imageFormat();
+    const qint64 bytesPerPixel =
+        std::max<qint64>(4, QImage::toPixelFormat(decodedFormat).bitsPerPixel() / 8);
+    if (static_cast<qint64>(size.width()) * size.height() * bytesPerPixel > kMaxPngDecodeBytes) {
+        result.error = QStringLiteral("is too large to decode (%1 × %2 pixels at %3 bytes a pixel)")
+                           .arg(size.width()).arg(size.height()).arg(bytesPerPixel);
+        return result;
+    }
     QImage image = reader.read();
     if (image.isNull()) {
         result.error = QStringLiteral("is damaged: %1").arg(reader.errorString());
         return result;
     }
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    result.picture = SourcePicture(std::move(image));
+    // Kept no larger than the largest placement needs, as a JPEG is decoded.
+    const QSize trueSize = image.size();
+    const QSize needed = LargestPlacement(trueSize);
+    if (image.width() > needed.width() || image.height() > needed.height())
+        image = image.scaled(needed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.picture = SourcePicture(std::move(image), trueSize);
     return result;
 }
 

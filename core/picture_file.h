@@ -15,6 +15,9 @@ namespace monoslate {
 inline constexpr qint64 kMaxPicturePixels = 100'000'000;
 inline constexpr int kMaxPictureSide = 30'000;
 inline constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
+// A PNG is decoded at full size and must fit this (Qt's own default limit):
+// about 33 megapixels, half that at 16 bits a channel.
+inline constexpr qint64 kMaxPngDecodeBytes = qint64(128) << 20;
 
 struct PictureReadResult {
     std::optional<SourcePicture> picture;

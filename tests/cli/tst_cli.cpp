@@ -259,10 +259,28 @@ void TestCli::failedOutputLeavesNoFile()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.contains("/dev/full"));
 
-    // When one output cannot be written, the other is not written either.
+    // When one output cannot be written, the other is not written either:
+    // a missing folder, a full device, standard output on a full device.
     run = runCli({"convert", "--preview", path("preview-never.png"), "-o", path("no/folder/out.h"), path("small.png")});
     QCOMPARE(run.exitCode, 2);
+    run = runCli({"convert", "--preview", path("preview-never.png"), "-o", "/dev/full", path("small.png")});
+    QCOMPARE(run.exitCode, 2);
+    QProcess toFullDevice;
+    toFullDevice.setStandardOutputFile(QStringLiteral("/dev/full"));
+    toFullDevice.start(QStringLiteral(MONOSLATE_CLI), {"convert", "--preview", path("preview-never.png"), path("small.png")});
+    QVERIFY(toFullDevice.waitForFinished(30000));
+    QCOMPARE(toFullDevice.exitCode(), 2);
+    QVERIFY(toFullDevice.readAllStandardError().contains("standard output: "));
     QVERIFY(!QFile::exists(path("preview-never.png")));
+    QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("*.png.*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+
+    // /dev/stdout is written in place, even when it leads to a file.
+    QProcess toFile;
+    toFile.setStandardOutputFile(path("captured.h"));
+    toFile.start(QStringLiteral(MONOSLATE_CLI), {"convert", "-o", "/dev/stdout", path("small.png")});
+    QVERIFY(toFile.waitForFinished(30000));
+    QCOMPARE(toFile.exitCode(), 0);
+    QVERIFY(readFile(path("captured.h")).startsWith("unsigned char gsmall[10800]"));
 
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     run = runCli({"render", "-o", path("wrong.png")}, "0x00,0x01");

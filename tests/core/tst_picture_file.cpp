@@ -1,4 +1,5 @@
 #include "exif_orientation.h"
+#include "hostile_pictures.h"
 #include "picture_file.h"
 #include "test_pictures.h"
 
@@ -41,6 +42,8 @@ private slots:
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
     void filesThatAreNotPictures();
+    void unusualPicturesDecodeToTheirPixels();
+    void largePngsAreReducedButKeepTheirSize();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +177,59 @@ void TestPictureFile::filesThatAreNotPictures()
     const PictureReadResult folder = ReadPictureFile(m_dir.filePath(QStringLiteral("x.png")));
     QVERIFY(!folder.picture);
     QVERIFY(folder.error.contains(u"folder"));
+}
+
+void TestPictureFile::unusualPicturesDecodeToTheirPixels()
+{
+    // Interlaced: every pixel where its passes put it.
+    QByteArray rgb;
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 23; ++x)
+            rgb.append(char(x * 11)).append(char(y * 13)).append(char((x * y) & 0xFF));
+    const PictureReadResult interlaced = ReadPicture(hostile::Png({23, 19}, 8, 2, rgb, true));
+    QVERIFY(interlaced.picture);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 23; ++x)
+            QCOMPARE(interlaced.picture->pixels.pixel(x, y), qRgb(x * 11, y * 13, (x * y) & 0xFF));
+
+    // Grey with alpha: grey g at alpha a.
+    QByteArray greyAlpha;
+    for (int x = 0; x < 4; ++x)
+        greyAlpha.append(char(200)).append(char(x * 85));
+    const PictureReadResult ga = ReadPicture(hostile::Png({4, 1}, 8, 4, greyAlpha));
+    QVERIFY(ga.picture);
+    const QImage gaPixels = ga.picture->pixels.convertToFormat(QImage::Format_ARGB32);
+    for (int x = 0; x < 4; ++x) {
+        QCOMPARE(qAlpha(gaPixels.pixel(x, 0)), x * 85);
+        if (x > 0)
+            QVERIFY(qAbs(qRed(gaPixels.pixel(x, 0)) - 200) <= 2);
+    }
+
+    // 16 bits a channel: 40000, 20000, 60000 of 65535.
+    QImage deep(6, 4, QImage::Format_RGBA64);
+    deep.fill(QColor::fromRgba64(40000, 20000, 60000, 65535));
+    const PictureReadResult sixteen = ReadPicture(testpictures::Encode(deep, "PNG"));
+    QVERIFY(sixteen.picture);
+    QCOMPARE(sixteen.picture->pixels.pixel(3, 2), qRgb(156, 78, 233));
+
+    // CMYK, against Qt's own JPEG reader.
+    QByteArray cmyk = hostile::CmykJpeg({48, 32});
+    const PictureReadResult ours = ReadPicture(cmyk);
+    QVERIFY(ours.picture);
+    QBuffer buffer(&cmyk);
+    const QImage reference = QImageReader(&buffer, "jpeg").read();
+    QCOMPARE(reference.size(), QSize(48, 32));
+    QVERIFY(meanDifference(ours.picture->pixels, reference) < 2);
+}
+
+void TestPictureFile::largePngsAreReducedButKeepTheirSize()
+{
+    const PictureReadResult r = ReadPicture(testpictures::Encode(testpictures::Quadrants({2400, 1600}), "PNG"));
+    QVERIFY(r.picture);
+    QCOMPARE(r.picture->size, QSize(2400, 1600));
+    QCOMPARE(r.picture->pixels.size(), LargestPlacement({2400, 1600}));
+    QCOMPARE(r.picture->pixels.size(), QSize(720, 480));
+    QCOMPARE(r.picture->pixels.pixel(100, 100), qRgb(255, 0, 0));
 }
 
 QTEST_MAIN(TestPictureFile)

@@ -5,6 +5,7 @@
 #include "window_fixture.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -17,6 +18,33 @@
 using namespace monoslate;
 
 namespace {
+
+// Everything a refused drop must leave as it was.
+struct Snapshot {
+    QStringList names, texts, rows, log;
+    int selected = -1;
+    QString code;
+    QImage canvas;
+    qint64 lastPicture = 0;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(Window1& w)
+{
+    Snapshot s;
+    s.names = w.state().Images.names();
+    for (const QString& n : s.names)
+        s.texts << w.state().Images.value(n, QString());
+    for (int i = 0; i < w.imageSelector()->count(); ++i)
+        s.rows << w.imageSelector()->itemText(i);
+    for (int i = 0; i < w.lb1()->count(); ++i)
+        s.log << w.lb1()->item(i)->text();
+    s.selected = w.imageSelector()->currentIndex();
+    s.code = w.taData()->toPlainText();
+    s.canvas = w.canvasPicture();
+    s.lastPicture = w.state().LastPicture ? w.state().LastPicture->pixels.cacheKey() : 0;
+    return s;
+}
 
 // Whether a case should convert here: an unreadable file is readable to root.
 bool converts(const hostile::Case& c)
@@ -35,6 +63,7 @@ private slots:
     void throughTheCli();
     void throughTheWindow_data();
     void throughTheWindow();
+    void qtsAllocationLimitDoesNotLiftOurs_data();
     void qtsAllocationLimitDoesNotLiftOurs();
     void tooManyScansAreRefusedByTheirNumber();
 
@@ -105,37 +134,45 @@ void TestHostilePictures::throughTheWindow()
     QFETCH(bool, converts);
     WindowFixture w;
     QVERIFY(w.open());
-    w->imageSelector()->setCurrentIndex(1);
-    const QImage canvas = w->canvasPicture();
-    const QString code = w->taData()->toPlainText();
+    // A good picture first, so a refused one can be seen to change nothing.
+    QMimeData good;
+    good.setUrls({QUrl::fromLocalFile(m_paths.value(QStringLiteral("interlaced.png")))});
+    QVERIFY(w.drop(good));
+    const Snapshot before = snapshot(w.window());
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(m_paths.value(name))});
     QVERIFY(w.drop(data));
     if (converts) {
-        QCOMPARE(w->state().Images.size(), 4);
-        QCOMPARE(w->imageSelector()->currentText(), QStringLiteral("Image_4"));
-        QVERIFY(w->state().LastPicture);
+        QCOMPARE(w->state().Images.size(), 5);
+        QCOMPARE(w->imageSelector()->currentText(), QStringLiteral("Image_5"));
+        QVERIFY(w->state().LastPicture->pixels.cacheKey() != before.lastPicture);
     } else {
-        QCOMPARE(w->state().Images.size(), 3);
-        QCOMPARE(w->imageSelector()->count(), 3);
-        QCOMPARE(w->imageSelector()->currentIndex(), 1);
-        QVERIFY(!w->state().LastPicture);
-        QCOMPARE(w->canvasPicture(), canvas);
-        QCOMPARE(w->taData()->toPlainText(), code);
+        QVERIFY(snapshot(w.window()) == before);
     }
     QVERIFY(w.messages.isEmpty());
 }
 
+void TestHostilePictures::qtsAllocationLimitDoesNotLiftOurs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("beyond the pixel ceiling") << "claims-65535x65535.png" << "is too large (65535 × 65535 pixels)";
+    QTest::newRow("beyond the decode budget")
+        << "16-bit-6000x3000.png" << "is too large to decode (6000 × 3000 pixels at 8 bytes a pixel)";
+}
+
 void TestHostilePictures::qtsAllocationLimitDoesNotLiftOurs()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, cause);
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_IMAGEIO_MAXALLOC"), QStringLiteral("100000"));
     cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(MONOSLATE_CLI), {QStringLiteral("convert"), m_paths.value(QStringLiteral("claims-65535x65535.png"))});
+    cli.start(QStringLiteral(MONOSLATE_CLI), {QStringLiteral("convert"), m_paths.value(name)});
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(cli.exitCode(), 2);
-    QVERIFY(cli.readAllStandardError().contains("is too large (65535 × 65535 pixels)"));
+    QVERIFY(cli.readAllStandardError().contains(cause.toUtf8()));
 }
 
 void TestHostilePictures::tooManyScansAreRefusedByTheirNumber()

@@ -164,9 +164,9 @@ QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows,
            + chunk("IEND", {});
 }
 
-QByteArray PngHeaderOnly(QSize claimed)
+QByteArray PngHeaderOnly(QSize claimed, int bitDepth, int colourType)
 {
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr(claimed, 8, 2, false))
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr(claimed, bitDepth, colourType, false))
            + chunk("IDAT", zlib(QByteArray(64, 0))) + chunk("IEND", {});
 }
 
@@ -260,6 +260,8 @@ QList<Case> Cases()
     }
     cases << Case{QStringLiteral("many-scans.jpg"), ProgressiveJpegWithManyScans({1024, 768})};
     cases << Case{QStringLiteral("corrupt-huffman.jpg"), JpegWithCorruptHuffmanTable(jpeg)};
+    // Within the pixel ceiling, but 144 MB once decoded at 16 bits a channel.
+    cases << Case{QStringLiteral("16-bit-6000x3000.png"), PngHeaderOnly({6000, 3000}, 16, 6)};
     return cases;
 }
 

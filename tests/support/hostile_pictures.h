@@ -14,7 +14,7 @@ QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows,
                const QByteArray& chunksBeforeData = {});
 
 // A PNG whose header claims a size its data does not have.
-QByteArray PngHeaderOnly(QSize claimed);
+QByteArray PngHeaderOnly(QSize claimed, int bitDepth = 8, int colourType = 2);
 
 // JPEGs through libjpeg: CMYK, and progressive with one scan per
 // coefficient band and bit (about two thousand scans).
