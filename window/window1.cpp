@@ -269,14 +269,16 @@ void Window1::setCodeText(const QString& text)
     // not wrap at all. Text with a very long line (a bare byte list, pasted
     // garbage) is therefore wrapped anywhere; other text at word boundaries.
     constexpr qsizetype kLongLine = 1000;
-    qsizetype line = 0;
     bool longLine = false;
-    for (const QChar c : text) {
-        line = c == u'\n' ? 0 : line + 1;
-        if (line > kLongLine) {
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = QStringView(text).indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        if (end - start > kLongLine) {
             longLine = true;
             break;
         }
+        start = end + 1;
     }
     const QTextOption::WrapMode mode = longLine ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
     if (m_taData->wordWrapMode() != mode) {
