@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conversion_settings.h"
 #include "mono_frame.h"
 #include "partial_image.h"
 #include "placement.h"
@@ -12,21 +13,6 @@
 #include <optional>
 
 namespace monoslate {
-
-inline constexpr int kMinThreshold = 32;
-inline constexpr int kMaxThreshold = 192;
-inline constexpr int kMinZoomPercent = 20;
-inline constexpr int kMaxZoomPercent = 200;
-
-// The four option values one conversion uses.
-struct ConversionSettings {
-    int threshold = 96;        // a pixel whose luma is above it becomes white
-    int zoomPercent = 100;
-    bool centre = false;
-    int backgroundIndex = 0;   // 0 black, 1 white
-
-    friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
-};
 
 struct ConversionResult {
     int objectWidth = 0;

@@ -1,7 +1,5 @@
 #include "exif_orientation.h"
 
-#include <QTransform>
-
 #include <cstdint>
 
 namespace monoslate {
@@ -77,21 +75,6 @@ int ExifOrientation(QByteArrayView app1Payload)
 bool SwapsAxes(int orientation)
 {
     return orientation >= 5 && orientation <= 8;
-}
-
-QImage ApplyOrientation(const QImage& stored, int orientation)
-{
-    const QTransform clockwise = QTransform().rotate(90);
-    switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.mirrored(true, true);
-    case 4: return stored.mirrored(false, true);
-    case 5: return stored.transformed(clockwise).mirrored(true, false);   // transpose
-    case 6: return stored.transformed(clockwise);
-    case 7: return stored.transformed(clockwise).mirrored(false, true);   // transverse
-    case 8: return stored.transformed(QTransform().rotate(270));
-    default: return stored;
-    }
 }
 
 } // namespace monoslate

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QImage>
 
 namespace monoslate {
 
@@ -12,9 +11,5 @@ int ExifOrientation(QByteArrayView app1Payload);
 
 // True for the orientations that swap width and height (5 to 8).
 bool SwapsAxes(int orientation);
-
-// The picture as it is meant to be seen, for a picture stored with the
-// given orientation.
-QImage ApplyOrientation(const QImage& stored, int orientation);
 
 } // namespace monoslate

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "jpeg_raw.h"
 #include "picture_file.h"
 
 namespace monoslate {
 
-// JPEG decoding through libjpeg-turbo, at the reduced size that covers the
-// largest placement (the decoder's own DCT scaling). Corrupt data is refused.
-PictureReadResult DecodeJpeg(QByteArrayView bytes);
+// A decoded JPEG as a picture, turned upright.
+PictureReadResult ToPicture(DecodedJpeg decoded);
 
-// The same, streaming from an open file through a small buffer, as a file
-// of many megabytes need not be held in memory.
+// JPEG decoding through libjpeg-turbo (see jpeg_raw.h), as pictures.
+PictureReadResult DecodeJpeg(QByteArrayView bytes);
 PictureReadResult DecodeJpegFile(int fd);
 
 } // namespace monoslate

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture_limits.h"
 #include "source_picture.h"
 
 #include <QByteArrayView>
@@ -9,15 +10,6 @@
 #include <optional>
 
 namespace monoslate {
-
-// The largest picture Monoslate opens, checked from the file's header before
-// anything is decoded.
-inline constexpr qint64 kMaxPicturePixels = 100'000'000;
-inline constexpr int kMaxPictureSide = 30'000;
-inline constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
-// A PNG is decoded at full size and must fit this (Qt's own default limit):
-// about 33 megapixels, half that at 16 bits a channel.
-inline constexpr qint64 kMaxPngDecodeBytes = qint64(128) << 20;
 
 struct PictureReadResult {
     std::optional<SourcePicture> picture;
@@ -34,9 +26,5 @@ PictureReadResult ReadPicture(QByteArrayView bytes);
 
 // Reads a regular file and decodes it as ReadPicture does.
 PictureReadResult ReadPictureFile(const QString& path);
-
-// The size a picture of `upright` size needs to be decoded at, at least: its
-// placement at the largest zoom, never more than the picture itself.
-QSize LargestPlacement(QSize upright);
 
 } // namespace monoslate

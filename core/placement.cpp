@@ -1,6 +1,8 @@
 #include "placement.h"
 
+#include "conversion_settings.h"
 #include "mono_frame.h"
+#include "picture_limits.h"
 
 #include <algorithm>
 
@@ -41,6 +43,13 @@ Placement ComputePlacement(QSize objectSize, int zoomPercent, bool centre)
         p.y0 = p.height < kFrameHeight ? (kFrameHeight - p.height) / 2 : 0;
     }
     return p;
+}
+
+QSize LargestPlacement(QSize upright)
+{
+    const Placement p = ComputePlacement(upright, kMaxZoomPercent, false);
+    return QSize(std::clamp(p.width, 1, std::max(1, upright.width())),
+                 std::clamp(p.height, 1, std::max(1, upright.height())));
 }
 
 } // namespace monoslate
