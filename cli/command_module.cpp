@@ -10,8 +10,6 @@ namespace monoslate::cli {
 
 namespace {
 
-using RunCommand = int (*)(const QStringList*);
-
 // Beside the program in a build; in the library folder once installed.
 QStringList candidates()
 {
@@ -23,21 +21,20 @@ QStringList candidates()
 
 } // namespace
 
-int RunCommandModule(const QStringList& args)
+QFunctionPointer ResolveCommand(const char* symbol)
 {
     QString errors;
     for (const QString& path : candidates()) {
         if (!QFileInfo::exists(path))
             continue;
-        QLibrary module(path);
-        auto run = reinterpret_cast<RunCommand>(module.resolve("monoslate_cli_run_command"));
-        if (run)
-            return run(&args);
+        QLibrary module(path); // stays loaded after this object goes
+        if (QFunctionPointer function = module.resolve(symbol))
+            return function;
         errors = module.errorString();
     }
     PrintError(QStringLiteral("cannot load the commands (%1): %2")
                    .arg(QStringLiteral(MONOSLATE_COMMANDS_FILE), errors.isEmpty() ? QStringLiteral("not found") : errors));
-    return kExitFailure;
+    return nullptr;
 }
 
 } // namespace monoslate::cli

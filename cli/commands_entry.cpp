@@ -1,17 +1,16 @@
-// The entry point of the commands module (see command_module.h).
-#include "command_line.h"
+// The entry points of the commands module (see command_module.h).
 #include "convert_command.h"
 #include "render_command.h"
 
 #include <QtGlobal>
 
-extern "C" Q_DECL_EXPORT int monoslate_cli_run_command(const QStringList* args)
+extern "C" Q_DECL_EXPORT int monoslate_cli_convert(const monoslate::cli::ConvertOptions* options,
+                                                   monoslate::DecodedJpeg* decoded)
 {
-    using namespace monoslate::cli;
-    const QString command = args->value(1);
-    if (command == u"convert")
-        return RunConvert(*args);
-    if (command == u"render")
-        return RunRender(*args);
-    return UsageError(QString(), QStringLiteral("Unknown command '%1'.").arg(command));
+    return monoslate::cli::RunConvert(*options, decoded);
+}
+
+extern "C" Q_DECL_EXPORT int monoslate_cli_render(const QStringList* args)
+{
+    return monoslate::cli::RunRender(*args);
 }

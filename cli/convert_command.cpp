@@ -3,30 +3,17 @@
 #include "code_text.h"
 #include "command_line.h"
 #include "conversion.h"
+#include "jpeg_decoder.h"
 #include "output_file.h"
 #include "picture_file.h"
 
 #include <QBuffer>
-#include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <cstdio>
-#include <optional>
 
 namespace monoslate::cli {
 
 namespace {
-
-const QString kCommand = QStringLiteral("convert");
-
-std::optional<int> integerIn(const QString& text, int min, int max)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < min || value > max)
-        return std::nullopt;
-    return value;
-}
 
 QByteArray pngOf(const QImage& image)
 {
@@ -39,88 +26,22 @@ QByteArray pngOf(const QImage& image)
 
 } // namespace
 
-QString ImageNameFromFile(const QString& path)
+int RunConvert(const ConvertOptions& options, DecodedJpeg* decoded)
 {
-    QString name = QFileInfo(path).completeBaseName();
-    for (QChar& c : name) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!ok)
-            c = u'_';
-    }
-    return name;
-}
-
-int RunConvert(const QStringList& args)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Converts a JPEG or PNG picture into a 360 x 240 one-bit frame and writes its C array\n"
-        "declaration (and the partial image's block when the picture does not fill the frame)."));
-    const QCommandLineOption threshold(QStringLiteral("threshold"),
-        QStringLiteral("Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96)."),
-        QStringLiteral("N"), QStringLiteral("96"));
-    const QCommandLineOption zoom(QStringLiteral("zoom"), QStringLiteral("Zoom in percent, 20 to 200 (default 100)."),
-        QStringLiteral("PERCENT"), QStringLiteral("100"));
-    const QCommandLineOption center(QStringList{QStringLiteral("center"), QStringLiteral("centre")},
-        QStringLiteral("Centre the picture on the frame."));
-    const QCommandLineOption background(QStringLiteral("background"),
-        QStringLiteral("Background of the frame: black or white (default black)."),
-        QStringLiteral("COLOUR"), QStringLiteral("black"));
-    const QCommandLineOption name(QStringLiteral("name"),
-        QStringLiteral("Image name: the arrays are gNAME and gPartial_NAME (default: the file's base name)."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print the conversion log on standard error."));
-    const QCommandLineOption preview(QStringLiteral("preview"),
-        QStringLiteral("Also write the black-and-white frame as a PNG file."), QStringLiteral("FILE"));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write the text to FILE instead of standard output."), QStringLiteral("FILE"));
-    parser.addOptions({threshold, zoom, center, background, name, log, preview, output});
-    parser.addPositionalArgument(QStringLiteral("convert"), QStringLiteral("Convert a picture."), QStringLiteral("convert"));
-    parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("The JPEG or PNG file to convert."));
-
-    int exitCode = kExitOk;
-    if (!ParseCommand(parser, args, kCommand, exitCode))
-        return exitCode;
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return UsageError(kCommand, positional.size() < 2 ? QStringLiteral("Missing PICTURE.")
-                                                          : QStringLiteral("Only one PICTURE can be converted at a time."));
-
-    ConversionSettings settings;
-    const auto thresholdValue = integerIn(parser.value(threshold), kMinThreshold, kMaxThreshold);
-    if (!thresholdValue)
-        return UsageError(kCommand, QStringLiteral("--threshold must be a whole number from %1 to %2, not '%3'.")
-                                        .arg(kMinThreshold).arg(kMaxThreshold).arg(parser.value(threshold)));
-    settings.threshold = *thresholdValue;
-    const auto zoomValue = integerIn(parser.value(zoom), kMinZoomPercent, kMaxZoomPercent);
-    if (!zoomValue)
-        return UsageError(kCommand, QStringLiteral("--zoom must be a whole number from %1 to %2, not '%3'.")
-                                        .arg(kMinZoomPercent).arg(kMaxZoomPercent).arg(parser.value(zoom)));
-    settings.zoomPercent = *zoomValue;
-    settings.centre = parser.isSet(center);
-    const QString colour = parser.value(background).toLower();
-    if (colour != u"black" && colour != u"white")
-        return UsageError(kCommand, QStringLiteral("--background must be black or white, not '%1'.").arg(parser.value(background)));
-    settings.backgroundIndex = colour == u"white" ? 1 : 0;
-
-    const QString picturePath = positional.at(1);
-    const PictureReadResult read = ReadPictureFile(picturePath);
+    const PictureReadResult read = decoded ? ToPicture(std::move(*decoded)) : ReadPictureFile(options.picture);
     if (!read.picture) {
-        PrintError(QStringLiteral("%1: %2").arg(picturePath, read.error));
+        PrintError(QStringLiteral("%1: %2").arg(options.picture, read.error));
         return kExitFailure;
     }
-    const ConversionResult result = ConvertPicture(*read.picture, settings);
-    const QString imageName = parser.isSet(name) ? parser.value(name) : ImageNameFromFile(picturePath);
-    const QByteArray text = CodeAreaText(result, imageName).toUtf8();
-
-    if (parser.isSet(log)) {
+    const ConversionResult result = ConvertPicture(*read.picture, options.settings);
+    const QByteArray text = CodeAreaText(result, options.name).toUtf8();
+    if (options.log) {
         for (const QString& row : result.logRows)
             std::fprintf(stderr, "%s\n", qUtf8Printable(row));
     }
-    QList<OutputFile> outputs{{parser.isSet(output) ? parser.value(output) : QStringLiteral("-"), text}};
-    if (parser.isSet(preview))
-        outputs.append({parser.value(preview), pngOf(result.workingFrame)});
+    QList<OutputFile> outputs{{options.output.isEmpty() ? QStringLiteral("-") : options.output, text}};
+    if (!options.preview.isEmpty())
+        outputs.append({options.preview, pngOf(result.workingFrame)});
     if (const QString error = WriteOutputFiles(outputs); !error.isEmpty()) {
         PrintError(error);
         return kExitFailure;

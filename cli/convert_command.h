@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "convert_options.h"
+#include "jpeg_raw.h"
 
 namespace monoslate::cli {
 
-// monoslate-cli convert [options] PICTURE: the code-area text of a file drop.
-int RunConvert(const QStringList& args);
-
-// An image name made from a file name: its base name with every character
-// other than an ASCII letter, digit or underscore replaced by "_".
-QString ImageNameFromFile(const QString& path);
+// Converts as asked and writes the code-area text of a file drop. When the
+// front has already decoded the picture (a JPEG, while this module loaded),
+// it is passed in; otherwise the file is read here.
+int RunConvert(const ConvertOptions& options, DecodedJpeg* decoded);
 
 } // namespace monoslate::cli

@@ -1,13 +1,18 @@
 // monoslate-cli: the headless front of Monoslate, for firmware build scripts.
 // This program needs QtCore only; the commands load their picture code when
-// they run.
+// they run, and a JPEG is decoded while that code loads.
 #include "command_line.h"
 #include "command_module.h"
+#include "convert_options.h"
+#include "jpeg_raw.h"
+#include "picture_open.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
+#include <thread>
 
 using namespace monoslate::cli;
 
@@ -25,6 +30,37 @@ void dropLibraryWarnings(QtMsgType type, const QMessageLogContext&, const QStrin
 {
     if (type == QtFatalMsg || type == QtCriticalMsg)
         std::fprintf(stderr, "monoslate-cli: %s\n", qUtf8Printable(message));
+}
+
+using ConvertCommand = int (*)(const ConvertOptions*, monoslate::DecodedJpeg*);
+using RenderCommand = int (*)(const QStringList*);
+
+int convert(const QStringList& args)
+{
+    int exitCode = kExitOk;
+    const std::optional<ConvertOptions> options = ParseConvertOptions(args, exitCode);
+    if (!options)
+        return exitCode;
+    // Loading the picture code takes about as long as a fifth of decoding a
+    // 24-megapixel photo; the decoder needs neither, so both run at once.
+    // Anything but a readable JPEG is left for the command to read and report.
+    const monoslate::OpenedPicture picture = monoslate::OpenPictureFile(options->picture);
+    std::optional<monoslate::DecodedJpeg> decoded;
+    std::thread decoder;
+    if (picture.ok() && picture.kind() == monoslate::PictureKind::Jpeg)
+        decoder = std::thread([&] { decoded = monoslate::DecodeJpegPixelsFromFile(picture.fd()); });
+    const auto run = reinterpret_cast<ConvertCommand>(ResolveCommand("monoslate_cli_convert"));
+    if (decoder.joinable())
+        decoder.join();
+    if (!run)
+        return kExitFailure;
+    return run(&*options, decoded ? &*decoded : nullptr);
+}
+
+int render(const QStringList& args)
+{
+    const auto run = reinterpret_cast<RenderCommand>(ResolveCommand("monoslate_cli_render"));
+    return run ? run(&args) : kExitFailure;
 }
 
 } // namespace
@@ -65,9 +101,11 @@ int main(int argc, char* argv[])
         return kExitOk;
     }
     const QString command = positional.first();
-    if (command != u"convert" && command != u"render")
-        return UsageError(QString(), QStringLiteral("Unknown command '%1'.").arg(command));
     QStringList commandArgs = positional;
     commandArgs.prepend(args.first());
-    return RunCommandModule(commandArgs);
+    if (command == u"convert")
+        return convert(commandArgs);
+    if (command == u"render")
+        return render(commandArgs);
+    return UsageError(QString(), QStringLiteral("Unknown command '%1'.").arg(command));
 }
