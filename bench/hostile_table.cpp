@@ -1,5 +1,6 @@
 // Prints, for every hostile picture, what monoslate-cli convert makes of it,
 // with its wall time and peak resident memory: hostile-table [runs]
+// (needs GNU time, Debian package time).
 #include "hostile_pictures.h"
 
 #include <QByteArray>
@@ -27,12 +28,19 @@ struct Outcome {
     QByteArray lastError;
 };
 
-Outcome run(const QString& picture, const QString& errorFile)
+// A child's recorded peak memory starts from its parent's resident size, so
+// the CLI runs under GNU time, a parent far smaller than this program, which
+// writes the CLI's own peak to `peakFile`.
+Outcome run(const QString& picture, const QString& errorFile, const QString& peakFile)
 {
+    const QByteArray time = "/usr/bin/time";
     const QByteArray cli = MONOSLATE_CLI;
     const QByteArray path = picture.toLocal8Bit();
     const QByteArray err = errorFile.toLocal8Bit();
-    char* argv[] = {const_cast<char*>(cli.constData()), const_cast<char*>("convert"), const_cast<char*>(path.constData()),
+    const QByteArray peak = peakFile.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(time.constData()), const_cast<char*>("-q"), const_cast<char*>("-f"),
+                    const_cast<char*>("%M"), const_cast<char*>("-o"), const_cast<char*>(peak.constData()),
+                    const_cast<char*>(cli.constData()), const_cast<char*>("convert"), const_cast<char*>(path.constData()),
                     nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -42,16 +50,19 @@ Outcome run(const QString& picture, const QString& errorFile)
     clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = -1;
     Outcome o;
-    if (posix_spawn(&pid, cli.constData(), &actions, nullptr, argv, environ) != 0)
+    if (posix_spawn(&pid, time.constData(), &actions, nullptr, argv, environ) != 0)
         return o;
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     clock_gettime(CLOCK_MONOTONIC, &end);
     posix_spawn_file_actions_destroy(&actions);
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     o.milliseconds = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
-    o.peakKiB = usage.ru_maxrss;
+    if (FILE* p = std::fopen(peak.constData(), "r")) {
+        if (std::fscanf(p, "%ld", &o.peakKiB) != 1)
+            o.peakKiB = 0;
+        std::fclose(p);
+    }
     FILE* f = std::fopen(err.constData(), "r");
     char line[512];
     while (f && std::fgets(line, sizeof line, f))
@@ -66,6 +77,10 @@ Outcome run(const QString& picture, const QString& errorFile)
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (::access("/usr/bin/time", X_OK) != 0) {
+        std::fprintf(stderr, "hostile-table: needs GNU time (Debian package time)\n");
+        return 2;
+    }
     QTemporaryDir dir;
     std::printf("| File | Outcome | Time (median of %d) | Peak memory |\n|---|---|---|---|\n", runs);
     int failures = 0;
@@ -73,7 +88,7 @@ int main(int argc, char** argv)
         const QString path = hostile::Materialise(c, dir.path());
         std::vector<Outcome> outcomes;
         for (int i = 0; i < runs; ++i)
-            outcomes.push_back(run(path, dir.filePath(QStringLiteral("stderr.txt"))));
+            outcomes.push_back(run(path, dir.filePath(QStringLiteral("stderr.txt")), dir.filePath(QStringLiteral("peak.txt"))));
         std::sort(outcomes.begin(), outcomes.end(), [](const Outcome& a, const Outcome& b) { return a.milliseconds < b.milliseconds; });
         const Outcome& o = outcomes[outcomes.size() / 2];
         long peak = 0;
