@@ -19,33 +19,6 @@ using namespace monoslate;
 
 namespace {
 
-// Everything a refused drop must leave as it was.
-struct Snapshot {
-    QStringList names, texts, rows, log;
-    int selected = -1;
-    QString code;
-    QImage canvas;
-    qint64 lastPicture = 0;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(Window1& w)
-{
-    Snapshot s;
-    s.names = w.state().Images.names();
-    for (const QString& n : s.names)
-        s.texts << w.state().Images.value(n, QString());
-    for (int i = 0; i < w.imageSelector()->count(); ++i)
-        s.rows << w.imageSelector()->itemText(i);
-    for (int i = 0; i < w.lb1()->count(); ++i)
-        s.log << w.lb1()->item(i)->text();
-    s.selected = w.imageSelector()->currentIndex();
-    s.code = w.taData()->toPlainText();
-    s.canvas = w.canvasPicture();
-    s.lastPicture = w.state().LastPicture ? w.state().LastPicture->pixels.cacheKey() : 0;
-    return s;
-}
-
 // Whether a case should convert here: an unreadable file is readable to root.
 bool converts(const hostile::Case& c)
 {
@@ -138,7 +111,7 @@ void TestHostilePictures::throughTheWindow()
     QMimeData good;
     good.setUrls({QUrl::fromLocalFile(m_paths.value(QStringLiteral("interlaced.png")))});
     QVERIFY(w.drop(good));
-    const Snapshot before = snapshot(w.window());
+    const WindowFixture::Snapshot before = w.snapshot();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(m_paths.value(name))});
     QVERIFY(w.drop(data));
@@ -147,7 +120,7 @@ void TestHostilePictures::throughTheWindow()
         QCOMPARE(w->imageSelector()->currentText(), QStringLiteral("Image_5"));
         QVERIFY(w->state().LastPicture->pixels.cacheKey() != before.lastPicture);
     } else {
-        QVERIFY(snapshot(w.window()) == before);
+        QVERIFY(w.snapshot() == before);
     }
     QVERIFY(w.messages.isEmpty());
 }

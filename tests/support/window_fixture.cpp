@@ -3,6 +3,9 @@
 #include "main_menu_bar.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
@@ -29,6 +32,24 @@ bool WindowFixture::open()
 {
     m_window->show();
     return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+WindowFixture::Snapshot WindowFixture::snapshot()
+{
+    Window1& w = *m_window;
+    Snapshot s;
+    s.names = w.state().Images.names();
+    for (const QString& n : s.names)
+        s.texts << w.state().Images.value(n, QString());
+    for (int i = 0; i < w.imageSelector()->count(); ++i)
+        s.rows << w.imageSelector()->itemText(i);
+    for (int i = 0; i < w.lb1()->count(); ++i)
+        s.log << w.lb1()->item(i)->text();
+    s.selected = w.imageSelector()->currentIndex();
+    s.code = w.taData()->toPlainText();
+    s.canvas = w.canvasPicture();
+    s.lastPicture = w.state().LastPicture ? w.state().LastPicture->pixels.cacheKey() : 0;
+    return s;
 }
 
 bool WindowFixture::drop(const QMimeData& data, QPoint at)

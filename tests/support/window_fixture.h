@@ -35,6 +35,19 @@ public:
     QList<Drag> drags;
     QDateTime clock = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
 
+    // Everything a conversion or a drop can change, to show that one changed
+    // nothing: the library, the rows and selection, the log, the code text,
+    // the canvas and the last dropped picture.
+    struct Snapshot {
+        QStringList names, texts, rows, log;
+        int selected = -1;
+        QString code;
+        QImage canvas;
+        qint64 lastPicture = 0; // the picture's cache key; 0 for none
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot snapshot();
+
     // Drops data on the canvas through Qt's own drag-enter and drop events.
     // Returns whether the canvas accepted the drag when it entered.
     bool drop(const QMimeData& data, QPoint at = QPoint(10, 10));

@@ -23,33 +23,6 @@ using namespace monoslate;
 
 namespace {
 
-// What a drop may change, to show that a refused drop changed nothing.
-struct Snapshot {
-    QStringList names;
-    QStringList texts;
-    QStringList rows;
-    int selected;
-    QString code;
-    QImage canvas;
-    bool hasLastPicture;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(Window1& w)
-{
-    Snapshot s;
-    s.names = w.state().Images.names();
-    for (const QString& n : s.names)
-        s.texts << w.state().Images.value(n, QString());
-    for (int i = 0; i < w.imageSelector()->count(); ++i)
-        s.rows << w.imageSelector()->itemText(i);
-    s.selected = w.imageSelector()->currentIndex();
-    s.code = w.taData()->toPlainText();
-    s.canvas = w.canvasPicture();
-    s.hasLastPicture = w.state().LastPicture.has_value();
-    return s;
-}
-
 QStringList logOf(const Window1& w)
 {
     QStringList rows;
@@ -259,10 +232,9 @@ void TestWindowDrops::textIsStampedAsANewImage()
 
 void TestWindowDrops::textOnAnEmptyCanvasDoesNothing()
 {
-    Window1& w = m_w->window();
-    const Snapshot before = snapshot(w);
+    const WindowFixture::Snapshot before = m_w->snapshot();
     QVERIFY(m_w->drop(*text(QStringLiteral("Hello"))));
-    QVERIFY(snapshot(w) == before);
+    QVERIFY(m_w->snapshot() == before);
 }
 
 void TestWindowDrops::mixedDragsFollowTheOrder()
@@ -321,10 +293,10 @@ void TestWindowDrops::refusedDropsChangeNothing()
     QFETCH(bool, entersTheCanvas);
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
-    const Snapshot before = snapshot(w);
+    const WindowFixture::Snapshot before = m_w->snapshot();
     const QSize lastSize = w.state().LastPicture->size;
     QCOMPARE(m_w->drop(*files({path(file)})), entersTheCanvas);
-    QVERIFY(snapshot(w) == before);
+    QVERIFY(m_w->snapshot() == before);
     QCOMPARE(w.state().LastPicture->size, lastSize);
     QVERIFY(m_w->messages.isEmpty());
 }
@@ -375,14 +347,14 @@ void TestWindowDrops::optionsDoNothingBeforeAFileDrop()
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(1);
     QVERIFY(m_w->drop(*picture(testpictures::Noise({360, 240}, 4)))); // picture data sets no LastPicture
-    const Snapshot before = snapshot(w);
+    const WindowFixture::Snapshot before = m_w->snapshot();
     w.SliderBW()->setValue(40);
     w.SliderZoom()->setValue(150);
     QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
     clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
     QVERIFY(w.cbCenter()->isChecked());
     QCOMPARE(Window1::SelectedIndex(w.rbBGColour()), 1);
-    QVERIFY(snapshot(w) == before);
+    QVERIFY(m_w->snapshot() == before);
 }
 
 void TestWindowDrops::optionsAfterATextDropDropTheText()
