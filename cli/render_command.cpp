@@ -22,7 +22,8 @@ int RunRender(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Reads frame text (a byte list, a declaration or a sample) and writes its 360 x 240 preview as PNG."));
+        "Reads frame text (a byte list, a sample, or a declaration as convert writes it, partial block\n"
+        "included) and writes its 360 x 240 preview as PNG."));
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
         QStringLiteral("The PNG file to write (required)."), QStringLiteral("FILE"));
     parser.addOption(output);
@@ -53,7 +54,7 @@ int RunRender(const QStringList& args)
         return kExitFailure;
     }
 
-    const ParsedFrame parsed = ParseFrameText(text);
+    const ParsedFrame parsed = ParseCodeText(text);
     if (!parsed.frame) {
         PrintError(ByteCountLine(parsed.tokenCount));
         return kExitWrongCount;

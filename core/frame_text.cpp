@@ -99,6 +99,34 @@ qsizetype CountTokens(QStringView text)
     return std::count(text.begin(), text.end(), QChar(u',')) + 1;
 }
 
+bool HoldsDeclaration(QStringView codeText)
+{
+    return codeText.contains(u'{');
+}
+
+QStringView FrameTextOf(QStringView codeText)
+{
+    const qsizetype open = codeText.indexOf(u'{');
+    if (open < 0)
+        return codeText;
+    QStringView body = codeText.sliced(open + 1);
+    const qsizetype close = body.indexOf(u'}');
+    if (close < 0)
+        return body;
+    body = body.first(close);
+    qsizetype end = body.size();
+    while (end > 0 && isSpace(body[end - 1].unicode()))
+        --end;
+    if (end > 0 && body[end - 1] == u',')
+        body = body.first(end - 1);
+    return body;
+}
+
+ParsedFrame ParseCodeText(QStringView codeText)
+{
+    return ParseFrameText(FrameTextOf(codeText));
+}
+
 QString ByteCountLine(qsizetype tokenCount)
 {
     return QStringLiteral("Byte count is incorrect: %1 vs 10,800!").arg(tokenCount);

@@ -28,6 +28,22 @@ ParsedFrame ParseFrameText(QStringView text);
 // The number of tokens ParseFrameText finds: one more than the commas.
 qsizetype CountTokens(QStringView text);
 
+// Whether a code-area text holds an array declaration: an opening brace.
+bool HoldsDeclaration(QStringView codeText);
+
+// The frame text within a code-area text. When the text holds a declaration,
+// the items between its first opening brace and the next closing brace (or
+// the end): what follows the first array, such as the partial image's block,
+// is not frame text, and a comma before the closing brace (C allows one after
+// the last item) ends no token. Otherwise the whole text: a bare byte list or
+// the sample layout.
+QStringView FrameTextOf(QStringView codeText);
+
+// ParseFrameText over the frame text that a code-area text holds: reads back
+// everything Monoslate writes, a declaration followed by its partial block
+// included.
+ParsedFrame ParseCodeText(QStringView codeText);
+
 // The wrong-count line, "Byte count is incorrect: N vs 10,800!", and the
 // message-box text that leads it with "Error!" and an empty line.
 QString ByteCountLine(qsizetype tokenCount);

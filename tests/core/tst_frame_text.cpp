@@ -37,6 +37,8 @@ private slots:
     void acceptedForms();
     void wrongCounts_data();
     void wrongCounts();
+    void codeTexts_data();
+    void codeTexts();
     void messages();
     void tokenValues_data();
     void tokenValues();
@@ -92,6 +94,44 @@ void TestFrameText::wrongCounts()
     const ParsedFrame parsed = ParseFrameText(text);
     QVERIFY(!parsed.frame);
     QCOMPARE(parsed.tokenCount, count);
+}
+
+void TestFrameText::codeTexts_data()
+{
+    // What the code area and monoslate-cli render read: the frame of the
+    // first declaration; a bare list or the sample layout whole.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count"); // 10800: reads patternFrame()
+    QTest::addColumn<bool>("declaration");
+    const QString list = byteList(patternFrame());
+    const QString declaration = FormatContents(list, u"Image_4", 10800);
+    const QString partialBlock = FormatContents(ByteList(std::vector<std::uint8_t>(2700, 0x55)), u"Partial_Image_4", 2700)
+                                 + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
+                                                  "uint16_t Image_4_Partial_height = 120;\n"
+                                                  "uint16_t Image_4_Partial_length = 2700;\n");
+    QTest::newRow("bare list") << list << 10800 << false;
+    QTest::newRow("bare list with a trailing comma") << list + u',' << 10801 << false;
+    QTest::newRow("declaration") << declaration << 10800 << true;
+    QTest::newRow("declaration and partial block") << declaration + u'\n' + partialBlock << 10800 << true;
+    QTest::newRow("in a header")
+        << QStringLiteral("#pragma once\n#include <stdint.h>\n\nconst ") + declaration + u'\n' << 10800 << true;
+    QTest::newRow("C's comma after the last item")
+        << QStringLiteral("unsigned char g[] = { ") + list + QStringLiteral(", \n};") << 10800 << true;
+    QTest::newRow("no closing brace") << QStringLiteral("x = {") + list << 10800 << true;
+    QTest::newRow("an item short") << FormatContents(list.left(list.lastIndexOf(u',')), u"x", 10800) << 10799 << true;
+    QTest::newRow("two commas before the brace") << QStringLiteral("{") + list + QStringLiteral(",,}") << 10801 << true;
+}
+
+void TestFrameText::codeTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QTEST(HoldsDeclaration(text), "declaration");
+    const ParsedFrame parsed = ParseCodeText(text);
+    QCOMPARE(parsed.tokenCount, count);
+    QCOMPARE(parsed.frame.has_value(), count == 10800);
+    if (parsed.frame)
+        QCOMPARE(*parsed.frame, patternFrame());
 }
 
 void TestFrameText::messages()
