@@ -4,10 +4,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace monoslate::cli {
@@ -19,27 +23,64 @@ QString failure(const QString& path, const QString& cause)
     return (path == u"-" ? QStringLiteral("standard output") : path) + QStringLiteral(": ") + cause;
 }
 
-// Written in place rather than replaced: standard output, and anything that
-// is not a regular file, such as /dev/stdout, /dev/null or a FIFO, whatever
-// a link under /dev or /proc leads to.
+// The descriptor a path names when it is another name of one of this
+// process's open files: "-", /dev/stdout, /dev/stderr, /dev/fd/N or
+// /proc/self/fd/N. Such a path is written through the descriptor, as "-" is,
+// so that the shell's redirection (">>" appends) holds; reopening it would
+// truncate the file behind it.
+std::optional<int> descriptorOf(const QString& path)
+{
+    if (path == u"-" || path == u"/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == u"/dev/stderr")
+        return STDERR_FILENO;
+    for (const QStringView prefix : {u"/dev/fd/", u"/proc/self/fd/"}) {
+        bool ok = false;
+        const int fd = path.startsWith(prefix) ? path.sliced(prefix.size()).toInt(&ok) : -1;
+        if (ok && fd >= 0)
+            return fd;
+    }
+    return std::nullopt;
+}
+
+// Written in place rather than replaced: the process's own descriptors, and
+// anything that is not a regular file, such as /dev/null, a terminal or a
+// FIFO. A regular file is replaced whole, wherever it lives.
 bool writtenInPlace(const QString& path)
 {
-    if (path == u"-" || path.startsWith(u"/dev/") || path.startsWith(u"/proc/"))
+    if (descriptorOf(path))
         return true;
     const QFileInfo info(path);
     return info.exists() && !info.isFile() && !info.isDir();
 }
 
+QString writeAll(int fd, const QByteArray& bytes, const QString& path)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failure(path, QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
+        done += n;
+    }
+    return {};
+}
+
 QString writeInPlace(const OutputFile& out)
 {
-    QFile file;
-    const bool opened = out.path == u"-" ? file.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)
-                                          : (file.setFileName(out.path), file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    if (!opened)
-        return failure(out.path, file.errorString());
-    if (file.write(out.bytes) != out.bytes.size() || !file.flush())
-        return failure(out.path, file.errorString());
-    return {};
+    if (const std::optional<int> fd = descriptorOf(out.path))
+        return writeAll(*fd, out.bytes, out.path);
+    // A device or a FIFO: opened for appending and never truncated, created
+    // never (it exists), without becoming the controlling terminal.
+    const int fd = ::open(QFile::encodeName(out.path).constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failure(out.path, QString::fromLocal8Bit(std::strerror(errno)));
+    QString error = writeAll(fd, out.bytes, out.path);
+    if (::close(fd) != 0 && error.isEmpty())
+        error = failure(out.path, QString::fromLocal8Bit(std::strerror(errno)));
+    return error;
 }
 
 } // namespace

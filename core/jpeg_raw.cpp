@@ -101,8 +101,9 @@ int nextByte(j_decompress_ptr cinfo)
 boolean readApp1(j_decompress_ptr cinfo)
 {
     Decoding& d = decodingOf(reinterpret_cast<j_common_ptr>(cinfo));
-    long length = (nextByte(cinfo) << 8) | nextByte(cinfo);
-    length -= 2;
+    // Two statements: the high byte comes first in the file.
+    const long high = nextByte(cinfo);
+    const long length = ((high << 8) | nextByte(cinfo)) - 2;
     if (length <= 0)
         return TRUE;
     if (d.exifSeen) {
@@ -178,6 +179,8 @@ boolean fillInputBuffer(j_decompress_ptr cinfo)
 
 void skipInputData(j_decompress_ptr cinfo, long count)
 {
+    if (count <= 0)
+        return;
     auto* src = reinterpret_cast<FileSource*>(cinfo->src);
     while (count > static_cast<long>(src->base.bytes_in_buffer)) {
         count -= static_cast<long>(src->base.bytes_in_buffer);

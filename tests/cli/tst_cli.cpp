@@ -62,6 +62,8 @@ private slots:
     void unreadablePictures_data();
     void unreadablePictures();
     void failedOutputLeavesNoFile();
+    void outputThroughTheShell_data();
+    void outputThroughTheShell();
     void renderForms_data();
     void renderForms();
     void renderWrongCount();
@@ -288,12 +290,44 @@ void TestCli::failedOutputLeavesNoFile()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
 }
 
+void TestCli::outputThroughTheShell_data()
+{
+    // The shell opens the file; "-o" names where the text goes.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<bool>("keepsEarlier");
+    QTest::newRow("-o /dev/stdout >> appends") << "/dev/stdout" << ">>" << true;
+    QTest::newRow("-o - >> appends") << "-" << ">>" << true;
+    QTest::newRow("-o /dev/fd/1 >> appends") << "/dev/fd/1" << ">>" << true;
+    QTest::newRow("-o /proc/self/fd/1 >> appends") << "/proc/self/fd/1" << ">>" << true;
+    QTest::newRow("-o /dev/stdout > replaces") << "/dev/stdout" << ">" << false;
+}
+
+void TestCli::outputThroughTheShell()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, redirection);
+    QFETCH(bool, keepsEarlier);
+    const QString file = path("redirected.h");
+    QVERIFY(testpictures::WriteFile(file, "// earlier\n"));
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"),
+                {"-c", QStringLiteral("\"$0\" convert --name x -o \"$1\" \"$2\" %1 \"$3\"").arg(redirection),
+                 QStringLiteral(MONOSLATE_CLI), output, path("small.png"), file});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    QCOMPARE(shell.exitCode(), 0);
+    const QByteArray text = CodeAreaText(ConvertPicture(*ReadPictureFile(path("small.png")).picture, {}), u"x").toUtf8();
+    QCOMPARE(readFile(file), (keepsEarlier ? QByteArray("// earlier\n") : QByteArray()) + text);
+}
+
 void TestCli::renderForms_data()
 {
     QTest::addColumn<QString>("form");
     QTest::newRow("byte list from a file") << "list";
     QTest::newRow("declaration from standard input") << "declaration";
     QTest::newRow("byte list from '-' with surrounding space") << "padded";
+    QTest::newRow("convert's full output, with the partial block") << "full output";
 }
 
 void TestCli::renderForms()
@@ -306,8 +340,15 @@ void TestCli::renderForms()
         run = runCli({"render", "-o", path("render.png"), path("list.txt")});
     } else if (form == u"declaration") {
         run = runCli({"render", "-o", path("render.png")}, FormatContents(converted.frameByteList, u"Image_4", 10800).toUtf8());
-    } else {
+    } else if (form == u"padded") {
         run = runCli({"render", "-o", path("render.png"), "-"}, "\n\n  " + converted.frameByteList.toUtf8() + "\n");
+    } else {
+        const ConversionResult small = ConvertPicture(testpictures::Noise({180, 120}, 5), {});
+        QVERIFY(small.partial);
+        run = runCli({"render", "-o", path("render.png")}, CodeAreaText(small, u"Image_4").toUtf8());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), small.workingFrame);
+        return;
     }
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
