@@ -121,8 +121,13 @@ QAction* MainMenuBar::item(const QString& name) const
 
 void MainMenuBar::followFocus(QWidget* focused)
 {
-    // Menus and message boxes take the focus for a moment; the Edit items
-    // keep acting on the text control that had it.
+    // Menus, the menu bar itself (opened from the keyboard) and message
+    // boxes take the focus for a moment; the Edit items keep acting on the
+    // text control that had it.
+    if (qobject_cast<QMenuBar*>(focused) || qobject_cast<QMenu*>(focused)) {
+        updateEditItems();
+        return;
+    }
     if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QLineEdit*>(focused) || !focused
         || focused->window() == window()) {
         for (const auto& c : std::as_const(m_targetConnections))

@@ -2,6 +2,7 @@
 
 #include "file_type_group.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -31,15 +32,42 @@ bool onlyNamesTheFiles(const QString& text, const QList<QUrl>& urls)
 
 } // namespace
 
+QString DroppedText(const QMimeData& data)
+{
+    QList<QUrl> files, links;
+    for (const QUrl& url : data.urls())
+        (url.isLocalFile() ? files : links) << url;
+    if (data.hasText()) {
+        const QString text = data.text();
+        if (!text.isEmpty() && !onlyNamesTheFiles(text, files))
+            return text;
+    }
+    QStringList addresses;
+    for (const QUrl& link : links)
+        addresses << link.toString();
+    return addresses.join(u'\n');
+}
+
 QString FirstFile(const QMimeData& data)
 {
     const QList<QUrl> urls = data.urls();
     return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
 }
 
+bool AnswerCopy(QDropEvent* event)
+{
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 DropKind KindOf(const QMimeData& data, const FileType& accepted)
 {
-    if (data.hasText() && !onlyNamesTheFiles(data.text(), data.urls()))
+    if (!DroppedText(data).isEmpty())
         return DropKind::Text;
     if (data.hasImage())
         return DropKind::Picture;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDropEvent;
 class QMimeData;
 
 namespace monoslate {
@@ -12,12 +13,21 @@ struct FileType;
 enum class DropKind { None, Text, Picture, File };
 
 // What decides a drop: text first, then picture data, then a file of the
-// accepted type. Only the first file of a multi-file drag counts. File
-// managers also offer the dropped files' paths as text; text that only
-// names the dropped files is not a text drop.
+// accepted type. Only the first file of a multi-file drag counts.
 DropKind KindOf(const QMimeData& data, const FileType& accepted);
+
+// The text a drop carries: its own text, or else the addresses of the web
+// links dragged (a browser's link drag). File managers also offer the
+// dragged files' paths as text; text that only names the dragged files is
+// no text.
+QString DroppedText(const QMimeData& data);
 
 // The local path of the drag's first file.
 QString FirstFile(const QMimeData& data);
+
+// Makes a drag that its target accepts answer Copy, so that the program it
+// comes from keeps what was dragged; one that cannot be copied is refused.
+// Returns whether the drag stays accepted.
+bool AnswerCopy(QDropEvent* event);
 
 } // namespace monoslate

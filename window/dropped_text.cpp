@@ -30,7 +30,12 @@ QImage StampText(const QImage& picture, const QString& text, QPoint dropPoint, c
     QPainter painter(&composed);
     painter.drawImage(QPoint(0, 0), picture);
     painter.setPen(colour);
-    painter.setFont(font);
+    // Drawn in pure black or white: anti-aliased edges would be grey, and at
+    // one bit thin strokes would vanish into the threshold.
+    QFont crisp = font;
+    crisp.setStyleStrategy(QFont::NoAntialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(crisp);
     const qreal lineSpacing = QFontMetricsF(font).lineSpacing();
     QPointF baseline(dropPoint.x(), dropPoint.y() + 12);
     for (const QString& line : text.split(u'\n')) {

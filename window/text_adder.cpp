@@ -1,8 +1,10 @@
 #include "text_adder.h"
 
+#include "drop_kinds.h"
 #include "dropped_text.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFocusEvent>
 
 namespace monoslate {
@@ -35,6 +37,29 @@ void TextAdder::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     Event_FocusReceived();
+}
+
+// Text dragged in from another program is copied, never moved out of it.
+void TextAdder::dragEnterEvent(QDragEnterEvent* event)
+{
+    QLineEdit::dragEnterEvent(event);
+    if (event->isAccepted() && event->source() != this)
+        AnswerCopy(event);
+}
+
+void TextAdder::dragMoveEvent(QDragMoveEvent* event)
+{
+    QLineEdit::dragMoveEvent(event);
+    if (event->isAccepted() && event->source() != this)
+        AnswerCopy(event);
+}
+
+void TextAdder::dropEvent(QDropEvent* event)
+{
+    const bool outside = event->source() != this;
+    QLineEdit::dropEvent(event);
+    if (event->isAccepted() && outside)
+        AnswerCopy(event);
 }
 
 void TextAdder::focusOutEvent(QFocusEvent* event)

@@ -1,18 +1,25 @@
 #include "window1.h"
 
+#include "code_area.h"
+#include "drop_kinds.h"
 #include "main_menu_bar.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace monoslate {
 
@@ -26,23 +33,26 @@ constexpr QSize kMaximumArea(32000, 32000);
 constexpr Qt::Edges kLeftTop = Qt::LeftEdge | Qt::TopEdge;
 constexpr Qt::Edges kLeftTopRight = kLeftTop | Qt::RightEdge;
 constexpr Qt::Edges kAllEdges = kLeftTopRight | Qt::BottomEdge;
+// The text-option column and the centring box keep their distance to the
+// right edge, so the controls that stretch never run under them.
+constexpr Qt::Edges kRightTop = Qt::RightEdge | Qt::TopEdge;
 
-void setTextColours(QWidget* w, QColor text, std::optional<QColor> base = std::nullopt)
+// The code area is black on white in light and dark themes alike.
+void setBlackOnWhite(QWidget* w)
 {
     QPalette p = w->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::WindowText, text);
-        p.setColor(group, QPalette::Text, text);
-        if (base)
-            p.setColor(group, QPalette::Base, *base);
+        p.setColor(group, QPalette::Text, Qt::black);
+        p.setColor(group, QPalette::Base, Qt::white);
     }
     w->setPalette(p);
 }
 
+// Labels take the theme's text colour: fixed black would vanish on a dark
+// window.
 QLabel* makeLabel(const QString& caption, bool bold = false)
 {
     auto* label = new QLabel(caption);
-    setTextColours(label, Qt::black);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     if (bold) {
@@ -91,7 +101,10 @@ QComboBox* makePopup(const QStringList& rows, int selected)
 
 } // namespace
 
-Window1::Window1(MainMenuBar* menuBar, WindowSeams seams) : m_seams(std::move(seams))
+Window1::Window1(MainMenuBar* menuBar, WindowSeams seams)
+    : m_seams(std::move(seams)),
+      m_exportMark(QByteArray::number(QCoreApplication::applicationPid()) + '-'
+                   + QByteArray::number(QRandomGenerator::global()->generate64(), 16))
 {
     Layout(menuBar);
     CreateControls();
@@ -106,8 +119,12 @@ void Window1::Layout(MainMenuBar* menuBar)
     content->setMaximumSize(kMaximumArea);
     content->resize(kDesignArea); // until the window's layout first runs
     content->installEventFilter(this);
+    // Picture files dropped anywhere in the window convert as on the canvas.
+    content->setAcceptDrops(true);
     setCentralWidget(content);
-    resize(kDesignArea.width(), kDesignArea.height() + menuBar->sizeHint().height());
+    statusBar()->setSizeGripEnabled(false);
+    resize(kDesignArea.width(),
+           kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void Window1::CreateControls()
@@ -136,8 +153,15 @@ void Window1::_CreateControls0()
     m_Canvas1->installEventFilter(this);
     Canvas1_Opening();
 
-    m_taData = addControl(new QPlainTextEdit, "taData", {20, 306, 832, 300}, kAllEdges);
-    setTextColours(m_taData, Qt::black, QColor(Qt::white));
+    m_taData = addControl(new CodeArea, "taData", {20, 306, 832, 300}, kAllEdges);
+    m_taData->setDiversion({[this](const QMimeData& data) {
+                                if (isOwnExport(data))
+                                    return CodeArea::Fate::Refuse;
+                                return dropKindFor(data, false) == DropKind::File ? CodeArea::Fate::Take
+                                                                                   : CodeArea::Fate::Insert;
+                            },
+                            [this](const QMimeData& data) { dropPictureFile(data); }});
+    setBlackOnWhite(m_taData);
     {
         // The selection hides while the code area has no focus.
         QPalette p = m_taData->palette();
@@ -153,7 +177,6 @@ void Window1::_CreateControls0()
     m_taData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_taData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_taData->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_taData->setWordWrapMode(QTextOption::WordWrap);
     connect(m_taData, &QPlainTextEdit::textChanged, this, &Window1::taData_TextChanged);
 
     m_imageSelector = addControl(new QComboBox, "imageSelector", {441, 274, 91, 20}, kLeftTop);
@@ -171,27 +194,27 @@ void Window1::_CreateControls0()
     m_Label1 = addControl(makeLabel(QStringLiteral("Image:")), "Label1", {392, 272, 51, 20}, kLeftTop);
     m_Label2 = addControl(makeLabel(QStringLiteral("B/W Threshold:")), "Label2", {539, 274, 100, 20}, kLeftTop);
 
-    m_cbCenter = addControl(new QCheckBox(QStringLiteral("center")), "cbCenter", {783, 276, 67, 20}, kLeftTop);
+    m_cbCenter = addControl(new QCheckBox(QStringLiteral("center")), "cbCenter", {783, 276, 67, 20}, kRightTop);
     connect(m_cbCenter, &QCheckBox::toggled, this, &Window1::cbCenter_ValueChanged);
 
-    m_Label3 = addControl(makeLabel(QStringLiteral("Text Size:")), "Label3", {720, 20, 67, 20}, kLeftTop);
+    m_Label3 = addControl(makeLabel(QStringLiteral("Text Size:")), "Label3", {720, 20, 67, 20}, kRightTop);
     m_fontSizeSelector = addControl(makePopup({"9", "12", "14", "18", "24", "36"}, 1), "fontSizeSelector",
-                                    {799, 20, 53, 20}, kLeftTop);
+                                    {799, 20, 53, 20}, kRightTop);
     connect(m_fontSizeSelector, &QComboBox::currentIndexChanged, this, &Window1::fontSizeSelector_SelectionChanged);
 
-    m_Label4 = addControl(makeLabel(QStringLiteral("Font:")), "Label4", {720, 52, 39, 20}, kLeftTop);
-    m_fontSelector = addControl(makePopup({"Monaco", "Courier", "Times"}, 1), "fontSelector", {764, 52, 88, 20}, kLeftTop);
+    m_Label4 = addControl(makeLabel(QStringLiteral("Font:")), "Label4", {720, 52, 39, 20}, kRightTop);
+    m_fontSelector = addControl(makePopup({"Monaco", "Courier", "Times"}, 1), "fontSelector", {764, 52, 88, 20}, kRightTop);
     connect(m_fontSelector, &QComboBox::currentIndexChanged, this, &Window1::fontSelector_SelectionChanged);
 
-    m_rbColour = addControl(makeRadioGroup({"Black", "White"}), "rbColour", {720, 109, 132, 45}, kLeftTop);
-    m_Label5 = addControl(makeLabel(QStringLiteral("Font colour:"), true), "Label5", {720, 77, 132, 20}, kLeftTop);
+    m_rbColour = addControl(makeRadioGroup({"Black", "White"}), "rbColour", {720, 109, 132, 45}, kRightTop);
+    m_Label5 = addControl(makeLabel(QStringLiteral("Font colour:"), true), "Label5", {720, 77, 132, 20}, kRightTop);
 
-    m_rbBGColour = addControl(makeRadioGroup({"Black", "White"}), "rbBGColour", {720, 180, 132, 45}, kLeftTop);
+    m_rbBGColour = addControl(makeRadioGroup({"Black", "White"}), "rbBGColour", {720, 180, 132, 45}, kRightTop);
     connect(Buttons(m_rbBGColour), &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             rbBGColour_SelectionChanged(id);
     });
-    m_Label6 = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20}, kLeftTop);
+    m_Label6 = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20}, kRightTop);
 
     m_SliderZoom = addControl(makeSlider(20, 200, 100, 10, 20), "SliderZoom", {441, 238, 133, 30}, kLeftTopRight);
     connect(m_SliderZoom, &QSlider::valueChanged, this, &Window1::SliderZoom_ValueChanged);
@@ -234,60 +257,62 @@ void Window1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_opened) {
         m_opened = true;
+        // Moved to a screen of another scale, the preview is drawn for it.
+        connect(windowHandle(), &QWindow::screenChanged, this, &Window1::showCanvasPicture);
         Event_Opening();
     }
 }
 
 bool Window1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == centralWidget() && event->type() == QEvent::Resize) {
-        applyAnchoring();
-        return false;
-    }
     if (watched == m_Canvas1)
         return canvasEvent(event);
-    return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == centralWidget())
+            applyAnchoring();
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        // The rest of the window, and the note fields on it, take picture
+        // files; a note field takes text itself.
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (watched == centralWidget() || isOwnExport(*drop->mimeData())
+            || dropKindFor(*drop->mimeData(), false) == DropKind::File)
+            return dragEvent(drop, false);
+        return false;
+    }
+    default:
+        return QMainWindow::eventFilter(watched, event);
+    }
 }
 
 void Window1::setCanvasPicture(const QImage& picture)
 {
     m_canvasPicture = picture;
-    m_Canvas1->setPixmap(QPixmap::fromImage(picture));
+    showCanvasPicture();
+}
+
+void Window1::showCanvasPicture()
+{
+    if (m_canvasPicture.isNull())
+        return;
+    // One frame pixel is drawn as whole device pixels at any screen scale:
+    // scaled here without smoothing, the pixmap is drawn one to one, never
+    // blurred into grey.
+    const qreal scale = m_Canvas1->devicePixelRatioF();
+    const QSize device = (QSizeF(m_canvasPicture.size()) * scale).toSize();
+    QPixmap pixmap = QPixmap::fromImage(
+        scale == 1 ? m_canvasPicture : m_canvasPicture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(scale);
+    m_Canvas1->setPixmap(pixmap);
 }
 
 void Window1::writeCodeArea(const QString& text)
 {
-    m_state.RefreshTaData = false;
-    setCodeText(text);
-    m_state.RefreshTaData = true;
-}
-
-void Window1::setCodeText(const QString& text)
-{
-    // Qt lays out a line that has no break opportunity in quadratic time
-    // when it may wrap at word boundaries, and repaints it slowly when it may
-    // not wrap at all. Text with a very long line (a bare byte list, pasted
-    // garbage) is therefore wrapped anywhere; other text at word boundaries.
-    constexpr qsizetype kLongLine = 1000;
-    bool longLine = false;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = QStringView(text).indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        if (end - start > kLongLine) {
-            longLine = true;
-            break;
-        }
-        start = end + 1;
-    }
-    const QTextOption::WrapMode mode = longLine ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
-    if (m_taData->wordWrapMode() != mode) {
-        // Emptied first, so the old text is not laid out again in the new mode.
-        const QSignalBlocker quiet(m_taData);
-        m_taData->clear();
-        m_taData->setWordWrapMode(mode);
-    }
-    m_taData->setPlainText(text);
+    const QScopedValueRollback quiet(m_state.RefreshTaData, false);
+    m_taData->setCode(text);
 }
 
 } // namespace monoslate

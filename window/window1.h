@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anchoring.h"
+#include "code_area.h"
 #include "conversion.h"
 #include "window_seams.h"
 #include "window_state.h"
@@ -19,12 +20,12 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMimeData;
-class QPlainTextEdit;
 class QSlider;
 
 namespace monoslate {
 
 class MainMenuBar;
+enum class DropKind;
 
 // Monoslate's one window: the preview canvas, the conversion log and options,
 // the image library and the code area. Its handlers are thin glue over the
@@ -36,7 +37,7 @@ public:
 
     // Controls, in creation order (which is also the focus order).
     QLabel* Canvas1() const { return m_Canvas1; }
-    QPlainTextEdit* taData() const { return m_taData; }
+    CodeArea* taData() const { return m_taData; }
     QComboBox* imageSelector() const { return m_imageSelector; }
     QListWidget* lb1() const { return m_lb1; }
     QSlider* SliderBW() const { return m_SliderBW; }
@@ -80,9 +81,17 @@ public:
     // Converts a picture with the option controls' values: logs, shows and
     // stores it (as a new image while IsDrop is raised, otherwise in place of
     // the selected one) and writes its declarations into the code area.
-    void HandlePicture(const SourcePicture& picture);
-    // Parses frame text and shows it on the canvas, or reports a wrong count.
-    void Code2Image(const QString& text);
+    // Returns the name it is stored under.
+    QString HandlePicture(const SourcePicture& picture);
+
+    // How a wrong byte count is told: in the message box, for text that
+    // arrived whole (chosen, pasted, dropped), or on the status line while
+    // the user types, so that no keystroke lands in a dialog.
+    enum class CountReport { MessageBox, StatusLine };
+    // Parses code-area text (frame text, or declarations as Monoslate writes
+    // them) and shows its frame on the canvas, or reports a wrong count.
+    // Returns whether it showed a frame.
+    bool Code2Image(QStringView text, CountReport report = CountReport::MessageBox);
     QString FormatContents(const QString& byteList, const QString& name, qint64 count) const;
 
 protected:
@@ -102,7 +111,7 @@ private:
     void Event_Opening();
     void Canvas1_Opening();
     void Canvas1_DropObject(const QMimeData* item, QPoint position);
-    void Canvas1_MouseDrag(int x, int y);
+    bool Canvas1_MouseDrag(int x, int y);
     bool Canvas1_MouseDown(int x, int y);
     void Canvas1_MouseUp(int x, int y);
     bool Canvas1_DragEnter(const QMimeData* item);
@@ -117,21 +126,38 @@ private:
     void SliderZoom_ValueChanged();
 
     bool canvasEvent(QEvent* event);
+    bool dragEvent(QDropEvent* event, bool onCanvas);
+    DropKind dropKindFor(const QMimeData& data, bool onCanvas) const;
+    bool isOwnExport(const QMimeData& data) const;
+    void dropPictureFile(const QMimeData& data);
+    void takeNewPicture(SourcePicture picture);
+    QString convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings);
+    ConversionSettings optionSettings() const;
     void reconvertLastPicture();
+    void showLibraryText(const QString& frameText, const QString& name);
+    void declareInPlace(const QString& text, QStringView frameList);
     void setCanvasPicture(const QImage& picture);
+    void showCanvasPicture();
     void writeCodeArea(const QString& text);
-    void setCodeText(const QString& text);
+    void reportCount(qsizetype tokenCount, CountReport report);
+
+    // Where a press on the canvas stands: a click until the pointer has moved
+    // the start-drag distance, then an export, which either started its drag
+    // (the release is the drag's) or could not (the release is a click).
+    enum class Press { None, Held, Exporting, ExportFailed };
 
     WindowState m_state;
     PlacementCache m_placementCache; // reused while only the threshold changes
     WindowSeams m_seams;
     QImage m_canvasPicture;
+    QByteArray m_exportMark; // marks this canvas's own export drags
     bool m_opened = false;
-    bool m_exportedThisPress = false;
+    Press m_press = Press::None;
+    QPoint m_pressAt;
     std::vector<std::pair<QWidget*, Anchoring>> m_anchored;
 
     QLabel* m_Canvas1 = nullptr;
-    QPlainTextEdit* m_taData = nullptr;
+    CodeArea* m_taData = nullptr;
     QComboBox* m_imageSelector = nullptr;
     QListWidget* m_lb1 = nullptr;
     QSlider* m_SliderBW = nullptr;

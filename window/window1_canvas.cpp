@@ -17,60 +17,97 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 namespace monoslate {
+
+namespace {
+
+// The mark that this canvas's own export drags carry, so that one dropped
+// back onto the window is recognised and ignored.
+const QString kExportMarkFormat = QStringLiteral("application/x-monoslate-export");
+
+} // namespace
+
+bool Window1::isOwnExport(const QMimeData& data) const
+{
+    return data.data(kExportMarkFormat) == m_exportMark;
+}
+
+// What a place of the window takes: the canvas every kind of drop, the rest
+// of the window picture files; a drag of this canvas's own export nothing.
+DropKind Window1::dropKindFor(const QMimeData& data, bool onCanvas) const
+{
+    if (isOwnExport(data))
+        return DropKind::None;
+    const DropKind kind = KindOf(data, FileTypeGroup1::AcceptedType());
+    return onCanvas || kind == DropKind::File ? kind : DropKind::None;
+}
+
+// A drag over the canvas or the rest of the window. Whatever is taken is
+// copied: a Move would delete the dragged text or file where it came from.
+bool Window1::dragEvent(QDropEvent* event, bool onCanvas)
+{
+    if (dropKindFor(*event->mimeData(), onCanvas) == DropKind::None || !AnswerCopy(event)) {
+        event->ignore();
+        return true;
+    }
+    if (event->type() == QEvent::DragEnter && onCanvas)
+        Canvas1_DragEnter(event->mimeData());
+    if (event->type() == QEvent::Drop) {
+        if (onCanvas)
+            Canvas1_DropObject(event->mimeData(), event->position().toPoint());
+        else
+            dropPictureFile(*event->mimeData());
+    }
+    return true;
+}
+
+void Window1::dropPictureFile(const QMimeData& data)
+{
+    PictureReadResult read = ReadPictureFile(FirstFile(data));
+    if (read.picture)
+        takeNewPicture(std::move(*read.picture));
+}
 
 bool Window1::canvasEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto* e = static_cast<QDropEvent*>(event);
-        // Only registered kinds reach the canvas; of those it refuses none.
-        if (KindOf(*e->mimeData(), FileTypeGroup1::AcceptedType()) == DropKind::None) {
-            e->ignore();
-            return true;
-        }
-        if (event->type() == QEvent::DragEnter)
-            Canvas1_DragEnter(e->mimeData());
-        e->acceptProposedAction();
-        return true;
-    }
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return dragEvent(static_cast<QDropEvent*>(event), true);
     case QEvent::DragLeave:
         Canvas1_DragExit();
         return true;
-    case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        e->acceptProposedAction();
-        Canvas1_DropObject(e->mimeData(), e->position().toPoint());
-        return true;
-    }
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
-        m_exportedThisPress = false;
         const QPoint p = e->position().toPoint();
+        m_press = Press::Held;
+        m_pressAt = p;
         e->setAccepted(Canvas1_MouseDown(p.x(), p.y()));
         return true;
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if (e->buttons() != Qt::NoButton && !m_exportedThisPress) {
-            const QPoint p = e->position().toPoint();
-            Canvas1_MouseDrag(p.x(), p.y());
-        }
+        const QPoint p = e->position().toPoint();
+        // A move shorter than the start-drag distance is the jitter of a click.
+        if (e->buttons() != Qt::NoButton && m_press == Press::Held
+            && (p - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+            m_press = Canvas1_MouseDrag(p.x(), p.y()) ? Press::Exporting : Press::ExportFailed;
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
         // The release that ends an export drag is the drag's, not a click.
-        if (!m_exportedThisPress) {
+        if (m_press != Press::Exporting) {
             // Qt reports the release in the canvas's own coordinates; the
             // inside test and the placement use the window's.
             const QPoint p = m_Canvas1->mapTo(centralWidget(), e->position().toPoint());
             Canvas1_MouseUp(p.x(), p.y());
         }
-        m_exportedThisPress = false;
+        m_press = Press::None;
         return true;
     }
     default:
@@ -94,36 +131,33 @@ void Window1::Canvas1_DragExit() {}
 
 void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
 {
-    switch (KindOf(*item, FileTypeGroup1::AcceptedType())) {
+    switch (dropKindFor(*item, true)) {
     case DropKind::Text: {
         if (m_canvasPicture.isNull())
             return;
         const QColor colour = SelectedIndex(m_rbColour) == 1 ? Qt::white : Qt::black;
         const QFont font = FontForName(m_fontSelector->currentText(), m_fontSizeSelector->currentText().toFloat());
-        const QImage composed = StampText(m_canvasPicture, item->text(), position, font, colour);
+        const QImage composed = StampText(m_canvasPicture, DroppedText(*item), position, font, colour);
         setCanvasPicture(composed);
-        m_state.IsDrop = true;
+        const QScopedValueRollback drop(m_state.IsDrop, true);
         m_imageSelector->setCurrentIndex(-1);
-        HandlePicture(composed);
-        m_state.IsDrop = false;
+        // The stamped picture is the frame as shown: converted as it stands,
+        // without the zoom and centring that placed the picture under it.
+        ConversionSettings asShown = optionSettings();
+        asShown.zoomPercent = 100;
+        asShown.centre = false;
+        convertIntoLibrary(composed, asShown);
         return;
     }
     case DropKind::Picture: {
         const QImage picture = qvariant_cast<QImage>(item->imageData());
         if (!picture.isNull())
-            HandlePicture(picture);
+            takeNewPicture(picture);
         return;
     }
-    case DropKind::File: {
-        PictureReadResult read = ReadPictureFile(FirstFile(*item));
-        if (!read.picture)
-            return;
-        m_state.LastPicture = std::move(read.picture);
-        m_state.IsDrop = true;
-        HandlePicture(*m_state.LastPicture);
-        m_state.IsDrop = false;
+    case DropKind::File:
+        dropPictureFile(*item);
         return;
-    }
     case DropKind::None:
         return;
     }
@@ -134,30 +168,31 @@ bool Window1::Canvas1_MouseDown(int, int)
     return true; // claims every press, so its drag and release come here
 }
 
-void Window1::Canvas1_MouseDrag(int x, int y)
+bool Window1::Canvas1_MouseDrag(int x, int y)
 {
     const QDateTime now = m_seams.now();
     if (m_canvasPicture.isNull())
-        return;
+        return false;
     QWidget* focused = QApplication::focusWidget();
     if (focused && focused->window() == this && focused == m_Canvas1)
         focused->clearFocus();
     else
         m_Canvas1->setFocus();
 
-    m_exportedThisPress = true;
     const QString file = ExportPicture(m_canvasPicture, QDir::tempPath(), ExportFileName(now));
     if (file.isEmpty())
-        return;
+        return false;
     // Qt deletes a drag when its loop ends; until then the canvas owns it.
     auto* drag = new QDrag(m_Canvas1);
     auto* data = new QMimeData;
     data->setImageData(m_canvasPicture);
     data->setUrls({QUrl::fromLocalFile(file)});
+    data->setData(kExportMarkFormat, m_exportMark);
     drag->setMimeData(data);
     drag->setPixmap(QPixmap::fromImage(m_canvasPicture));
     drag->setHotSpot(QPoint(x, y)); // the picture stays where it was under the pointer
     m_seams.runDrag(drag);
+    return true;
 }
 
 void Window1::Canvas1_MouseUp(int x, int y)
@@ -168,6 +203,7 @@ void Window1::Canvas1_MouseUp(int x, int y)
     if (!inside)
         return;
     auto* field = new TextAdder(centralWidget(), m_seams.showMessage);
+    field->installEventFilter(this); // picture files dropped on it convert
     field->move(x, y - 12);
     field->show();
     field->setFocus();

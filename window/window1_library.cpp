@@ -2,6 +2,7 @@
 // and rewriting the code text, and storing conversions.
 #include "window1.h"
 
+#include "code_area.h"
 #include "code_text.h"
 #include "conversion.h"
 #include "format_contents.h"
@@ -11,11 +12,32 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 
 namespace monoslate {
+
+namespace {
+
+// Where a position of `before` lands in `after`, a text made from it by
+// inserting characters only (line breaking inserts indentation and line
+// feeds): the characters of `before` are matched in order.
+qsizetype positionAfterInsertions(QStringView before, QStringView after, qsizetype position)
+{
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < position && i < before.size(); ++i) {
+        while (j < after.size() && after[j] != before[i])
+            ++j;
+        if (j < after.size())
+            ++j;
+    }
+    return j;
+}
+
+} // namespace
 
 void Window1::Event_Opening()
 {
@@ -36,35 +58,94 @@ void Window1::imageSelector_SelectionChanged(int row)
 {
     if (row < 0)
         return;
-    const QString text = m_state.Images.value(m_imageSelector->itemText(row), QStringLiteral("?"));
+    const QString name = m_imageSelector->itemText(row);
+    const QString text = m_state.Images.value(name, QStringLiteral("?"));
     if (text == u"?")
         return;
-    // Written with RefreshTaData raised: the text handler previews and formats it.
-    setCodeText(text);
+    showLibraryText(text, name);
 }
 
+// A stored frame shown as the program's own write: previewed, and written
+// as a declaration named after its image.
+void Window1::showLibraryText(const QString& frameText, const QString& name)
+{
+    const QStringView trimmed = QStringView(frameText).trimmed();
+    Code2Image(trimmed);
+    writeCodeArea(FormatContents(trimmed.toString(), name, CountTokens(trimmed)));
+}
+
+// The user's edits: typed, pasted, dropped, cut or undone. The text is
+// previewed; only a bare byte list that holds a frame is turned into a
+// declaration, in place. A text that holds a declaration already (the
+// program's own output, with or without the partial block) is left as the
+// user made it.
 void Window1::taData_TextChanged()
 {
     if (!m_state.RefreshTaData)
         return;
-    const QString text = m_taData->toPlainText().trimmed();
-    if (text.isEmpty())
-        return;
-    Code2Image(text);
-    // Declares as many items as the text holds: 10,800 for any text the
-    // preview accepts, so a pasted or chosen frame gets a correct length.
-    writeCodeArea(FormatContents(text, m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText(),
-                                 CountTokens(text)));
-}
-
-void Window1::Code2Image(const QString& text)
-{
-    const ParsedFrame parsed = ParseFrameText(text);
-    if (!parsed.frame) {
-        m_seams.showMessage(this, ByteCountMessage(parsed.tokenCount));
+    const QString text = m_taData->toPlainText();
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) {
+        statusBar()->clearMessage();
         return;
     }
+    const CountReport report = m_taData->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
+    if (Code2Image(trimmed, report) && !HoldsDeclaration(trimmed))
+        declareInPlace(text, trimmed);
+}
+
+// Wraps a bare frame list in its declaration as part of the edit that
+// brought it, so that one undo takes back both; the cursor, the selection
+// and the scroll position stay with the text around them.
+void Window1::declareInPlace(const QString& text, QStringView frameList)
+{
+    const QString name = m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText();
+    const QString declaration = FormatContents(frameList.toString(), name, kFrameBytes);
+    const qsizetype lead = frameList.data() - text.constData();
+    const qsizetype bodyStart = declaration.indexOf(u'\n') + 1;
+    const QStringView body = QStringView(declaration).sliced(bodyStart, declaration.size() - bodyStart - 3);
+    auto mapped = [&](int position) {
+        const qsizetype inList = std::clamp<qsizetype>(position - lead, 0, frameList.size());
+        return static_cast<int>(bodyStart + positionAfterInsertions(frameList, body, inList));
+    };
+    QTextCursor user = m_taData->textCursor();
+    const int anchor = mapped(user.anchor());
+    const int position = mapped(user.position());
+    const int scroll = m_taData->verticalScrollBar()->value();
+
+    const QScopedValueRollback quiet(m_state.RefreshTaData, false);
+    QTextCursor edit(m_taData->document());
+    edit.joinPreviousEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.insertText(declaration);
+    edit.endEditBlock();
+    user.setPosition(anchor);
+    user.setPosition(position, QTextCursor::KeepAnchor);
+    m_taData->setTextCursor(user);
+    m_taData->verticalScrollBar()->setValue(scroll);
+    m_taData->ensureCursorVisible();
+}
+
+bool Window1::Code2Image(QStringView text, CountReport report)
+{
+    const ParsedFrame parsed = ParseCodeText(text);
+    if (!parsed.frame) {
+        reportCount(parsed.tokenCount, report);
+        return false;
+    }
+    statusBar()->clearMessage();
     setCanvasPicture(RenderFrame(*parsed.frame));
+    return true;
+}
+
+void Window1::reportCount(qsizetype tokenCount, CountReport report)
+{
+    if (report == CountReport::StatusLine) {
+        statusBar()->showMessage(ByteCountLine(tokenCount));
+        return;
+    }
+    statusBar()->clearMessage();
+    m_seams.showMessage(this, ByteCountMessage(tokenCount));
 }
 
 QString Window1::FormatContents(const QString& byteList, const QString& name, qint64 count) const
@@ -72,11 +153,19 @@ QString Window1::FormatContents(const QString& byteList, const QString& name, qi
     return monoslate::FormatContents(byteList, name, count);
 }
 
-void Window1::HandlePicture(const SourcePicture& picture)
+ConversionSettings Window1::optionSettings() const
+{
+    return {m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(), SelectedIndex(m_rbBGColour)};
+}
+
+QString Window1::HandlePicture(const SourcePicture& picture)
+{
+    return convertIntoLibrary(picture, optionSettings());
+}
+
+QString Window1::convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings)
 {
     m_lb1->clear();
-    const ConversionSettings settings{m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
-                                      SelectedIndex(m_rbBGColour)};
     const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
     m_lb1->addItems(result.logRows);
     setCanvasPicture(result.workingFrame);
@@ -85,9 +174,10 @@ void Window1::HandlePicture(const SourcePicture& picture)
     if (m_state.IsDrop) {
         name = QStringLiteral("Image_%1").arg(m_state.Images.size() + 1);
         m_state.Images.insert(name, result.frameByteList);
+        // The new row is selected quietly: the text written below is all
+        // that the code area shows of it.
+        const QSignalBlocker quiet(m_imageSelector);
         m_imageSelector->addItem(name);
-        // Runs the selection handler, which loads the stored list into the
-        // code area; the text written below replaces it.
         m_imageSelector->setCurrentIndex(m_imageSelector->count() - 1);
     } else {
         name = m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText();
@@ -96,14 +186,30 @@ void Window1::HandlePicture(const SourcePicture& picture)
     // The frame's declaration and the partial block, in one write.
     m_state.LastIndex = LastDeclaredIndex(result);
     writeCodeArea(CodeAreaText(result, name));
+    return name;
 }
 
-// The option controls convert the last dropped file again, into the
-// selected image; before any file drop they change nothing.
+// A picture that arrived whole (a file or picture data): a new image, and
+// the picture that the option controls convert again.
+void Window1::takeNewPicture(SourcePicture picture)
+{
+    m_state.LastPicture = std::move(picture);
+    const QScopedValueRollback drop(m_state.IsDrop, true);
+    m_state.LastEntry = HandlePicture(*m_state.LastPicture);
+}
+
+// The option controls convert the last picture again, into the image it
+// made, which they select; they never write into a sample or another image.
+// Before any picture arrived they change nothing.
 void Window1::reconvertLastPicture()
 {
-    if (m_state.LastPicture)
-        HandlePicture(*m_state.LastPicture);
+    if (!m_state.LastPicture)
+        return;
+    {
+        const QSignalBlocker quiet(m_imageSelector);
+        m_imageSelector->setCurrentIndex(m_imageSelector->findText(m_state.LastEntry));
+    }
+    HandlePicture(*m_state.LastPicture);
 }
 
 void Window1::SliderBW_ValueChanged() { reconvertLastPicture(); }

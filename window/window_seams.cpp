@@ -10,6 +10,7 @@ WindowSeams WindowSeams::Standard()
     WindowSeams seams;
     seams.showMessage = [](QWidget* parent, const QString& message) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Monoslate"), message, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText); // a note's "<b>" is shown, not obeyed
         box.exec();
     };
     seams.runDrag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };

@@ -14,8 +14,11 @@ struct WindowState {
     // Lowered only while a handler writes its final text into the code area,
     // so that write is not parsed again.
     bool RefreshTaData = true;
-    // The picture of the most recently dropped file, as read.
+    // The most recent picture dropped (a file or picture data), as read.
     std::optional<SourcePicture> LastPicture;
+    // The image that LastPicture made, into which the option controls
+    // convert it again.
+    QString LastEntry;
     // Raised only while a file or text drop converts: store a new image.
     bool IsDrop = false;
     // The last index of the array the latest conversion declared last.

@@ -1,5 +1,6 @@
 #include "window_fixture.h"
 
+#include "code_area.h"
 #include "main_menu_bar.h"
 
 #include <QApplication>
@@ -20,7 +21,10 @@ WindowFixture::WindowFixture()
     seams.showMessage = [this](QWidget*, const QString& message) { messages << message; };
     seams.runDrag = [this](QDrag* drag) {
         const QMimeData* data = drag->mimeData();
-        drags << Drag{qvariant_cast<QImage>(data->imageData()), data->urls(), drag->pixmap().toImage()};
+        Drag d{qvariant_cast<QImage>(data->imageData()), data->urls(), drag->pixmap().toImage(), data->formats(), {}};
+        for (const QString& format : d.formats)
+            d.formatData << data->data(format);
+        drags << d;
     };
     seams.now = [this] { return clock; };
     m_window = std::make_unique<Window1>(MainMenuBar::shared(), std::move(seams));
@@ -50,6 +54,16 @@ WindowFixture::Snapshot WindowFixture::snapshot()
     s.canvas = w.canvasPicture();
     s.lastPicture = w.state().LastPicture ? w.state().LastPicture->pixels.cacheKey() : 0;
     return s;
+}
+
+std::unique_ptr<QMimeData> WindowFixture::Drag::data() const
+{
+    auto data = std::make_unique<QMimeData>();
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        data->setData(formats[i], formatData[i]);
+    data->setImageData(picture);
+    data->setUrls(urls);
+    return data;
 }
 
 bool WindowFixture::drop(const QMimeData& data, QPoint at)

@@ -20,6 +20,10 @@ public:
         QImage picture;
         QList<QUrl> urls;
         QImage pixmap;
+        QStringList formats;
+        QList<QByteArray> formatData;
+        // The drag's data again, as a drop would carry it.
+        std::unique_ptr<QMimeData> data() const;
     };
 
     WindowFixture();

@@ -1,19 +1,23 @@
+#include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "text_adder.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <sys/stat.h>
@@ -63,7 +67,11 @@ private slots:
     void onePressStartsOneDrag();
     void exportReplacesAPlantedLink();
     void exportInTheSameSecondReplacesTheFirst();
-    void exportDraggedBackIsAPictureDataDrop();
+    void exportDroppedBackIsIgnored_data();
+    void exportDroppedBackIsIgnored();
+    void jitterIsAClick_data();
+    void jitterIsAClick();
+    void messagesShowTextAsItIs();
     void exportFaultsStartNoDrag_data();
     void exportFaultsStartNoDrag();
     void clickPlacesAField_data();
@@ -130,6 +138,9 @@ void TestWindowCanvasMouse::dragOnAnEmptyCanvasDoesNothing()
     Window1& w = m_w->window();
     pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {80, 90}});
     QVERIFY(m_w->drags.isEmpty());
+    // Nothing to export: the release is a click.
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {80, 90}, Qt::NoButton);
+    QCOMPARE(fields(w).size(), 1);
     QVERIFY(exportFolder().isEmpty());
 }
 
@@ -138,7 +149,7 @@ void TestWindowCanvasMouse::dragExportsThePreview()
     Window1& w = m_w->window();
     convertSomething();
     m_w->clock = QDateTime(QDate(2025, 2, 3), QTime(9, 3, 7));
-    pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}});
+    pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {50 + QApplication::startDragDistance(), 50}});
     QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 09-03-07.png"});
     const QString file = m_tmp.filePath("File_2025-02-03 09-03-07.png");
     QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
@@ -156,7 +167,7 @@ void TestWindowCanvasMouse::onePressStartsOneDrag()
     QCOMPARE(m_w->drags.size(), 1);
     sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {200, 100}, Qt::NoButton);
     m_w->clock = m_w->clock.addSecs(1);
-    pressAndDrag(w.Canvas1(), {10, 10}, {{12, 10}, {14, 10}});
+    pressAndDrag(w.Canvas1(), {10, 10}, {{12, 10}, {30, 10}});
     QCOMPARE(m_w->drags.size(), 2);
     QCOMPARE(exportFolder().size(), 2);
 }
@@ -170,7 +181,7 @@ void TestWindowCanvasMouse::exportReplacesAPlantedLink()
     QVERIFY(testpictures::WriteFile(victim, "precious"));
     const QString name = m_tmp.filePath("File_2025-02-03 14-05-09.png");
     QVERIFY(QFile::link(victim, name));
-    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 1);
     QVERIFY(!QFileInfo(name).isSymLink());
     QCOMPARE(QImage(name).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
@@ -183,33 +194,92 @@ void TestWindowCanvasMouse::exportInTheSameSecondReplacesTheFirst()
 {
     Window1& w = m_w->window();
     convertSomething();
-    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {52, 52}, Qt::NoButton);
     const QString file = m_tmp.filePath("File_2025-02-03 14-05-09.png");
     const QImage first(file);
     w.SliderBW()->setValue(150); // another preview, exported in the same second
-    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 2);
     QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 14-05-09.png"}); // nothing else left behind
     QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
     QVERIFY(QImage(file) != first);
 }
 
-void TestWindowCanvasMouse::exportDraggedBackIsAPictureDataDrop()
+void TestWindowCanvasMouse::exportDroppedBackIsIgnored_data()
 {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the canvas") << "Canvas1";
+    QTest::newRow("the code area") << "taData";
+}
+
+void TestWindowCanvasMouse::exportDroppedBackIsIgnored()
+{
+    // Released over the window, the export drag would otherwise convert the
+    // preview again or insert its file name.
+    QFETCH(QString, target);
     Window1& w = m_w->window();
     convertSomething();
-    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}});
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 1);
     w.imageSelector()->setCurrentIndex(0);
-    QMimeData back;
-    back.setImageData(m_w->drags[0].picture);
-    back.setUrls(m_w->drags[0].urls);
-    QVERIFY(m_w->drop(back));
-    QCOMPARE(w.state().Images.size(), 4); // no new image
-    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image1"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()),
-             w.state().Images.value(QStringLiteral("Image_4"), QString()));
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    QWidget* widget = target == u"Canvas1" ? static_cast<QWidget*>(w.Canvas1()) : w.taData()->viewport();
+    const std::unique_ptr<QMimeData> back = m_w->drags[0].data();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, back.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, back.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QVERIFY(m_w->snapshot() == before);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+
+    // Another Monoslate's export is picture data like any other.
+    auto other = m_w->drags[0].data();
+    other->setData(QStringLiteral("application/x-monoslate-export"), "another window");
+    QVERIFY(m_w->drop(*other));
+    QCOMPARE(w.state().Images.size(), 5);
+}
+
+void TestWindowCanvasMouse::jitterIsAClick_data()
+{
+    QTest::addColumn<QPoint>("moveBy");
+    QTest::newRow("one pixel") << QPoint(1, 0);
+    QTest::newRow("one pixel each way") << QPoint(1, 1);
+    QTest::newRow("just short of the start-drag distance") << QPoint(QApplication::startDragDistance() - 1, 0);
+}
+
+void TestWindowCanvasMouse::jitterIsAClick()
+{
+    QFETCH(QPoint, moveBy);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    convertSomething();
+    sendMouse(w.Canvas1(), QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    sendMouse(w.Canvas1(), QEvent::MouseMove, QPoint(100, 100) + moveBy, Qt::LeftButton);
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, QPoint(100, 100) + moveBy, Qt::NoButton);
+    QVERIFY(m_w->drags.isEmpty());
+    QVERIFY(exportFolder().isEmpty());
+    QCOMPARE(fields(w).size(), 1);
+    QCOMPARE(fields(w).first()->pos(), QPoint(120, 120) + moveBy - QPoint(0, 12));
+}
+
+void TestWindowCanvasMouse::messagesShowTextAsItIs()
+{
+    // The standard message box, closed as soon as it shows.
+    Window1& w = m_w->window();
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        format = box->textFormat();
+        box->accept();
+    });
+    WindowSeams::Standard().showMessage(&w, QStringLiteral("<b>Sale</b>"));
+    QCOMPARE(shown, QStringLiteral("<b>Sale</b>"));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 void TestWindowCanvasMouse::exportFaultsStartNoDrag_data()
@@ -243,9 +313,12 @@ void TestWindowCanvasMouse::exportFaultsStartNoDrag()
         qputenv("TMPDIR", "/proc"); // no file can be created there, not even by root
     }
     const QStringList before = exportFolder();
-    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {60, 60}});
+    pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}, {80, 80}});
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {80, 80}, Qt::NoButton);
     qputenv("TMPDIR", tmpdir);
     QVERIFY(m_w->drags.isEmpty());
+    // The export failed, so the press was a click after all.
+    QCOMPARE(fields(w).size(), 1);
     QCOMPARE(exportFolder(), before); // nothing left behind
     if (fault == u"folder")
         QVERIFY(QFileInfo::exists(name + QStringLiteral("/inside")));
@@ -363,8 +436,8 @@ void TestWindowCanvasMouse::releaseAfterAnExportPlacesNoField()
 {
     Window1& w = m_w->window();
     convertSomething();
-    pressAndDrag(w.Canvas1(), {50, 50}, {{60, 60}});
-    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {60, 60}, Qt::NoButton);
+    pressAndDrag(w.Canvas1(), {50, 50}, {{60, 60}, {70, 70}});
+    sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {70, 70}, Qt::NoButton);
     QCOMPARE(m_w->drags.size(), 1);
     QVERIFY(fields(w).isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "conversion.h"
 #include "format_contents.h"
 #include "picture_file.h"
+#include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "window_fixture.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -91,16 +93,25 @@ private slots:
     void fileDropsAddImages();
     void examples_data();
     void examples();
-    void pictureDataReplacesTheSelectedImage();
+    void pictureDataAddsAnImage();
     void textIsStampedAsANewImage();
+    void stampedTextKeepsEveryStroke_data();
+    void stampedTextKeepsEveryStroke();
+    void textDropKeepsTheFrameSize_data();
+    void textDropKeepsTheFrameSize();
+    void dropsAnswerCopy_data();
+    void dropsAnswerCopy();
+    void aWebLinkIsATextDrop();
+    void pictureFilesDropAnywhereInTheWindow_data();
+    void pictureFilesDropAnywhereInTheWindow();
     void textOnAnEmptyCanvasDoesNothing();
     void mixedDragsFollowTheOrder();
     void refusedDropsChangeNothing_data();
     void refusedDropsChangeNothing();
     void optionsReconvertTheLastFile_data();
     void optionsReconvertTheLastFile();
-    void optionsDoNothingBeforeAFileDrop();
-    void optionsAfterATextDropDropTheText();
+    void optionsDoNothingBeforeAPicture();
+    void optionsAfterATextDropLeaveTheStamp();
     void draggingTheSliderConvertsAtEveryValue();
     void theOrderOfChangesDoesNotMatter();
     void windowAndCliWriteTheSameText_data();
@@ -183,19 +194,27 @@ void TestWindowDrops::examples()
     QTEST(w.state().LastIndex, "lastIndex");
 }
 
-void TestWindowDrops::pictureDataReplacesTheSelectedImage()
+void TestWindowDrops::pictureDataAddsAnImage()
 {
+    // Like a file: a new image, and the picture that the options convert
+    // again; the selected sample is left alone.
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(0);
     const QImage dropped = testpictures::Noise({360, 240}, 9);
     QVERIFY(m_w->drop(*picture(dropped)));
     const ConversionResult expected = ConvertPicture(dropped, {});
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), expected.frameByteList);
-    QCOMPARE(w.imageSelector()->currentIndex(), 0);
-    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image1"));
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
     QCOMPARE(w.canvasPicture(), expected.workingFrame);
-    QVERIFY(!w.state().LastPicture);
+    QVERIFY(w.state().LastPicture);
+
+    w.SliderBW()->setValue(150);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+             ConvertPicture(dropped, {150, 100, false, 0}).frameByteList);
+    QCOMPARE(w.state().Images.size(), 4);
 }
 
 void TestWindowDrops::textIsStampedAsANewImage()
@@ -230,6 +249,165 @@ void TestWindowDrops::textIsStampedAsANewImage()
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_7"), QString()), before);
 }
 
+void TestWindowDrops::stampedTextKeepsEveryStroke_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("size");
+    QTest::newRow("Courier 12") << "Courier" << 1;
+    QTest::newRow("Times 9") << "Times" << 0;
+    QTest::newRow("Monaco 14") << "Monaco" << 2;
+}
+
+void TestWindowDrops::stampedTextKeepsEveryStroke()
+{
+    // Drawn without anti-aliasing, the glyphs are pure black: the threshold
+    // cannot thin them, so the lowest and the highest give the same frame.
+    QFETCH(QString, font);
+    QFETCH(int, size);
+    Window1& w = m_w->window();
+    w.fontSelector()->setCurrentText(font);
+    w.fontSizeSelector()->setCurrentIndex(size);
+    QVERIFY(m_w->drop(*files({path("white.png")})));
+    QStringList stamped;
+    for (int threshold : {32, 192}) {
+        w.SliderBW()->setValue(threshold);
+        QVERIFY(m_w->drop(*text(QStringLiteral("Hello illicit lull")), QPoint(20, 100)));
+        stamped << w.state().Images.value(w.imageSelector()->currentText(), QString());
+    }
+    QCOMPARE(stamped[0], stamped[1]);
+    QVERIFY(blackPixels(w.canvasPicture(), QRect(20, 95, 300, 30)) > 60);
+}
+
+void TestWindowDrops::textDropKeepsTheFrameSize_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("centre");
+    QTest::newRow("zoom 70") << 70 << false;
+    QTest::newRow("zoom 70, centred") << 70 << true;
+    QTest::newRow("zoom 200") << 200 << false;
+}
+
+void TestWindowDrops::textDropKeepsTheFrameSize()
+{
+    // The stamp goes onto the frame as shown and is converted as it stands:
+    // the zoom and centring that placed the picture are not applied again.
+    QFETCH(int, zoom);
+    QFETCH(bool, centre);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("180x120.png")})));
+    w.SliderZoom()->setValue(zoom);
+    w.cbCenter()->setChecked(centre);
+    const QImage shown = w.canvasPicture();
+    QVERIFY(m_w->drop(*text(QStringLiteral("Hi")), QPoint(300, 200)));
+    const QImage stamped = w.canvasPicture();
+    QCOMPARE(stamped.copy(0, 0, 280, 240), shown.copy(0, 0, 280, 240));
+    QVERIFY(blackPixels(stamped, QRect(300, 200, 40, 16)) > 0 || blackPixels(shown, QRect(300, 200, 40, 16)) > 0);
+    QCOMPARE(logOf(w).value(6), QStringLiteral("zoom: 1"));
+    QCOMPARE(logOf(w).value(7), QStringLiteral("picture width: 360"));
+
+    // A later option change converts the file's picture into its own image
+    // and leaves the stamp's image alone.
+    const QString stamp = w.state().Images.value(QStringLiteral("Image_5"), QString());
+    w.SliderBW()->setValue(120);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+             expectedConversion(path("180x120.png"), {120, zoom, centre, 0}).frameByteList);
+}
+
+void TestWindowDrops::dropsAnswerCopy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text") << "text";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("picture data") << "picture";
+}
+
+void TestWindowDrops::dropsAnswerCopy()
+{
+    // A source that proposes Move (a text editor with Shift held, a file
+    // manager) would delete what it gave; every drop answers Copy.
+    QFETCH(QString, kind);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("white.png")})));
+    std::unique_ptr<QMimeData> data = kind == u"text"   ? text(QStringLiteral("word"))
+                                      : kind == u"file" ? files({path("180x120.png")})
+                                                        : picture(testpictures::Solid({50, 50}, Qt::black));
+    QWidget* canvas = w.Canvas1();
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(canvas, &enter);
+    QVERIFY(enter.isAccepted());
+    QCOMPARE(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(canvas, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QCOMPARE(w.state().Images.size(), 5);
+
+    // A drag that can only be moved is refused.
+    QDragEnterEvent moveOnly(QPoint(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &moveOnly);
+    QVERIFY(!moveOnly.isAccepted());
+}
+
+void TestWindowDrops::aWebLinkIsATextDrop()
+{
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("white.png")})));
+    auto link = std::make_unique<QMimeData>();
+    link->setUrls({QUrl(QStringLiteral("https://example.org/sale"))});
+    QVERIFY(m_w->drop(*link, QPoint(20, 100)));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    QVERIFY(blackPixels(w.canvasPicture(), QRect(20, 95, 300, 30)) > 100);
+}
+
+void TestWindowDrops::pictureFilesDropAnywhereInTheWindow_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the code area") << "taData";
+    QTest::newRow("a label") << "Label2";
+    QTest::newRow("the log") << "lb1";
+    QTest::newRow("a note field") << "note";
+}
+
+void TestWindowDrops::pictureFilesDropAnywhereInTheWindow()
+{
+    QFETCH(QString, target);
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(1);
+    const QString code = w.taData()->toPlainText();
+    QWidget* widget = w.centralWidget()->findChild<QWidget*>(target);
+    if (target == u"taData")
+        widget = w.taData()->viewport();
+    if (target == u"note") {
+        QTest::mouseClick(w.Canvas1(), Qt::LeftButton, {}, QPoint(100, 100));
+        widget = w.centralWidget()->findChild<QLineEdit*>();
+    }
+    QVERIFY(widget);
+    // A file manager's drag: the file, and its path as text.
+    auto data = files({path("720x480.png")});
+    data->setText(path("720x480.png"));
+    // Qt hands the drag to the widget under the pointer that takes drops.
+    while (!widget->acceptDrops())
+        widget = widget->parentWidget();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QVERIFY(drop.isAccepted());
+
+    const ConversionResult expected = expectedConversion(path("720x480.png"));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
+    QVERIFY(!w.taData()->toPlainText().contains(u"file:"));
+    QVERIFY(m_w->messages.isEmpty());
+    if (target == u"note")
+        QCOMPARE(w.centralWidget()->findChild<QLineEdit*>()->text(), QStringLiteral("Text"));
+}
+
 void TestWindowDrops::textOnAnEmptyCanvasDoesNothing()
 {
     const WindowFixture::Snapshot before = m_w->snapshot();
@@ -250,19 +428,19 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     QVERIFY(m_w->drop(*both));
     QCOMPARE(w.state().Images.size(), 5);
 
-    // Picture data and a file (the canvas's own export drag): picture data,
-    // which replaces the selected image and adds none.
+    // Picture data and a file (another program's export drag): picture
+    // data, which adds an image.
     auto exported = picture(testpictures::Solid({360, 240}, Qt::white));
     exported->setUrls({QUrl::fromLocalFile(path("720x480.png"))});
     QVERIFY(m_w->drop(*exported));
-    QCOMPARE(w.state().Images.size(), 5);
-    QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
+    QCOMPARE(w.state().Images.size(), 6);
+    QCOMPARE(w.state().LastPicture->size, QSize(360, 240));
 
     // A file manager's drag names its files as text too; it is a file drop.
     auto fromFileManager = files({path("720x480.png")});
     fromFileManager->setText(path("720x480.png"));
     QVERIFY(m_w->drop(*fromFileManager));
-    QCOMPARE(w.state().Images.size(), 6);
+    QCOMPARE(w.state().Images.size(), 7);
     QCOMPARE(w.state().LastPicture->size, QSize(720, 480));
 
     // ... also as percent-encoded URIs, for names with spaces.
@@ -271,7 +449,7 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     encoded->setText(QUrl::fromLocalFile(path("Screenshot from today.png")).toString(QUrl::FullyEncoded) + u'\n');
     QVERIFY(encoded->text().contains(u"%20"));
     QVERIFY(m_w->drop(*encoded));
-    QCOMPARE(w.state().Images.size(), 7);
+    QCOMPARE(w.state().Images.size(), 8);
     QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
 }
 
@@ -323,7 +501,8 @@ void TestWindowDrops::optionsReconvertTheLastFile()
     QFETCH(int, background);
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
-    // Choose a sample: the change converts the file into it.
+    // Choose a sample: the change converts the file into its own image
+    // again, selects that, and leaves the sample alone.
     w.imageSelector()->setCurrentIndex(0);
     if (control == u"SliderBW")
         w.SliderBW()->setValue(threshold);
@@ -334,19 +513,19 @@ void TestWindowDrops::optionsReconvertTheLastFile()
     else
         clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
     const ConversionResult expected = expectedConversion(path("180x120.png"), {threshold, zoom, centre, background});
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), expected.frameByteList);
-    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image1"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
     QCOMPARE(w.canvasPicture(), expected.workingFrame);
     QCOMPARE(logOf(w), expected.logRows);
     QCOMPARE(w.imageSelector()->count(), 4);
-    QCOMPARE(w.imageSelector()->currentIndex(), 0);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
 }
 
-void TestWindowDrops::optionsDoNothingBeforeAFileDrop()
+void TestWindowDrops::optionsDoNothingBeforeAPicture()
 {
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(1);
-    QVERIFY(m_w->drop(*picture(testpictures::Noise({360, 240}, 4)))); // picture data sets no LastPicture
     const WindowFixture::Snapshot before = m_w->snapshot();
     w.SliderBW()->setValue(40);
     w.SliderZoom()->setValue(150);
@@ -357,15 +536,18 @@ void TestWindowDrops::optionsDoNothingBeforeAFileDrop()
     QVERIFY(m_w->snapshot() == before);
 }
 
-void TestWindowDrops::optionsAfterATextDropDropTheText()
+void TestWindowDrops::optionsAfterATextDropLeaveTheStamp()
 {
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("white.png")})));
     QVERIFY(m_w->drop(*text(QStringLiteral("Hello")), QPoint(100, 50)));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    const QString stamp = w.state().Images.value(QStringLiteral("Image_5"), QString());
     w.SliderZoom()->setValue(110);
     const ConversionResult expected = expectedConversion(path("white.png"), {96, 110, false, 0});
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), expected.frameByteList);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
     QCOMPARE(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)), 0);
 }
 

@@ -15,6 +15,9 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
+#include <QTextCursor>
+
+#include <cmath>
 
 using namespace monoslate;
 
@@ -64,12 +67,16 @@ private slots:
     void minimumSize();
     void tabMovesTheFocusInCreationOrder();
     void clickingTheCanvasNeverFocusesIt();
-    void fixedColours();
+    void noControlOverlapsAnother_data();
+    void noControlOverlapsAnother();
+    void readableInLightAndDarkThemes_data();
+    void readableInLightAndDarkThemes();
     void menuBar_data();
     void menuBar();
     void menusAreSharedAndInOrder();
     void editItemsFollowTheFocusedTextControl();
     void editCommandsActOnTheCodeArea();
+    void editMenuFromTheKeyboardActsOnTheFocusedText();
 
 private:
     std::unique_ptr<WindowFixture> m_w;
@@ -110,7 +117,7 @@ void TestWindowLayout::controlsInCreationOrder()
     };
     const Row rows[] = {
         {w.Canvas1(), "Canvas1", "QLabel", {20, 20, 360, 240}},
-        {w.taData(), "taData", "QPlainTextEdit", {20, 306, 832, 300}},
+        {w.taData(), "taData", "monoslate::CodeArea", {20, 306, 832, 300}},
         {w.imageSelector(), "imageSelector", "QComboBox", {441, 274, 91, 20}},
         {w.lb1(), "lb1", "QListWidget", {392, 20, 309, 210}},
         {w.SliderBW(), "SliderBW", "QSlider", {639, 274, 133, 30}},
@@ -224,19 +231,64 @@ void TestWindowLayout::resizingTheWindow()
     if (d == 0 && h == 0)
         QCOMPARE(w.centralWidget()->size(), QSize(872, 626));
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872 + d, 626 + h));
+    const QList<QWidget*> rightColumn{w.Label3(), w.fontSizeSelector(), w.Label4(), w.fontSelector(), w.rbColour(),
+                                      w.Label5(),  w.rbBGColour(),       w.Label6(), w.cbCenter()};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls[i];
         QRect expected = before[i];
         if (c == w.lb1() || c == w.SliderBW() || c == w.SliderZoom() || c == w.taData())
             expected.setWidth(expected.width() + d);
+        if (rightColumn.contains(c))
+            expected.translate(d, 0);
         if (c == w.taData())
             expected.setHeight(expected.height() + h);
         QCOMPARE(c->geometry(), expected);
     }
-    // From d = 20 on lb1 runs under the right-hand column; from 12 on the
-    // threshold slider runs under the centring box.
-    QCOMPARE(w.lb1()->geometry().right() >= w.Label3()->x(), d >= 20);
-    QCOMPARE(w.SliderBW()->geometry().right() >= w.cbCenter()->x(), d >= 12);
+    // The log and the threshold slider stretch, but never under the
+    // right-hand column or the centring box.
+    QCOMPARE(w.Label3()->x() - w.lb1()->geometry().right(), 20);
+    QCOMPARE(w.cbCenter()->x() - w.SliderBW()->geometry().right(), 12);
+}
+
+void TestWindowLayout::noControlOverlapsAnother_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("as opened") << QSize();
+    QTest::newRow("1400 x 900") << QSize(1400, 900);
+    QTest::newRow("3000 x 560") << QSize(3000, 560);
+}
+
+void TestWindowLayout::noControlOverlapsAnother()
+{
+    QFETCH(QSize, window);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->open());
+    if (window.isValid()) {
+        w.resize(window);
+        QTRY_COMPARE(w.size(), window);
+    }
+    // What each control draws: a label its text, a radio group its buttons,
+    // any other control its whole rectangle.
+    auto drawn = [](QWidget* c) {
+        if (auto* label = qobject_cast<QLabel*>(c); label && c->objectName() != u"Canvas1") {
+            const QRect text = label->fontMetrics().boundingRect(label->text());
+            return QRect(c->x(), c->y() + (c->height() - text.height()) / 2, text.width(), text.height());
+        }
+        if (auto* group = Window1::Buttons(c)) {
+            QRect buttons;
+            for (QAbstractButton* b : group->buttons())
+                buttons |= b->geometry().translated(c->pos());
+            return buttons;
+        }
+        return c->geometry();
+    };
+    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QVERIFY2(!drawn(controls[i]).intersects(drawn(controls[j])),
+                     qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") + controls[j]->objectName()));
+        }
+    }
 }
 
 void TestWindowLayout::minimumSize()
@@ -277,15 +329,48 @@ void TestWindowLayout::clickingTheCanvasNeverFocusesIt()
     QVERIFY(QApplication::focusWidget() != w.Canvas1());
 }
 
-void TestWindowLayout::fixedColours()
+void TestWindowLayout::readableInLightAndDarkThemes_data()
 {
-    Window1& w = m_w->window();
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(0xEFEFEF) << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(0x353535) << QColor(0xF0F0F0);
+}
+
+void TestWindowLayout::readableInLightAndDarkThemes()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    const QPalette original = QApplication::palette();
+    QPalette theme = original;
     for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        theme.setColor(group, QPalette::Window, window);
+        theme.setColor(group, QPalette::WindowText, text);
+    }
+    QApplication::setPalette(theme);
+    m_w = std::make_unique<WindowFixture>();
+    Window1& w = m_w->window();
+    // WCAG's contrast ratio of two colours' relative luminances.
+    auto luminance = [](QColor c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    auto contrast = [&](QColor a, QColor b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        // The code area is black on white in every theme.
         QCOMPARE(w.taData()->palette().color(group, QPalette::Text), QColor(Qt::black));
         QCOMPARE(w.taData()->palette().color(group, QPalette::Base), QColor(Qt::white));
-        for (QLabel* label : {w.Label1(), w.Label5(), w.Label7()})
-            QCOMPARE(label->palette().color(group, QPalette::WindowText), QColor(Qt::black));
+        for (QLabel* label : {w.Label1(), w.Label2(), w.Label3(), w.Label4(), w.Label5(), w.Label6(), w.Label7()}) {
+            const QPalette p = label->palette();
+            QVERIFY2(contrast(p.color(group, QPalette::WindowText), p.color(group, QPalette::Window)) >= 4.5,
+                     qPrintable(label->objectName()));
+        }
     }
+    m_w.reset();
+    QApplication::setPalette(original);
 }
 
 void TestWindowLayout::menuBar_data()
@@ -371,13 +456,40 @@ void TestWindowLayout::editCommandsActOnTheCodeArea()
     QVERIFY(w.taData()->toPlainText().isEmpty()); // empty text is left alone
     QVERIFY(w.EditPaste()->isEnabled());
     w.EditPaste()->trigger();
-    // The pasted declaration is parsed and wrapped in a second declaration.
-    QCOMPARE(w.taData()->toPlainText(), w.FormatContents(declaration, QStringLiteral("Image2"), 10800));
+    // The pasted declaration is previewed and kept as it is, never nested
+    // in another one.
+    QCOMPARE(w.taData()->toPlainText(), declaration);
     w.EditSelectAll()->trigger();
     w.EditClear()->trigger();
     QVERIFY(w.taData()->toPlainText().isEmpty());
     QVERIFY(m_w->messages.isEmpty());
     QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
+}
+
+void TestWindowLayout::editMenuFromTheKeyboardActsOnTheFocusedText()
+{
+    // Alt+E gives the menu bar the focus; the Edit items must keep acting on
+    // the text control that had it.
+    Window1& w = m_w->window();
+    QVERIFY(m_w->open());
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.imageSelector()->setCurrentIndex(0);
+    w.taData()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), w.taData());
+    QTextCursor c = w.taData()->textCursor();
+    c.setPosition(0);
+    c.setPosition(13, QTextCursor::KeepAnchor);
+    w.taData()->setTextCursor(c);
+    QApplication::clipboard()->clear();
+
+    QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);
+    QTRY_VERIFY(w.EditMenu()->isVisible());
+    QVERIFY(w.EditCopy()->isEnabled());
+    QVERIFY(w.EditSelectAll()->isEnabled());
+    QTest::keyClick(w.EditMenu(), Qt::Key_C); // the item's mnemonic
+    QTRY_VERIFY(!w.EditMenu()->isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("unsigned char"));
 }
 
 QTEST_MAIN(TestWindowLayout)

@@ -1,4 +1,6 @@
 #include "byte_list.h"
+#include "code_text.h"
+#include "conversion.h"
 #include "format_contents.h"
 #include "frame_text.h"
 #include "samples/sample_frames.h"
@@ -13,6 +15,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace monoslate;
@@ -56,8 +60,17 @@ private slots:
     void fontPopupsChangeNothing();
     void hostileTextLeavesTheWindowUsable_data();
     void hostileTextLeavesTheWindowUsable();
+    void codeAreaEdits_data();
+    void codeAreaEdits();
+    void typingAWrongCountUsesTheStatusLine();
+    void undoTakesBackAPasteWithItsDeclaration();
 
 private:
+    bool activate()
+    {
+        m_w->window().activateWindow();
+        return QTest::qWaitForWindowActive(&m_w->window());
+    }
     std::unique_ptr<WindowFixture> m_w;
 };
 
@@ -170,14 +183,18 @@ void TestWindowLibrary::pastingAFrameWithNoRowSelected()
 void TestWindowLibrary::wrongCountIsReportedOnce()
 {
     Window1& w = m_w->window();
+    QVERIFY(activate());
     w.imageSelector()->setCurrentIndex(0);
     const QImage card = w.canvasPicture();
     const QString text = someFrameList(5) + u',';
-    w.taData()->setPlainText(text);
+    QApplication::clipboard()->setText(text);
+    w.taData()->setFocus();
+    w.taData()->selectAll();
+    QTest::keySequence(w.taData(), QKeySequence::Paste);
     QCOMPARE(m_w->messages, QStringList{QStringLiteral("Error!\n\nByte count is incorrect: 10801 vs 10,800!")});
     QCOMPARE(w.canvasPicture(), card);
-    // The text is still rewritten as a declaration of the items it holds.
-    QCOMPARE(w.taData()->toPlainText(), FormatContents(text, u"Image1", 10801));
+    // The text is kept as it was pasted, for the user to mend.
+    QCOMPARE(w.taData()->toPlainText(), text);
 }
 
 void TestWindowLibrary::whiteSpaceIsLeftAlone()
@@ -246,7 +263,7 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     w.EditSelectAll()->trigger();
     QTest::keySequence(w.taData(), QKeySequence::Paste);
     QCOMPARE(m_w->messages, QStringList{ByteCountMessage(tokens)});
-    QVERIFY(w.taData()->toPlainText() == FormatContents(text.trimmed(), u"Image3", tokens));
+    QVERIFY(w.taData()->toPlainText() == text);
     QCOMPARE(w.canvasPicture(), card);
     // A line that long is wrapped anywhere, which Qt lays out and paints in
     // linear time.
@@ -258,6 +275,158 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     QCOMPARE(w.canvasPicture(), renderedSample(1));
     QVERIFY(w.taData()->toPlainText() == FormatContents(SampleFrameText(1).trimmed(), u"Image1", 10800));
     QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WordWrap);
+}
+
+void TestWindowLibrary::codeAreaEdits_data()
+{
+    // Each edit starts from the declaration of Image1 in the code area.
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("expectedText"); // empty: checked by the frame alone
+    QTest::addColumn<QByteArray>("expectedFrame");
+    QTest::addColumn<int>("declarations");
+    QTest::addColumn<QStringList>("messages");
+
+    const auto sampleBytes = [](int number) {
+        const MonoFrame f = *ParseFrameText(SampleFrameText(number)).frame;
+        return QByteArray(reinterpret_cast<const char*>(f.bytes.data()), kFrameBytes);
+    };
+    QByteArray typedF0 = sampleBytes(1);
+    typedF0[0] = char(0xF0); // "0xFF" followed by a typed "0" reads F0
+    QByteArray replaced = sampleBytes(1);
+    replaced[0] = char(0x3C);
+    QTest::newRow("type one character into a valid frame")
+        << "type" << QString() << QString() << typedF0 << 1 << QStringList();
+    QTest::newRow("replace one item by typing")
+        << "replace" << QString() << QString() << replaced << 1 << QStringList();
+
+    const QString ownDeclaration = FormatContents(SampleFrameText(2).trimmed(), u"Image2", 10800);
+    QTest::newRow("paste the program's own declaration")
+        << "paste" << ownDeclaration << ownDeclaration << sampleBytes(2) << 1 << QStringList();
+
+    const ConversionResult small = ConvertPicture(testpictures::Noise({180, 120}, 6), {});
+    const QString fullOutput = CodeAreaText(small, u"Image_4");
+    QVERIFY(fullOutput.contains(u"gPartial_Image_4[2700]"));
+    QTest::newRow("paste its full output with the partial block")
+        << "paste" << fullOutput << fullOutput
+        << QByteArray(reinterpret_cast<const char*>(small.frame.bytes.data()), kFrameBytes) << 1 << QStringList();
+
+    const QString list = someFrameList(3);
+    const MonoFrame listFrame = *ParseFrameText(list).frame;
+    QTest::newRow("paste a bare byte list")
+        << "paste" << list << FormatContents(list, u"Image1", 10800)
+        << QByteArray(reinterpret_cast<const char*>(listFrame.bytes.data()), kFrameBytes) << 1 << QStringList();
+
+    const QString wrong = someFrameList(4) + QStringLiteral(",0x00");
+    QTest::newRow("paste a wrong count")
+        << "paste" << wrong << wrong << sampleBytes(1) << 0
+        << QStringList{QStringLiteral("Error!\n\nByte count is incorrect: 10801 vs 10,800!")};
+}
+
+void TestWindowLibrary::codeAreaEdits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, expectedText);
+    QFETCH(QByteArray, expectedFrame);
+    QFETCH(int, declarations);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.imageSelector()->setCurrentIndex(0);
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    const QString before = code->toPlainText();
+    const int firstItem = int(before.indexOf(u"0x"));
+
+    if (edit == u"paste") {
+        QApplication::clipboard()->setText(clipboard);
+        code->selectAll();
+        QTest::keySequence(code, QKeySequence::Paste);
+    } else {
+        // In the middle of the text, away from its ends, where the view
+        // must not jump and the cursor must not leave the typed item.
+        QTextCursor c = code->textCursor();
+        c.setPosition(firstItem + (edit == u"type" ? 4 : 0));
+        if (edit == u"replace")
+            c.setPosition(firstItem + 4, QTextCursor::KeepAnchor);
+        code->setTextCursor(c);
+        const int scroll = code->verticalScrollBar()->value();
+        const QString typed = edit == u"type" ? QStringLiteral("0") : QStringLiteral("0x3C");
+        QTest::keyClicks(code, typed);
+        QCOMPARE(code->textCursor().position(), firstItem + (edit == u"type" ? 5 : 4));
+        QCOMPARE(code->verticalScrollBar()->value(), scroll);
+        // Nothing was rewritten: the text is the old one with the typing in
+        // it, and undo still knows the typing.
+        QCOMPARE(code->toPlainText(), QString(before).replace(firstItem + (edit == u"type" ? 4 : 0),
+                                                               edit == u"type" ? 0 : 4, typed));
+        QVERIFY(code->document()->isUndoAvailable());
+    }
+
+    const QString text = code->toPlainText();
+    if (!expectedText.isEmpty())
+        QCOMPARE(text, expectedText);
+    QCOMPARE(int(text.count(QStringLiteral("[10800] = {"))), declarations);
+    QTEST(m_w->messages, "messages");
+    // The canvas shows the frame the text holds.
+    MonoFrame expected;
+    std::copy(expectedFrame.begin(), expectedFrame.end(), expected.bytes.begin());
+    QCOMPARE(w.canvasPicture(), RenderFrame(expected));
+    if (declarations == 1)
+        QCOMPARE(*ParseCodeText(text).frame, expected);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+}
+
+void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
+{
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.imageSelector()->setCurrentIndex(1);
+    const QImage card = w.canvasPicture();
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    QTextCursor c = code->textCursor();
+    c.setPosition(int(code->toPlainText().indexOf(u"0x")) + 4);
+    code->setTextCursor(c);
+
+    QTest::keyClick(code, Qt::Key_Comma);
+    QTest::keyClick(code, Qt::Key_Space); // would press the box's button
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Byte count is incorrect: 10801 vs 10,800!"));
+    QVERIFY(m_w->messages.isEmpty());
+    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(QApplication::focusWidget(), code);
+
+    QTest::keyClick(code, Qt::Key_Backspace);
+    QTest::keyClick(code, Qt::Key_Backspace);
+    QVERIFY(w.statusBar()->currentMessage().isEmpty());
+    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(code->toPlainText(), FormatContents(SampleFrameText(2).trimmed(), u"Image2", 10800));
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowLibrary::undoTakesBackAPasteWithItsDeclaration()
+{
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.imageSelector()->setCurrentIndex(2);
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    const QString before = code->toPlainText();
+    QApplication::clipboard()->setText(someFrameList(9));
+    code->selectAll();
+    QTest::keySequence(code, QKeySequence::Paste);
+    QVERIFY(code->toPlainText().startsWith(u"unsigned char gImage3[10800] = {\n  0x00,0x09,"));
+    // The cursor stays at the end of what was pasted, inside the braces.
+    QCOMPARE(code->textCursor().position(), code->toPlainText().size() - 3);
+
+    QTest::keySequence(code, QKeySequence::Undo);
+    QCOMPARE(code->toPlainText(), before);
+    QCOMPARE(w.canvasPicture(), renderedSample(3));
+    QTest::keySequence(code, QKeySequence::Redo);
+    QCOMPARE(code->toPlainText(), FormatContents(someFrameList(9), u"Image3", 10800));
+    QVERIFY(m_w->messages.isEmpty());
 }
 
 QTEST_MAIN(TestWindowLibrary)
