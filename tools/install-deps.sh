@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libjpeg-dev
+  libjpeg-dev libpng-dev
   libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
 )

@@ -44,6 +44,8 @@ private slots:
     void filesThatAreNotPictures();
     void unusualPicturesDecodeToTheirPixels();
     void largePngsAreReducedButKeepTheirSize();
+    void pngsOfEveryKindReadAsQtReadsThem_data();
+    void pngsOfEveryKindReadAsQtReadsThem();
 
 private:
     QTemporaryDir m_dir;
@@ -230,6 +232,77 @@ void TestPictureFile::largePngsAreReducedButKeepTheirSize()
     QCOMPARE(r.picture->pixels.size(), LargestPlacement({2400, 1600}));
     QCOMPARE(r.picture->pixels.size(), QSize(720, 480));
     QCOMPARE(r.picture->pixels.pixel(100, 100), qRgb(255, 0, 0));
+}
+
+void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem_data()
+{
+    // Qt's own reader read PNGs before; what it makes of each kind is the
+    // reference, pixel for pixel.
+    QTest::addColumn<QByteArray>("png");
+    const QSize size(37, 23);
+    const int n = size.width() * size.height();
+    // Sixteen-bit samples include x = 257 k + 128, the ties of rounding to
+    // eight bits.
+    auto sample16 = [](int i, int c) { return quint16((i * 257 * (c + 3) + (i % 2 ? 128 : 0) + c * 4099) & 0xFFFF); };
+    auto bytes16 = [](quint16 v) { return QByteArray(1, char(v >> 8)) + char(v & 0xFF); };
+    for (bool interlaced : {false, true}) {
+        const QString how = interlaced ? QStringLiteral(", interlaced") : QString();
+        QByteArray grey8, grey16, greyAlpha16, rgb16, rgba8, rgba16, palette;
+        for (int i = 0; i < n; ++i) {
+            grey8 += char(i * 7);
+            grey16 += bytes16(sample16(i, 0));
+            greyAlpha16 += bytes16(sample16(i, 0)) + bytes16(sample16(i, 3));
+            for (int c = 0; c < 3; ++c)
+                rgb16 += bytes16(sample16(i, c));
+            rgba8 += QByteArray(1, char(i * 3)) + char(i * 5) + char(i * 11) + char(i * 13);
+            for (int c = 0; c < 4; ++c)
+                rgba16 += bytes16(sample16(i, c));
+            palette += char(i % 5);
+        }
+        QTest::addRow("grey 8%s", qPrintable(how)) << hostile::Png(size, 8, 0, grey8, interlaced);
+        QTest::addRow("grey 16%s", qPrintable(how)) << hostile::Png(size, 16, 0, grey16, interlaced);
+        QTest::addRow("grey and alpha 16%s", qPrintable(how)) << hostile::Png(size, 16, 4, greyAlpha16, interlaced);
+        QTest::addRow("RGB 16%s", qPrintable(how)) << hostile::Png(size, 16, 2, rgb16, interlaced);
+        QTest::addRow("RGBA 8%s", qPrintable(how)) << hostile::Png(size, 8, 6, rgba8, interlaced);
+        QTest::addRow("RGBA 16%s", qPrintable(how)) << hostile::Png(size, 16, 6, rgba16, interlaced);
+        const QByteArray plte = hostile::Chunk("PLTE", QByteArray("\x10\x20\x30\xFF\x00\x80\x00\xFF\x00\xC8\xC8\xC8\x00\x00\x00", 15));
+        QTest::addRow("palette with tRNS%s", qPrintable(how))
+            << hostile::Png(size, 8, 3, palette, interlaced, plte + hostile::Chunk("tRNS", QByteArray("\xFF\x00\x80\x01", 4)));
+        QTest::addRow("grey with tRNS%s", qPrintable(how))
+            << hostile::Png(size, 8, 0, grey8, interlaced, hostile::Chunk("tRNS", QByteArray("\x00\x07", 2)));
+    }
+    QImage mono(50, 9, QImage::Format_Mono);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 50; ++x)
+            mono.setPixel(x, y, uint((x * y + x) % 3 == 0));
+    QTest::newRow("one bit a pixel") << testpictures::Encode(mono, "PNG");
+    QImage grey4(20, 6, QImage::Format_Indexed8);
+    QList<QRgb> greys;
+    for (int g = 0; g < 16; ++g)
+        greys << qRgb(g * 17, g * 17, g * 17);
+    grey4.setColorTable(greys);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 20; ++x)
+            grey4.setPixel(x, y, uint((x + y * 3) % 16));
+    QTest::newRow("sixteen-colour palette") << testpictures::Encode(grey4, "PNG");
+}
+
+void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem()
+{
+    QFETCH(QByteArray, png);
+    QBuffer buffer(&png);
+    QImage reference = QImageReader(&buffer, "png").read();
+    QVERIFY(!reference.isNull());
+    reference.convertTo(reference.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const PictureReadResult ours = ReadPicture(png);
+    QVERIFY2(ours.picture, qPrintable(ours.error));
+    const QImage pixels = ours.picture->pixels.convertToFormat(reference.format());
+    QCOMPARE(pixels.size(), reference.size());
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            if (pixels.pixel(x, y) != reference.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3, Qt %4").arg(x).arg(y)
+                                     .arg(pixels.pixel(x, y), 8, 16).arg(reference.pixel(x, y), 8, 16)));
 }
 
 QTEST_MAIN(TestPictureFile)

@@ -131,7 +131,7 @@ void TestHostilePictures::qtsAllocationLimitDoesNotLiftOurs_data()
     QTest::addColumn<QString>("cause");
     QTest::newRow("beyond the pixel ceiling") << "claims-65535x65535.png" << "is too large (65535 × 65535 pixels)";
     QTest::newRow("beyond the decode budget")
-        << "16-bit-6000x3000.png" << "is too large to decode (6000 × 3000 pixels at 8 bytes a pixel)";
+        << "8000x5000.png" << "is too large to decode (8000 × 5000 pixels at 4 bytes a pixel)";
 }
 
 void TestHostilePictures::qtsAllocationLimitDoesNotLiftOurs()

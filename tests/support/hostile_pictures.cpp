@@ -49,6 +49,13 @@ QByteArray chunk(const char* type, const QByteArray& data)
     return be32(static_cast<quint32>(data.size())) + body + be32(crc32(body));
 }
 
+// A chunk whose length field claims far more than the data that follows.
+QByteArray lyingChunk(const char* type, quint32 claimed, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    return be32(claimed) + body + be32(crc32(body));
+}
+
 QByteArray ihdr(QSize size, int bitDepth, int colourType, bool interlaced)
 {
     return be32(static_cast<quint32>(size.width())) + be32(static_cast<quint32>(size.height())) + char(bitDepth)
@@ -155,6 +162,11 @@ std::vector<unsigned char> gradientSamples(QSize size, int perPixel)
 
 } // namespace
 
+QByteArray Chunk(const char* type, const QByteArray& data)
+{
+    return chunk(type, data);
+}
+
 QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows, bool interlaced,
                const QByteArray& chunksBeforeData)
 {
@@ -260,8 +272,29 @@ QList<Case> Cases()
     }
     cases << Case{QStringLiteral("many-scans.jpg"), ProgressiveJpegWithManyScans({1024, 768})};
     cases << Case{QStringLiteral("corrupt-huffman.jpg"), JpegWithCorruptHuffmanTable(jpeg)};
-    // Within the pixel ceiling, but 144 MB once decoded at 16 bits a channel.
+    // A header without its rows, at 16 bits a channel.
     cases << Case{QStringLiteral("16-bit-6000x3000.png"), PngHeaderOnly({6000, 3000}, 16, 6)};
+    // Within the pixel ceiling, but 160 MB once decoded.
+    cases << Case{QStringLiteral("8000x5000.png"), PngHeaderOnly({8000, 5000})};
+    {
+        // Text chunks whose lengths lie: a decoder that reads a chunk into
+        // memory before checking it allocates what they claim.
+        QByteArray rgb;
+        for (int i = 0; i < 64 * 48; ++i)
+            rgb.append(char(i)).append(char(i / 64)).append(char(i % 64));
+        const QByteArray comment("Comment\0made up", 16);
+        const QByteArray data = chunk("IDAT", zlib(scanlines({64, 48}, 3, rgb, false)));
+        const QByteArray head = QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr({64, 48}, 8, 2, false));
+        cases << Case{QStringLiteral("text-claims-2GiB.png"),
+                      head + lyingChunk("tEXt", 0x7FFFFFF0, comment) + data + chunk("IEND", {})};
+        cases << Case{QStringLiteral("ztxt-claims-640MiB.png"),
+                      head + lyingChunk("zTXt", 0x28000019, comment) + data + chunk("IEND", {})};
+        cases << Case{QStringLiteral("itxt-claims-640MiB.png"),
+                      head + lyingChunk("iTXt", 0x28000019, comment) + data + chunk("IEND", {})};
+        // After the pixels, the lie costs nothing: they are whole.
+        cases << Case{QStringLiteral("text-after-pixels-claims-2GiB.png"),
+                      head + data + lyingChunk("tEXt", 0x7FFFFFF0, comment), Case::File, true};
+    }
     return cases;
 }
 

@@ -13,6 +13,9 @@ namespace hostile {
 QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows, bool interlaced = false,
                const QByteArray& chunksBeforeData = {});
 
+// One PNG chunk: length, type, data and checksum.
+QByteArray Chunk(const char* type, const QByteArray& data);
+
 // A PNG whose header claims a size its data does not have.
 QByteArray PngHeaderOnly(QSize claimed, int bitDepth = 8, int colourType = 2);
 
