@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace monoslate::cli {
 
 namespace {
@@ -22,13 +24,21 @@ std::optional<int> integerIn(const QString& text, int min, int max)
 
 } // namespace
 
+namespace {
+
+bool isIdentifierCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+}
+
+} // namespace
+
 QString ImageNameFromFile(const QString& path)
 {
     QString name = QFileInfo(path).completeBaseName();
     for (QChar& c : name) {
-        const char16_t u = c.unicode();
-        const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
-        if (!ok)
+        if (!isIdentifierCharacter(c))
             c = u'_';
     }
     return name;
@@ -93,6 +103,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, int& 
 
     options.picture = positional.at(1);
     options.name = parser.isSet(name) ? parser.value(name) : ImageNameFromFile(options.picture);
+    // The arrays are gNAME and gPartial_NAME: anything else would not
+    // compile, nor read back.
+    if (!std::all_of(options.name.begin(), options.name.end(), isIdentifierCharacter))
+        return usage(QStringLiteral("--name must be letters, digits and underscores, not '%1'.").arg(options.name));
     options.log = parser.isSet(log);
     options.preview = parser.value(preview);
     options.output = parser.value(output);

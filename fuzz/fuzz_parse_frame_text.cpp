@@ -1,18 +1,54 @@
-// Frame text of any shape into the parser and, when it holds a frame, the preview.
+// Frame text of any shape into the parser, against a literal model of the
+// rule: remove every white-space character, then every "0x" or "0X", split
+// at commas; a token's byte is the low eight bits of the value of its
+// hexadecimal digits. When the text holds a frame, its preview too.
 #include "frame_text.h"
+
+#include <QRegularExpression>
 
 #include <cstdint>
 #include <cstdlib>
 
 using namespace monoslate;
 
+namespace {
+
+struct Model {
+    qsizetype tokens = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+Model model(const QString& text)
+{
+    static const QRegularExpression prefix(QStringLiteral("0[xX]"));
+    QString cleaned = text;
+    cleaned.removeIf([](QChar c) { return c.isSpace(); });
+    cleaned.remove(prefix);
+    const QStringList tokens = cleaned.split(u',');
+    Model m;
+    m.tokens = tokens.size();
+    for (const QString& token : tokens) {
+        QString digits;
+        for (QChar c : token)
+            if (QStringLiteral("0123456789abcdefABCDEF").contains(c))
+                digits += c;
+        m.bytes.push_back(static_cast<std::uint8_t>(digits.right(2).toUInt(nullptr, 16)));
+    }
+    return m;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const ParsedFrame parsed = ParseFrameText(text);
-    if (parsed.tokenCount != CountTokens(text) || parsed.frame.has_value() != (parsed.tokenCount == kFrameBytes))
+    const Model expected = model(text);
+    if (parsed.tokenCount != expected.tokens || parsed.frame.has_value() != (expected.tokens == kFrameBytes))
         std::abort();
     if (parsed.frame) {
+        if (!std::equal(expected.bytes.begin(), expected.bytes.end(), parsed.frame->bytes.begin()))
+            std::abort();
         const QImage preview = RenderFrame(*parsed.frame);
         if (preview.size() != QSize(kFrameWidth, kFrameHeight))
             std::abort();

@@ -1,9 +1,15 @@
-// Picture bytes through the reader into the conversion. The first four
-// bytes choose the settings and whether the picture is read from memory or
-// from a file (which JPEG streams through a small buffer); the rest is the
-// picture.
+// Picture bytes through the reader into the conversion. The first four bytes
+// choose the settings, the next four a series of further settings; the rest
+// is the picture. Checks that:
+// - the picture read from memory and the picture read from a file (which
+//   streams through a small buffer) are the same, or both are refused;
+// - the packed frame shows exactly the working frame;
+// - a series of settings through one placement cache gives what fresh
+//   conversions give.
 #include "conversion.h"
+#include "frame_text.h"
 #include "picture_file.h"
+#include "picture_mutator.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,32 +19,75 @@
 
 using namespace monoslate;
 
+namespace {
+
+ConversionSettings settingsFrom(const std::uint8_t* b)
+{
+    ConversionSettings s;
+    s.threshold = kMinThreshold + b[0] % (kMaxThreshold - kMinThreshold + 1);
+    s.zoomPercent = kMinZoomPercent + b[1] % (kMaxZoomPercent - kMinZoomPercent + 1);
+    s.centre = b[2] & 1;
+    s.backgroundIndex = b[3] & 1;
+    return s;
+}
+
+PictureReadResult readThroughAFile(QByteArrayView bytes)
+{
+    const int fd = ::memfd_create("picture", MFD_CLOEXEC);
+    if (fd < 0 || ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())) != bytes.size())
+        std::abort();
+    PictureReadResult read = ReadPictureFile(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    ::close(fd);
+    return read;
+}
+
+bool sameResult(const ConversionResult& a, const ConversionResult& b)
+{
+    return a.frame == b.frame && a.workingFrame == b.workingFrame && a.partial == b.partial && a.logRows == b.logRows
+           && a.frameByteList == b.frameByteList && a.partialByteList == b.partialByteList;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 4)
+    if (size < kPictureFuzzHeader)
         return 0;
-    ConversionSettings settings;
-    settings.threshold = kMinThreshold + data[0] % (kMaxThreshold - kMinThreshold + 1);
-    settings.zoomPercent = kMinZoomPercent + data[1] % (kMaxZoomPercent - kMinZoomPercent + 1);
-    settings.centre = data[2] & 1;
-    settings.backgroundIndex = data[3] & 1;
-    const QByteArrayView bytes(data + 4, static_cast<qsizetype>(size - 4));
-    PictureReadResult read;
-    if (data[2] & 2) {
-        const int fd = ::memfd_create("picture", MFD_CLOEXEC);
-        if (fd < 0 || ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())) != bytes.size())
-            std::abort();
-        read = ReadPictureFile(QStringLiteral("/proc/self/fd/%1").arg(fd));
-        ::close(fd);
-    } else {
-        read = ReadPicture(bytes);
-    }
-    if (!read.picture)
-        return read.error.isEmpty() ? (std::abort(), 0) : 0;
-    const ConversionResult result = ConvertPicture(*read.picture, settings);
-    if (result.frameByteList.size() != 5 * kFrameBytes - 1 || result.workingFrame.size() != QSize(kFrameWidth, kFrameHeight))
+    const ConversionSettings settings = settingsFrom(data);
+    const QByteArrayView bytes(data + kPictureFuzzHeader, static_cast<qsizetype>(size - kPictureFuzzHeader));
+
+    const PictureReadResult fromMemory = ReadPicture(bytes);
+    const PictureReadResult fromFile = readThroughAFile(bytes);
+    if (fromMemory.picture.has_value() != fromFile.picture.has_value())
+        std::abort();
+    if (!fromMemory.picture)
+        return fromMemory.error.isEmpty() || fromFile.error.isEmpty() ? (std::abort(), 0) : 0;
+    const SourcePicture& picture = *fromMemory.picture;
+    if (picture.size != fromFile.picture->size || picture.pixels != fromFile.picture->pixels)
+        std::abort();
+
+    const ConversionResult result = ConvertPicture(picture, settings);
+    if (RenderFrame(result.frame) != result.workingFrame)
+        std::abort();
+    if (result.frameByteList.size() != 5 * kFrameBytes - 1)
         std::abort();
     if (result.partial && result.partialByteList->size() != qMax(0, 5 * result.partial->length() - 1))
         std::abort();
+
+    // Four more settings, each changing one value of the one before, as the
+    // window's controls do, through one cache.
+    PlacementCache cache;
+    ConversionSettings step = settings;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint8_t b = data[4 + i];
+        switch (b % 4) {
+        case 0: step.threshold = kMinThreshold + (b * 13) % (kMaxThreshold - kMinThreshold + 1); break;
+        case 1: step.zoomPercent = kMinZoomPercent + (b * 7) % (kMaxZoomPercent - kMinZoomPercent + 1); break;
+        case 2: step.centre = !step.centre; break;
+        default: step.backgroundIndex = 1 - step.backgroundIndex; break;
+        }
+        if (!sameResult(ConvertPicture(picture, step, &cache), ConvertPicture(picture, step)))
+            std::abort();
+    }
     return 0;
 }

@@ -1,13 +1,18 @@
-// Writes the fuzzers' seed corpora: make_seeds <fuzz folder>
+// Writes the fuzzers' seed corpora: make_seeds <fuzz folder> [photo...]
+// Photos (for example the sample photos of Debian's python3-skimage) are
+// added as small JPEGs and PNGs of several kinds.
 #include "byte_list.h"
 #include "conversion.h"
 #include "format_contents.h"
 #include "hostile_pictures.h"
 #include "test_pictures.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
 
 #include <cstdio>
 
@@ -21,9 +26,32 @@ bool write(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The picture fuzzer's eight bytes of settings: threshold, zoom, centre,
+// background, then four further changes.
 QByteArray settings(int threshold, int zoom, int centre, int background)
 {
-    return QByteArray{} + char(threshold) + char(zoom) + char(centre) + char(background);
+    return QByteArray{} + char(threshold) + char(zoom) + char(centre) + char(background) + "\x01\x06\x0B\x10";
+}
+
+QByteArray progressiveJpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+QByteArray interlacedPng(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray rows;
+    for (int y = 0; y < rgb.height(); ++y)
+        rows.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+    return hostile::Png(rgb.size(), 8, 2, rows, true);
 }
 
 } // namespace
@@ -72,6 +100,36 @@ int main(int argc, char** argv)
     QImage deep(12, 8, QImage::Format_RGBA64);
     deep.fill(QColor::fromRgba64(40000, 20000, 60000, 30000));
     ok &= write(pictures + "png_16_bit", defaults + Encode(deep, "PNG"));
+    // Chunks whose lengths lie, and a header beyond the decode budget.
+    for (const hostile::Case& c : hostile::Cases()) {
+        if (c.name.contains(u"claims") || c.name == u"8000x5000.png")
+            ok &= write(pictures + QFileInfo(c.name).completeBaseName(), defaults + c.bytes);
+    }
+
+    const QString roundTrip = root.filePath(QStringLiteral("corpus/round_trip/"));
+    ok &= write(roundTrip + "zeros", QByteArray(64, 0));
+    ok &= write(roundTrip + "pattern", QByteArray("\x00\xFF\x0F\xF0\x55\xAA\x3C\xC3\x01\x80 named", 16));
+
+    // Small real photos, in the kinds a camera or an editor writes.
+    for (int i = 2; i < argc; ++i) {
+        const QString photo = QString::fromLocal8Bit(argv[i]);
+        const QImage original(photo);
+        if (original.isNull()) {
+            std::fprintf(stderr, "make_seeds: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        const QImage image = original.scaled(64, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QString base = pictures + QStringLiteral("photo_") + QFileInfo(photo).completeBaseName() + QLatin1Char('_');
+        const QByteArray jpeg = Encode(image, "JPEG", 85);
+        ok &= write(base + "jpeg", settings(96, 100, 0, 0) + jpeg);
+        ok &= write(base + "jpeg_progressive", settings(120, 150, 1, 0) + progressiveJpeg(image));
+        ok &= write(base + "jpeg_turned_8", settings(80, 60, 1, 1) + testpictures::WithExifOrientation(jpeg, 8));
+        ok &= write(base + "png_interlaced", settings(96, 40, 0, 1) + interlacedPng(image));
+        ok &= write(base + "png_palette",
+                    settings(96, 100, 1, 0) + Encode(image.convertToFormat(QImage::Format_Indexed8), "PNG"));
+        ok &= write(base + "png_16_bit", settings(140, 200, 0, 0) + Encode(image.convertToFormat(QImage::Format_RGBX64), "PNG"));
+    }
     if (!ok) {
         std::fprintf(stderr, "make_seeds: could not write every seed\n");
         return 1;

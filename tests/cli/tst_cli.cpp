@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ private slots:
     void renderForms_data();
     void renderForms();
     void renderWrongCount();
+    void readmeExampleRunsAsWritten();
     void helpAndVersion();
 
 private:
@@ -203,6 +205,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("zoom too high") << QStringList{"convert", "--zoom", "201", "x.png"} << "--zoom";
     QTest::newRow("unknown background") << QStringList{"convert", "--background", "grey", "x.png"} << "--background";
     QTest::newRow("render without output") << QStringList{"render", "text.txt"} << "Missing -o";
+    QTest::newRow("name that is no C identifier") << QStringList{"convert", "--name", "my logo", "x.png"} << "--name";
+    QTest::newRow("name with a brace") << QStringList{"convert", "--name", "a{b", "x.png"} << "--name";
 }
 
 void TestCli::usageErrors()
@@ -362,6 +366,39 @@ void TestCli::renderWrongCount()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("Byte count is incorrect: 10801 vs 10,800!\n"));
     QVERIFY(!QFile::exists(path("never.png")));
+}
+
+void TestCli::readmeExampleRunsAsWritten()
+{
+    // The firmware-build example of the README, run by the shell as it
+    // stands there, on a logo that leaves a partial block.
+    QFile readme(QStringLiteral(MONOSLATE_README));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype example = text.indexOf(QStringLiteral("Example, in a firmware build"));
+    QVERIFY(example >= 0);
+    const qsizetype start = text.indexOf(QStringLiteral("```sh\n"), example) + 6;
+    const QString script = text.mid(start, text.indexOf(QStringLiteral("```"), start) - start);
+    QVERIFY(script.contains(u"monoslate-cli convert") && script.contains(u"monoslate-cli render"));
+
+    QTemporaryDir build;
+    QVERIFY(QDir(build.path()).mkpath(QStringLiteral("art")) && QDir(build.path()).mkpath(QStringLiteral("src")));
+    const QImage logo = testpictures::Quadrants({200, 100});
+    QVERIFY(testpictures::WriteFile(build.filePath("art/logo.png"), testpictures::Encode(logo, "PNG")));
+    QProcess shell;
+    shell.setWorkingDirectory(build.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(MONOSLATE_CLI)).absolutePath() + u':' + env.value("PATH"));
+    shell.setProcessEnvironment(env);
+    shell.start(QStringLiteral("/bin/sh"), {"-e", "-c", script});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    QCOMPARE(shell.exitCode(), 0);
+
+    const ConversionResult expected = ConvertPicture(logo, {110, 100, true, 1});
+    QVERIFY(expected.partial);
+    QCOMPARE(readFile(build.filePath("src/logo_frame.h")), CodeAreaText(expected, u"Logo").toUtf8());
+    QCOMPARE(QImage(build.filePath("check.png")).convertToFormat(QImage::Format_RGB32), expected.workingFrame);
 }
 
 void TestCli::helpAndVersion()

@@ -1,0 +1,89 @@
+// Every text Monoslate writes reads back as the frame it was written from:
+// the byte list, a declaration under any name, the sample layout, and
+// convert's whole output with a partial block; each also with white space
+// added anywhere and prefixes written "0X". The input gives the frame's
+// bytes, the name, the partial image and the changes.
+#include "byte_list.h"
+#include "code_text.h"
+#include "format_contents.h"
+#include "frame_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace monoslate;
+
+namespace {
+
+// Reads the fuzzer's bytes one at a time, wrapping around, zero when empty.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    std::uint8_t next() { return m_size == 0 ? 0 : m_data[m_at++ % m_size]; }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_at = 0;
+};
+
+QString identifier(Bytes& in)
+{
+    static constexpr char16_t kChars[] = u"abcXYZ019_";
+    QString name;
+    for (int n = in.next() % 12; n > 0; --n)
+        name += QChar(kChars[in.next() % 10]);
+    return name;
+}
+
+// White space in some places, "0X" for some prefixes.
+QString disturbed(const QString& text, Bytes& in)
+{
+    static constexpr char16_t kSpaces[] = u" \t\n\r\f\v";
+    QString out;
+    out.reserve(text.size() * 2);
+    const int every = 1 + in.next() % 64;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i % every == 0)
+            out += QChar(kSpaces[in.next() % 6]);
+        const bool upper = text[i] == u'x' && i > 0 && text[i - 1] == u'0' && in.next() % 2;
+        out += upper ? QChar(u'X') : text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Bytes in(data, size);
+    MonoFrame frame;
+    for (std::uint8_t& b : frame.bytes)
+        b = in.next();
+    const QString name = identifier(in);
+    const QString list = ByteList(frame.bytes);
+
+    PartialImage partial;
+    partial.width = 1 + in.next() % 40;
+    partial.height = 1 + in.next() % 30;
+    partial.bytes.resize(static_cast<std::size_t>(partial.width * partial.height / 8));
+    for (std::uint8_t& b : partial.bytes)
+        b = in.next();
+
+    const QString declaration = FormatContents(list, name, kFrameBytes);
+    const QString texts[] = {
+        list,
+        declaration,
+        SampleLayout(frame.bytes),
+        FormatContents(SampleLayout(frame.bytes), name, kFrameBytes),
+        declaration + u'\n' + PartialBlock(partial, ByteList(partial.bytes), name),
+    };
+    for (const QString& text : texts) {
+        for (const QString& form : {text, disturbed(text, in)}) {
+            const ParsedFrame parsed = ParseCodeText(form);
+            if (!parsed.frame || *parsed.frame != frame)
+                std::abort();
+        }
+    }
+    return 0;
+}
