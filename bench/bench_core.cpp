@@ -2,9 +2,9 @@
 #include "conversion.h"
 #include "format_contents.h"
 #include "frame_text.h"
+#include "resample.h"
 
-#include <QImage>
-#include <QRandomGenerator>
+#include <random>
 
 #include <benchmark/benchmark.h>
 
@@ -12,19 +12,19 @@ using namespace monoslate;
 
 namespace {
 
-QImage noise(int width, int height)
+Picture noise(int width, int height)
 {
-    QRandomGenerator random(42);
-    QImage image(width, height, QImage::Format_RGB32);
+    std::mt19937 random(42);
+    Picture picture(Size{width, height});
     for (int y = 0; y < height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::uint32_t* line = picture.row(y);
         for (int x = 0; x < width; ++x)
-            line[x] = 0xFF000000u | (random.generate() & 0xFFFFFFu);
+            line[x] = 0xFF000000u | (random() & 0xFFFFFFu);
     }
-    return image;
+    return picture;
 }
 
-QString frameByteList()
+std::string frameByteList()
 {
     MonoFrame frame;
     for (int i = 0; i < kFrameBytes; ++i)
@@ -34,28 +34,28 @@ QString frameByteList()
 
 void BM_FormatContents(benchmark::State& state)
 {
-    const QString list = frameByteList();
+    const std::string list = frameByteList();
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormatContents(list, u"Image_4", kFrameBytes));
+        benchmark::DoNotOptimize(FormatContents(list, "Image_4", kFrameBytes));
 }
 BENCHMARK(BM_FormatContents)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseFrameText(benchmark::State& state)
 {
-    const QString declaration = FormatContents(frameByteList(), u"Image_4", kFrameBytes);
+    const std::string declaration = FormatContents(frameByteList(), "Image_4", kFrameBytes);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ParseFrameText(declaration));
+        benchmark::DoNotOptimize(ParseCodeText(declaration));
 }
 BENCHMARK(BM_ParseFrameText)->Unit(benchmark::kMicrosecond);
 
-// Hostile text: 50 MB of frame text (samples, one after another) and a
+// Hostile text: 50 MB of frame text (declarations, one after another) and a
 // 10 MB line without commas.
-QString hostileText(bool frames)
+std::string hostileText(bool frames)
 {
     if (!frames)
-        return QString(10'000'000, u'F');
-    QString text;
-    const QString frame = FormatContents(frameByteList(), u"Image_4", kFrameBytes) + u'\n';
+        return std::string(10'000'000, 'F');
+    std::string text;
+    const std::string frame = FormatContents(frameByteList(), "Image_4", kFrameBytes) + '\n';
     while (text.size() < 50'000'000)
         text += frame;
     return text;
@@ -63,7 +63,7 @@ QString hostileText(bool frames)
 
 void BM_ParseHostileText(benchmark::State& state)
 {
-    const QString text = hostileText(state.range(0) == 1);
+    const std::string text = hostileText(state.range(0) == 1);
     for (auto _ : state)
         benchmark::DoNotOptimize(ParseFrameText(text));
     state.SetLabel(state.range(0) == 1 ? "50 MB frame text" : "10 MB line without commas");
@@ -72,9 +72,9 @@ BENCHMARK(BM_ParseHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_FormatHostileText(benchmark::State& state)
 {
-    const QString text = hostileText(state.range(0) == 1);
+    const std::string text = hostileText(state.range(0) == 1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(FormatContents(text, u"Image_4", CountTokens(text)));
+        benchmark::DoNotOptimize(FormatContents(text, "Image_4", CountTokens(text)));
     state.SetLabel(state.range(0) == 1 ? "50 MB frame text" : "10 MB line without commas");
 }
 BENCHMARK(BM_FormatHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
@@ -83,10 +83,21 @@ BENCHMARK(BM_FormatHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // and both byte lists.
 void BM_ConvertPicture(benchmark::State& state)
 {
-    const QImage picture = noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const SourcePicture picture(noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     for (auto _ : state)
         benchmark::DoNotOptimize(ConvertPicture(picture, ConversionSettings{}));
 }
 BENCHMARK(BM_ConvertPicture)->Args({360, 240})->Args({1920, 1080})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
+
+// The resampler alone: a 4000 × 3000 picture to the largest placement, as
+// the PNG decoder reduces it, and a 2:1 reduction to the frame.
+void BM_Resample(benchmark::State& state)
+{
+    const Picture picture = noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Size target{static_cast<int>(state.range(2)), static_cast<int>(state.range(3))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Resample(picture, target));
+}
+BENCHMARK(BM_Resample)->Args({4000, 3000, 640, 480})->Args({720, 480, 360, 240})->Args({360, 240, 720, 480})->Unit(benchmark::kMillisecond);
 
 } // namespace

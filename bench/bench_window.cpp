@@ -150,7 +150,8 @@ void BM_Memory(benchmark::State& state)
             state.SkipWithError("the photo was not dropped");
             return;
         }
-        state.counters["LastPicture48MP_MiB"] = double(w.window->state().LastPicture->pixels.sizeInBytes()) / (1 << 20);
+        const monoslate::Picture& kept = *w.window->state().LastPicture->pixels;
+        state.counters["LastPicture48MP_MiB"] = double(kept.width()) * kept.height() * 4 / (1 << 20);
         for (int i = 0; i < 20; ++i)
             w.dropFile(photo24());
         QApplication::processEvents();

@@ -1,52 +1,37 @@
 #include "command_line.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 
 namespace monoslate::cli {
 
-void PrintError(const QString& message)
+void PrintError(const std::string& message)
 {
-    std::fprintf(stderr, "monoslate-cli: %s\n", qUtf8Printable(message));
+    std::fprintf(stderr, "monoslate-cli: %s\n", message.c_str());
 }
 
-int UsageError(const QString& command, const QString& message)
+int UsageError(const std::string& command, std::string message)
 {
-    const QString help = command.isEmpty() ? QStringLiteral("monoslate-cli --help")
-                                           : QStringLiteral("monoslate-cli %1 --help").arg(command);
-    QString text = message;
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    PrintError(QStringLiteral("%1 (see '%2')").arg(text, help));
+    const std::string help = command.empty() ? "monoslate-cli --help" : "monoslate-cli " + command + " --help";
+    if (!message.empty() && message.back() == '.')
+        message.pop_back();
+    PrintError(message + " (see '" + help + "')");
     return kExitFailure;
 }
 
-QString HelpText(const QCommandLineParser& parser)
+void PrintOut(const std::string& text)
 {
-    // Without an application object Qt names the program "<executable_name>".
-    QString text = parser.helpText();
-    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("monoslate-cli"));
-    return text;
-}
-
-void PrintOut(const QString& text)
-{
-    std::fputs(qUtf8Printable(text), stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
 
-bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& command, int& exitCode)
+bool ParseCommand(Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode)
 {
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    parser.addOption(help);
-    if (!parser.parse(args)) {
-        exitCode = UsageError(command, parser.errorText());
+    if (const std::optional<std::string> error = arguments.parse(args)) {
+        exitCode = UsageError(command, *error);
         return false;
     }
-    if (parser.isSet(help)) {
-        PrintOut(HelpText(parser));
+    if (arguments.isSet("help")) {
+        PrintOut(arguments.help());
         exitCode = kExitOk;
         return false;
     }

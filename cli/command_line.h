@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCommandLineParser>
-#include <QString>
-#include <QStringList>
+#include "arguments.h"
+
+#include <string>
+#include <vector>
 
 namespace monoslate::cli {
 
@@ -13,20 +14,18 @@ inline constexpr int kExitWrongCount = 1;
 inline constexpr int kExitFailure = 2;
 
 // Prints "monoslate-cli: <message>" on standard error.
-void PrintError(const QString& message);
+void PrintError(const std::string& message);
 
 // Prints a usage error and a pointer to the help, on one line, and returns
 // kExitFailure.
-int UsageError(const QString& command, const QString& message);
-
-// The parser's help, naming the program "monoslate-cli".
-QString HelpText(const QCommandLineParser& parser);
+int UsageError(const std::string& command, std::string message);
 
 // Prints text on standard output as it stands.
-void PrintOut(const QString& text);
+void PrintOut(const std::string& text);
 
-// Parses a command's arguments; on failure reports a usage error. `args`
-// starts with the program name.
-bool ParseCommand(QCommandLineParser& parser, const QStringList& args, const QString& command, int& exitCode);
+// Parses a command's arguments (`args` starts with the program); on failure
+// reports a usage error, and on --help prints the help. Returns whether the
+// command goes on; `exitCode` says how it ends otherwise.
+bool ParseCommand(Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode);
 
 } // namespace monoslate::cli

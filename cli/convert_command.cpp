@@ -3,46 +3,35 @@
 #include "code_text.h"
 #include "command_line.h"
 #include "conversion.h"
-#include "jpeg_decoder.h"
+#include "convert_options.h"
 #include "output_file.h"
 #include "picture_file.h"
-
-#include <QBuffer>
+#include "png_writer.h"
 
 #include <cstdio>
 
 namespace monoslate::cli {
 
-namespace {
-
-QByteArray pngOf(const QImage& image)
+int RunConvert(const std::vector<std::string>& args)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-} // namespace
-
-int RunConvert(const ConvertOptions& options, DecodedJpeg* decoded)
-{
-    const PictureReadResult read = decoded ? ToPicture(std::move(*decoded)) : ReadPictureFile(options.picture);
+    int exitCode = kExitOk;
+    const std::optional<ConvertOptions> options = ParseConvertOptions(args, exitCode);
+    if (!options)
+        return exitCode;
+    const PictureReadResult read = ReadPictureFile(options->picture);
     if (!read.picture) {
-        PrintError(QStringLiteral("%1: %2").arg(options.picture, read.error));
+        PrintError(options->picture + ": " + read.error);
         return kExitFailure;
     }
-    const ConversionResult result = ConvertPicture(*read.picture, options.settings);
-    const QByteArray text = CodeAreaText(result, options.name).toUtf8();
-    if (options.log) {
-        for (const QString& row : result.logRows)
-            std::fprintf(stderr, "%s\n", qUtf8Printable(row));
+    const ConversionResult result = ConvertPicture(*read.picture, options->settings);
+    if (options->log) {
+        for (const std::string& row : result.logRows)
+            std::fprintf(stderr, "%s\n", row.c_str());
     }
-    QList<OutputFile> outputs{{options.output.isEmpty() ? QStringLiteral("-") : options.output, text}};
-    if (!options.preview.isEmpty())
-        outputs.append({options.preview, pngOf(result.workingFrame)});
-    if (const QString error = WriteOutputFiles(outputs); !error.isEmpty()) {
+    std::vector<OutputFile> outputs{{options->output.empty() ? "-" : options->output, CodeAreaText(result, options->name)}};
+    if (!options->preview.empty())
+        outputs.push_back({options->preview, BlackAndWhitePng(result.workingFrame)});
+    if (const std::string error = WriteOutputFiles(outputs); !error.empty()) {
         PrintError(error);
         return kExitFailure;
     }

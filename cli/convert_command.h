@@ -1,13 +1,11 @@
 #pragma once
 
-#include "convert_options.h"
-#include "jpeg_raw.h"
+#include <string>
+#include <vector>
 
 namespace monoslate::cli {
 
-// Converts as asked and writes the code-area text of a file drop. When the
-// front has already decoded the picture (a JPEG, while this module loaded),
-// it is passed in; otherwise the file is read here.
-int RunConvert(const ConvertOptions& options, DecodedJpeg* decoded);
+// monoslate-cli convert [options] PICTURE: the code-area text of a file drop.
+int RunConvert(const std::vector<std::string>& args);
 
 } // namespace monoslate::cli

@@ -2,114 +2,105 @@
 
 #include "command_line.h"
 
-#include <QCommandLineParser>
-#include <QFileInfo>
-
 #include <algorithm>
+#include <charconv>
 
 namespace monoslate::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("convert");
+const std::string kCommand = "convert";
 
-std::optional<int> integerIn(const QString& text, int min, int max)
+std::optional<int> integerIn(const std::string& text, int min, int max)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok || value < min || value > max)
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data() + (!text.empty() && text[0] == '+'), end, value);
+    if (error != std::errc() || at != end || text.empty() || value < min || value > max)
         return std::nullopt;
     return value;
 }
 
-} // namespace
-
-namespace {
-
-bool isIdentifierCharacter(QChar c)
+bool isIdentifierCharacter(char c)
 {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return text;
 }
 
 } // namespace
 
-QString ImageNameFromFile(const QString& path)
+std::string ImageNameFromFile(const std::string& path)
 {
-    QString name = QFileInfo(path).completeBaseName();
-    for (QChar& c : name) {
-        if (!isIdentifierCharacter(c))
-            c = u'_';
-    }
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos)
+        name.resize(dot);
+    std::replace_if(name.begin(), name.end(), [](char c) { return !isIdentifierCharacter(c); }, '_');
     return name;
 }
 
-std::optional<ConvertOptions> ParseConvertOptions(const QStringList& args, int& exitCode)
+std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, int& exitCode)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    Arguments arguments(
         "Converts a JPEG or PNG picture into a 360 x 240 one-bit frame and writes its C array\n"
-        "declaration (and the partial image's block when the picture does not fill the frame)."));
-    const QCommandLineOption threshold(QStringLiteral("threshold"),
-        QStringLiteral("Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96)."),
-        QStringLiteral("N"), QStringLiteral("96"));
-    const QCommandLineOption zoom(QStringLiteral("zoom"), QStringLiteral("Zoom in percent, 20 to 200 (default 100)."),
-        QStringLiteral("PERCENT"), QStringLiteral("100"));
-    const QCommandLineOption center(QStringList{QStringLiteral("center"), QStringLiteral("centre")},
-        QStringLiteral("Centre the picture on the frame."));
-    const QCommandLineOption background(QStringLiteral("background"),
-        QStringLiteral("Background of the frame: black or white (default black)."),
-        QStringLiteral("COLOUR"), QStringLiteral("black"));
-    const QCommandLineOption name(QStringLiteral("name"),
-        QStringLiteral("Image name: the arrays are gNAME and gPartial_NAME (default: the file's base name)."),
-        QStringLiteral("NAME"));
-    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Print the conversion log on standard error."));
-    const QCommandLineOption preview(QStringLiteral("preview"),
-        QStringLiteral("Also write the black-and-white frame as a PNG file."), QStringLiteral("FILE"));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("Write the text to FILE instead of standard output."), QStringLiteral("FILE"));
-    parser.addOptions({threshold, zoom, center, background, name, log, preview, output});
-    parser.addPositionalArgument(QStringLiteral("convert"), QStringLiteral("Convert a picture."), QStringLiteral("convert"));
-    parser.addPositionalArgument(QStringLiteral("PICTURE"), QStringLiteral("The JPEG or PNG file to convert."));
+        "declaration (and the partial image's block when the picture does not fill the frame).",
+        {
+            {{"threshold"}, "N", "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96)."},
+            {{"zoom"}, "PERCENT", "Zoom in percent, 20 to 200 (default 100)."},
+            {{"center", "centre"}, {}, "Centre the picture on the frame."},
+            {{"background"}, "COLOUR", "Background of the frame: black or white (default black)."},
+            {{"name"}, "NAME", "Image name: the arrays are gNAME and gPartial_NAME (default: the file's base name)."},
+            {{"log"}, {}, "Print the conversion log on standard error."},
+            {{"preview"}, "FILE", "Also write the black-and-white frame as a PNG file."},
+            {{"o", "output"}, "FILE", "Write the text to FILE instead of standard output."},
+            HelpOption(),
+        },
+        {{"convert", "Convert a picture.", {}}, {"PICTURE", "The JPEG or PNG file to convert.", {}}});
 
     exitCode = kExitOk;
-    if (!ParseCommand(parser, args, kCommand, exitCode))
+    if (!ParseCommand(arguments, args, kCommand, exitCode))
         return std::nullopt;
-    auto usage = [&](const QString& message) {
+    auto usage = [&](const std::string& message) {
         exitCode = UsageError(kCommand, message);
         return std::nullopt;
     };
-    const QStringList positional = parser.positionalArguments();
+    const std::vector<std::string>& positional = arguments.positionals();
     if (positional.size() != 2)
-        return usage(positional.size() < 2 ? QStringLiteral("Missing PICTURE.")
-                                           : QStringLiteral("Only one PICTURE can be converted at a time."));
+        return usage(positional.size() < 2 ? "Missing PICTURE." : "Only one PICTURE can be converted at a time.");
 
     ConvertOptions options;
-    const auto thresholdValue = integerIn(parser.value(threshold), kMinThreshold, kMaxThreshold);
+    const std::string threshold = arguments.value("threshold", "96");
+    const auto thresholdValue = integerIn(threshold, kMinThreshold, kMaxThreshold);
     if (!thresholdValue)
-        return usage(QStringLiteral("--threshold must be a whole number from %1 to %2, not '%3'.")
-                         .arg(kMinThreshold).arg(kMaxThreshold).arg(parser.value(threshold)));
+        return usage("--threshold must be a whole number from " + std::to_string(kMinThreshold) + " to "
+                     + std::to_string(kMaxThreshold) + ", not '" + threshold + "'.");
     options.settings.threshold = *thresholdValue;
-    const auto zoomValue = integerIn(parser.value(zoom), kMinZoomPercent, kMaxZoomPercent);
+    const std::string zoom = arguments.value("zoom", "100");
+    const auto zoomValue = integerIn(zoom, kMinZoomPercent, kMaxZoomPercent);
     if (!zoomValue)
-        return usage(QStringLiteral("--zoom must be a whole number from %1 to %2, not '%3'.")
-                         .arg(kMinZoomPercent).arg(kMaxZoomPercent).arg(parser.value(zoom)));
+        return usage("--zoom must be a whole number from " + std::to_string(kMinZoomPercent) + " to "
+                     + std::to_string(kMaxZoomPercent) + ", not '" + zoom + "'.");
     options.settings.zoomPercent = *zoomValue;
-    options.settings.centre = parser.isSet(center);
-    const QString colour = parser.value(background).toLower();
-    if (colour != u"black" && colour != u"white")
-        return usage(QStringLiteral("--background must be black or white, not '%1'.").arg(parser.value(background)));
-    options.settings.backgroundIndex = colour == u"white" ? 1 : 0;
+    options.settings.centre = arguments.isSet("center");
+    const std::string background = arguments.value("background", "black");
+    const std::string colour = lowerCase(background);
+    if (colour != "black" && colour != "white")
+        return usage("--background must be black or white, not '" + background + "'.");
+    options.settings.background = colour == "white" ? Background::White : Background::Black;
 
-    options.picture = positional.at(1);
-    options.name = parser.isSet(name) ? parser.value(name) : ImageNameFromFile(options.picture);
+    options.picture = positional[1];
+    options.name = arguments.isSet("name") ? arguments.value("name") : ImageNameFromFile(options.picture);
     // The arrays are gNAME and gPartial_NAME: anything else would not
     // compile, nor read back.
     if (!std::all_of(options.name.begin(), options.name.end(), isIdentifierCharacter))
-        return usage(QStringLiteral("--name must be letters, digits and underscores, not '%1'.").arg(options.name));
-    options.log = parser.isSet(log);
-    options.preview = parser.value(preview);
-    options.output = parser.value(output);
+        return usage("--name must be letters, digits and underscores, not '" + options.name + "'.");
+    options.log = arguments.isSet("log");
+    options.preview = arguments.value("preview");
+    options.output = arguments.value("output");
     return options;
 }
 

@@ -1,26 +1,28 @@
 #include "output_file.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <memory>
+#include <charconv>
+#include <cstring>
 #include <optional>
-#include <vector>
+#include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace monoslate::cli {
 
 namespace {
 
-QString failure(const QString& path, const QString& cause)
+std::string failure(const std::string& path, const std::string& cause)
 {
-    return (path == u"-" ? QStringLiteral("standard output") : path) + QStringLiteral(": ") + cause;
+    return (path == "-" ? std::string("standard output") : path) + ": " + cause;
+}
+
+std::string systemError(int error = errno)
+{
+    return std::strerror(error);
 }
 
 // The descriptor a path names when it is another name of one of this
@@ -28,101 +30,141 @@ QString failure(const QString& path, const QString& cause)
 // /proc/self/fd/N. Such a path is written through the descriptor, as "-" is,
 // so that the shell's redirection (">>" appends) holds; reopening it would
 // truncate the file behind it.
-std::optional<int> descriptorOf(const QString& path)
+std::optional<int> descriptorOf(std::string_view path)
 {
-    if (path == u"-" || path == u"/dev/stdout")
+    if (path == "-" || path == "/dev/stdout")
         return STDOUT_FILENO;
-    if (path == u"/dev/stderr")
+    if (path == "/dev/stderr")
         return STDERR_FILENO;
-    for (const QStringView prefix : {u"/dev/fd/", u"/proc/self/fd/"}) {
-        bool ok = false;
-        const int fd = path.startsWith(prefix) ? path.sliced(prefix.size()).toInt(&ok) : -1;
-        if (ok && fd >= 0)
+    for (const std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(prefix))
+            continue;
+        const std::string_view digits = path.substr(prefix.size());
+        int fd = -1;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), fd);
+        if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty())
             return fd;
     }
     return std::nullopt;
 }
 
 // Written in place rather than replaced: the process's own descriptors, and
-// anything that is not a regular file, such as /dev/null, a terminal or a
-// FIFO. A regular file is replaced whole, wherever it lives.
-bool writtenInPlace(const QString& path)
+// anything that exists and is neither a regular file nor a folder, such as
+// /dev/null, a terminal or a FIFO.
+bool writtenInPlace(const std::string& path)
 {
     if (descriptorOf(path))
         return true;
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-QString writeAll(int fd, const QByteArray& bytes, const QString& path)
+std::string writeAll(int fd, const std::string& bytes, const std::string& path)
 {
-    qsizetype done = 0;
+    std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return failure(path, QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
-        done += n;
+            return failure(path, systemError(n < 0 ? errno : EIO));
+        done += static_cast<std::size_t>(n);
     }
     return {};
 }
 
-QString writeInPlace(const OutputFile& out)
+std::string writeInPlace(const OutputFile& out)
 {
     if (const std::optional<int> fd = descriptorOf(out.path))
         return writeAll(*fd, out.bytes, out.path);
     // A device or a FIFO: opened for appending and never truncated, created
     // never (it exists), without becoming the controlling terminal.
-    const int fd = ::open(QFile::encodeName(out.path).constData(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(out.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failure(out.path, QString::fromLocal8Bit(std::strerror(errno)));
-    QString error = writeAll(fd, out.bytes, out.path);
-    if (::close(fd) != 0 && error.isEmpty())
-        error = failure(out.path, QString::fromLocal8Bit(std::strerror(errno)));
+        return failure(out.path, systemError());
+    std::string error = writeAll(fd, out.bytes, out.path);
+    if (::close(fd) != 0 && error.empty())
+        error = failure(out.path, systemError());
     return error;
 }
 
+// The permissions a new file gets: what the umask leaves of 0666, as any
+// program creating a file would give it.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A file written beside its name, renamed onto it when all is written.
+class PreparedFile {
+public:
+    PreparedFile(const std::string& target) : m_target(target) {}
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+    ~PreparedFile()
+    {
+        if (!m_temporary.empty())
+            ::unlink(m_temporary.c_str());
+    }
+
+    // Writes and syncs the bytes; returns the failure, or an empty text.
+    std::string write(const std::string& bytes)
+    {
+        struct stat st{};
+        if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return failure(m_target, "is a folder");
+        std::string name = m_target + ".XXXXXX";
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return failure(m_target, systemError());
+        m_temporary = name;
+        // An existing file keeps its permissions; a new one gets the usual.
+        const mode_t mode = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : newFileMode();
+        std::string error = writeAll(fd, bytes, m_target);
+        if (error.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+            error = failure(m_target, systemError());
+        if (::close(fd) != 0 && error.empty())
+            error = failure(m_target, systemError());
+        return error;
+    }
+
+    std::string commit()
+    {
+        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+            return failure(m_target, systemError());
+        m_temporary.clear();
+        return {};
+    }
+
+private:
+    std::string m_target;
+    std::string m_temporary;
+};
+
 } // namespace
 
-QString WriteOutputFiles(const QList<OutputFile>& outputs)
+std::string WriteOutputFiles(const std::vector<OutputFile>& outputs)
 {
-    std::vector<std::unique_ptr<QSaveFile>> prepared;
-    auto cancelAll = [&] {
-        for (auto& f : prepared)
-            f->cancelWriting();
-    };
-    QList<const OutputFile*> inPlace;
+    std::vector<std::unique_ptr<PreparedFile>> prepared;
+    std::vector<const OutputFile*> inPlace;
     for (const OutputFile& out : outputs) {
         if (writtenInPlace(out.path)) {
-            inPlace << &out;
+            inPlace.push_back(&out);
             continue;
         }
-        if (QFileInfo(out.path).isDir()) {
-            cancelAll();
-            return failure(out.path, QStringLiteral("is a folder"));
-        }
-        auto file = std::make_unique<QSaveFile>(out.path);
-        file->setDirectWriteFallback(false);
-        // Synced here, so that committing below is little more than a rename.
-        if (!file->open(QIODevice::WriteOnly) || file->write(out.bytes) != out.bytes.size() || !file->flush()
-            || ::fsync(file->handle()) != 0) {
-            const QString cause = file->errorString();
-            file->cancelWriting();
-            cancelAll();
-            return failure(out.path, cause);
-        }
-        prepared.push_back(std::move(file));
+        prepared.push_back(std::make_unique<PreparedFile>(out.path));
+        if (std::string error = prepared.back()->write(out.bytes); !error.empty())
+            return error;
     }
     for (const OutputFile* out : inPlace) {
-        if (const QString error = writeInPlace(*out); !error.isEmpty()) {
-            cancelAll();
+        if (std::string error = writeInPlace(*out); !error.empty())
             return error;
-        }
     }
     for (auto& file : prepared) {
-        if (!file->commit())
-            return failure(file->fileName(), file->errorString());
+        if (std::string error = file->commit(); !error.empty())
+            return error;
     }
     return {};
 }

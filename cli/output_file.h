@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
+#include <string>
+#include <vector>
 
 namespace monoslate::cli {
 
 // One output of a command. The path "-" is standard output.
 struct OutputFile {
-    QString path;
-    QByteArray bytes;
+    std::string path;
+    std::string bytes;
 };
 
 // Writes the outputs together, so that an error leaves none of them half
 // written and, as far as the system allows, none written at all: each
-// regular (or new) file is written in full and synced to a temporary file
-// beside it; then standard output, devices and pipes (/dev/stdout, a FIFO)
-// are written directly; only when all that succeeded are the files renamed
-// into place. Returns "path: cause" for the first failure, or an empty text.
-QString WriteOutputFiles(const QList<OutputFile>& outputs);
+// regular (or new) file is written in full and synced to a new temporary
+// file beside it; then this process's own descriptors (standard output,
+// /dev/stdout, /dev/fd/N) and other devices and pipes are written in place,
+// appending as the shell's redirection says; only when all that succeeded
+// are the temporary files renamed onto their names. A name held by a
+// symbolic link gets the new file in place of the link, which is never
+// written through. Returns "path: cause" for the first failure, or an empty
+// text.
+std::string WriteOutputFiles(const std::vector<OutputFile>& outputs);
 
 } // namespace monoslate::cli

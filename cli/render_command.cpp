@@ -3,69 +3,80 @@
 #include "command_line.h"
 #include "frame_text.h"
 #include "output_file.h"
+#include "png_writer.h"
 
-#include <QBuffer>
-#include <QCommandLineParser>
-#include <QFile>
+#include <cerrno>
+#include <cstring>
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace monoslate::cli {
 
 namespace {
 
-const QString kCommand = QStringLiteral("render");
+const std::string kCommand = "render";
+
+// The whole content of a file, or of standard input for "-"; the failure's
+// cause in `error`.
+std::string readAll(const std::string& path, std::string& error)
+{
+    const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return {};
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = std::strerror(errno);
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    return text;
+}
 
 } // namespace
 
-int RunRender(const QStringList& args)
+int RunRender(const std::vector<std::string>& args)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    Arguments arguments(
         "Reads frame text (a byte list, a sample, or a declaration as convert writes it, partial block\n"
-        "included) and writes its 360 x 240 preview as PNG."));
-    const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("The PNG file to write (required)."), QStringLiteral("FILE"));
-    parser.addOption(output);
-    parser.addPositionalArgument(QStringLiteral("render"), QStringLiteral("Render frame text."), QStringLiteral("render"));
-    parser.addPositionalArgument(QStringLiteral("TEXT"),
-        QStringLiteral("File holding the frame text; standard input when '-' or absent."), QStringLiteral("[TEXT]"));
-
+        "included) and writes its 360 x 240 preview as PNG.",
+        {{{"o", "output"}, "FILE", "The PNG file to write (required)."}, HelpOption()},
+        {{"render", "Render frame text.", "render"},
+         {"TEXT", "File holding the frame text; standard input when '-' or absent.", "[TEXT]"}});
     int exitCode = kExitOk;
-    if (!ParseCommand(parser, args, kCommand, exitCode))
+    if (!ParseCommand(arguments, args, kCommand, exitCode))
         return exitCode;
-    const QStringList positional = parser.positionalArguments();
+    const std::vector<std::string>& positional = arguments.positionals();
     if (positional.size() > 2)
-        return UsageError(kCommand, QStringLiteral("Only one TEXT file can be rendered at a time."));
-    if (!parser.isSet(output))
-        return UsageError(kCommand, QStringLiteral("Missing -o FILE."));
+        return UsageError(kCommand, "Only one TEXT file can be rendered at a time.");
+    if (!arguments.isSet("output"))
+        return UsageError(kCommand, "Missing -o FILE.");
 
-    const QString textPath = positional.size() == 2 ? positional.at(1) : QStringLiteral("-");
-    QFile input;
-    const bool opened = textPath == u"-" ? input.open(stdin, QIODevice::ReadOnly)
-                                          : (input.setFileName(textPath), input.open(QIODevice::ReadOnly));
-    if (!opened) {
-        PrintError(QStringLiteral("%1: %2").arg(textPath, input.errorString()));
+    const std::string textPath = positional.size() == 2 ? positional[1] : "-";
+    std::string error;
+    const std::string text = readAll(textPath, error);
+    if (!error.empty()) {
+        PrintError(textPath + ": " + error);
         return kExitFailure;
     }
-    const QString text = QString::fromUtf8(input.readAll()).trimmed();
-    if (input.error() != QFileDevice::NoError) {
-        PrintError(QStringLiteral("%1: %2").arg(textPath, input.errorString()));
-        return kExitFailure;
-    }
-
     const ParsedFrame parsed = ParseCodeText(text);
     if (!parsed.frame) {
         PrintError(ByteCountLine(parsed.tokenCount));
         return kExitWrongCount;
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    RenderFrame(*parsed.frame).save(&buffer, "PNG");
-    const QString path = parser.value(output);
-    if (const QString error = WriteOutputFiles({{path, png}}); !error.isEmpty()) {
-        PrintError(error);
+    const std::string path = arguments.value("output");
+    if (const std::string failed = WriteOutputFiles({{path, BlackAndWhitePng(RenderFrame(*parsed.frame))}}); !failed.empty()) {
+        PrintError(failed);
         return kExitFailure;
     }
     return kExitOk;

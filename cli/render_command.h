@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace monoslate::cli {
 
 // monoslate-cli render -o FILE [TEXT]: the preview of frame text as PNG.
-int RunRender(const QStringList& args);
+int RunRender(const std::vector<std::string>& args);
 
 } // namespace monoslate::cli

@@ -4,30 +4,26 @@
 
 namespace monoslate {
 
-QString PartialBlock(const PartialImage& partial, QStringView partialByteList, QStringView name)
+std::string PartialBlock(const PartialImage& partial, std::string_view partialByteList, std::string_view name)
 {
-    const QString partialName = QStringLiteral("Partial_") + name.toString();
-    QString block = FormatContents(partialByteList, partialName, partial.length());
-    block += QStringLiteral("\nuint16_t Image_4_Partial_width = %1;\n"
-                            "uint16_t Image_4_Partial_height = %2;\n"
-                            "uint16_t Image_4_Partial_length = %3;\n")
-                 .arg(partial.width)
-                 .arg(partial.height)
-                 .arg(partial.length());
+    std::string block = FormatContents(partialByteList, "Partial_" + std::string(name), partial.length());
+    block += "\nuint16_t Image_4_Partial_width = " + std::to_string(partial.width) + ";\n";
+    block += "uint16_t Image_4_Partial_height = " + std::to_string(partial.height) + ";\n";
+    block += "uint16_t Image_4_Partial_length = " + std::to_string(partial.length()) + ";\n";
     return block;
 }
 
-QString CodeAreaText(const ConversionResult& result, QStringView name)
+std::string CodeAreaText(const ConversionResult& result, std::string_view name)
 {
-    QString text = FormatContents(result.frameByteList, name, kFrameBytes);
+    std::string text = FormatContents(result.frameByteList, name, kFrameBytes);
     if (result.partial) {
-        text += u'\n';
+        text += '\n';
         text += PartialBlock(*result.partial, *result.partialByteList, name);
     }
     return text;
 }
 
-qint64 LastDeclaredIndex(const ConversionResult& result)
+std::int64_t LastDeclaredIndex(const ConversionResult& result)
 {
     return result.partial ? result.partial->length() - 1 : kFrameBytes - 1;
 }

@@ -2,8 +2,9 @@
 
 #include "conversion.h"
 
-#include <QString>
-#include <QStringView>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace monoslate {
 
@@ -12,14 +13,14 @@ namespace monoslate {
 // declarations of its width, height and length, each line ending in a line
 // feed. Firmware built against earlier output expects the identifiers to keep
 // the prefix Image_4 whatever the frame's name is.
-QString PartialBlock(const PartialImage& partial, QStringView partialByteList, QStringView name);
+std::string PartialBlock(const PartialImage& partial, std::string_view partialByteList, std::string_view name);
 
 // The whole code-area text of a conversion stored under `name`: the frame's
 // declaration and, when there is a partial image, a line feed and its block.
-QString CodeAreaText(const ConversionResult& result, QStringView name);
+std::string CodeAreaText(const ConversionResult& result, std::string_view name);
 
 // The last index of the array that a conversion declares last: the partial
 // image's when there is one, otherwise the frame's.
-qint64 LastDeclaredIndex(const ConversionResult& result);
+std::int64_t LastDeclaredIndex(const ConversionResult& result);
 
 } // namespace monoslate

@@ -1,22 +1,21 @@
 #include "conversion.h"
 
 #include "byte_list.h"
-
-#include <QLocale>
-#include <QPainter>
+#include "resample.h"
 
 #include <array>
+#include <charconv>
 
 namespace monoslate {
 
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
-QString number(double value)
+// A double in its shortest form that reads back exactly: 16.666666666666668.
+std::string number(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general);
+    return std::string(text, error == std::errc() ? end : text);
 }
 
 // The per-component luma terms, each computed exactly as the formula does, so
@@ -26,9 +25,9 @@ struct LumaTerms {
     LumaTerms()
     {
         for (int v = 0; v < 256; ++v) {
-            red[v] = 0.299 * v;
-            green[v] = 0.587 * v;
-            blue[v] = 0.114 * v;
+            red[static_cast<std::size_t>(v)] = 0.299 * v;
+            green[static_cast<std::size_t>(v)] = 0.587 * v;
+            blue[static_cast<std::size_t>(v)] = 0.114 * v;
         }
     }
 };
@@ -39,38 +38,55 @@ const LumaTerms& lumaTerms()
     return terms;
 }
 
-QImage composePlacedPicture(const SourcePicture& source, const Placement& placement, int backgroundIndex)
+std::uint8_t backgroundLuma(Background background)
 {
-    QImage frame(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-    frame.fill(backgroundIndex == 1 ? kWhite : kBlack);
-    if (placement.width <= 0 || placement.height <= 0 || source.pixels.isNull())
-        return frame;
-    // Smooth scaling averages when shrinking, so a large photo does not alias.
-    const QImage scaled = source.pixels.scaled(placement.width, placement.height,
-                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPainter painter(&frame);
-    painter.drawImage(QPoint(placement.x0, placement.y0), scaled);
-    return frame;
+    return background == Background::White ? 255 : 0;
 }
 
-// Thresholds the placed rectangle and packs the frame in one pass. Outside
-// the rectangle lies the pure background, whose bits are known beforehand.
-MonoFrame thresholdAndPack(QImage& frame, QRect rect, int threshold, int backgroundIndex)
+// The placed picture as luma: the background, and over it the source scaled
+// to its placement, clipped to the frame. A premultiplied source pixel laid
+// over the background gives source + background × (255 − alpha) / 255,
+// which for black and white is exact: the source, or the source plus
+// 255 − alpha.
+std::vector<std::uint8_t> composePlacedLuma(const SourcePicture& source, const Placement& placement, Background background)
+{
+    std::vector<std::uint8_t> luma(static_cast<std::size_t>(kFrameWidth * kFrameHeight), backgroundLuma(background));
+    if (placement.width <= 0 || placement.height <= 0 || source.isNull())
+        return luma;
+    const Picture scaled = Resample(*source.pixels, {placement.width, placement.height});
+    const Rect visible = placement.visibleRect();
+    const std::uint32_t white = background == Background::White ? 1 : 0;
+    const LumaTerms& t = lumaTerms();
+    for (int y = visible.y; y < visible.y + visible.height; ++y) {
+        const std::uint32_t* in = scaled.row(y - placement.y0);
+        std::uint8_t* out = luma.data() + static_cast<std::size_t>(y) * kFrameWidth;
+        for (int x = visible.x; x < visible.x + visible.width; ++x) {
+            const std::uint32_t p = in[x - placement.x0];
+            const std::uint32_t under = white * (255 - (p >> 24));
+            const std::size_t r = ((p >> 16) & 0xFF) + under;
+            const std::size_t g = ((p >> 8) & 0xFF) + under;
+            const std::size_t b = (p & 0xFF) + under;
+            out[x] = static_cast<std::uint8_t>(static_cast<int>(t.red[r] + t.green[g] + t.blue[b]));
+        }
+    }
+    return luma;
+}
+
+// Thresholds the placed luma into the working frame and packs the frame in
+// one pass: a pixel whose luma is above the threshold is white.
+MonoFrame thresholdAndPack(const std::vector<std::uint8_t>& luma, int threshold, Picture& workingFrame)
 {
     MonoFrame packed;
-    packed.bytes.fill(backgroundIndex == 1 ? 0xFF : 0x00);
-    const LumaTerms& t = lumaTerms();
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(frame.scanLine(y));
-        const int row = y / 8;
+    for (int y = 0; y < kFrameHeight; ++y) {
+        const std::uint8_t* in = luma.data() + static_cast<std::size_t>(y) * kFrameWidth;
+        std::uint32_t* out = workingFrame.row(y);
+        const std::size_t row = static_cast<std::size_t>(y / 8);
         const auto mask = static_cast<std::uint8_t>(0x80u >> (y % 8));
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            const QRgb c = line[x];
-            const double luma = t.red[qRed(c)] + t.green[qGreen(c)] + t.blue[qBlue(c)];
-            const bool white = threshold < static_cast<int>(luma);
-            line[x] = white ? kWhite : kBlack;
-            std::uint8_t& byte = packed.bytes[static_cast<std::size_t>((kFrameWidth - 1 - x) * kColumnBytes + row)];
-            byte = white ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const bool white = threshold < in[x];
+            out[x] = white ? kOpaqueWhite : kOpaqueBlack;
+            if (white)
+                packed.bytes[static_cast<std::size_t>(kFrameWidth - 1 - x) * kColumnBytes + row] |= mask;
         }
     }
     return packed;
@@ -81,65 +97,68 @@ MonoFrame thresholdAndPack(QImage& frame, QRect rect, int threshold, int backgro
 int Luma(int r, int g, int b)
 {
     const LumaTerms& t = lumaTerms();
-    return static_cast<int>(t.red[r] + t.green[g] + t.blue[b]);
+    return static_cast<int>(t.red[static_cast<std::size_t>(r)] + t.green[static_cast<std::size_t>(g)]
+                            + t.blue[static_cast<std::size_t>(b)]);
 }
 
 ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)
 {
     ConversionResult result;
-    result.objectWidth = source.size.width();
-    result.objectHeight = source.size.height();
+    result.objectWidth = source.size.width;
+    result.objectHeight = source.size.height;
     result.placement = ComputePlacement(source.size, settings.zoomPercent, settings.centre);
     const Placement& p = result.placement;
 
     result.logRows = {
-        QStringLiteral("B&W threshold: ") + QString::number(settings.threshold),
-        QStringLiteral("object width: ") + QString::number(result.objectWidth),
-        QStringLiteral("object height: ") + QString::number(result.objectHeight),
-        QStringLiteral("r0: ") + number(p.r0),
-        QStringLiteral("r1: ") + number(p.r1),
-        QStringLiteral("ratio: ") + number(p.ratio),
-        QStringLiteral("zoom: ") + number(p.zoom),
-        QStringLiteral("picture width: ") + QString::number(p.width),
-        QStringLiteral("picture height: ") + QString::number(p.height),
-        QStringLiteral("x0: ") + QString::number(p.x0),
-        QStringLiteral("y0: ") + QString::number(p.y0),
+        "B&W threshold: " + std::to_string(settings.threshold),
+        "object width: " + std::to_string(result.objectWidth),
+        "object height: " + std::to_string(result.objectHeight),
+        "r0: " + number(p.r0),
+        "r1: " + number(p.r1),
+        "ratio: " + number(p.ratio),
+        "zoom: " + number(p.zoom),
+        "picture width: " + std::to_string(p.width),
+        "picture height: " + std::to_string(p.height),
+        "x0: " + std::to_string(p.x0),
+        "y0: " + std::to_string(p.y0),
     };
 
-    if (cache && cache->m_pictureKey == source.pixels.cacheKey() && cache->m_pictureSize == source.size
+    std::vector<std::uint8_t> fresh;
+    const std::vector<std::uint8_t>* luma = &fresh;
+    if (cache && cache->m_picture == source.pixels && cache->m_pictureSize == source.size
         && cache->m_zoomPercent == settings.zoomPercent && cache->m_centre == settings.centre
-        && cache->m_backgroundIndex == settings.backgroundIndex) {
-        result.workingFrame = cache->m_composed;
+        && cache->m_background == settings.background) {
+        luma = &cache->m_luma;
     } else {
-        result.workingFrame = composePlacedPicture(source, p, settings.backgroundIndex);
+        fresh = composePlacedLuma(source, p, settings.background);
         if (cache) {
-            cache->m_pictureKey = source.pixels.cacheKey();
+            cache->m_picture = source.pixels;
             cache->m_pictureSize = source.size;
             cache->m_zoomPercent = settings.zoomPercent;
             cache->m_centre = settings.centre;
-            cache->m_backgroundIndex = settings.backgroundIndex;
-            cache->m_composed = result.workingFrame;
+            cache->m_background = settings.background;
+            cache->m_luma = std::move(fresh);
+            luma = &cache->m_luma;
         }
     }
-    // Outside the placed rectangle lies the pure background, which every
-    // threshold keeps as it is. (The first write detaches the working frame
-    // from the cached picture.)
-    const QRect visible = p.visibleRect();
-    result.frame = thresholdAndPack(result.workingFrame, visible, settings.threshold, settings.backgroundIndex);
+    // The background is black (luma 0) or white (255), which every threshold
+    // from 32 to 192 keeps as it is.
+    result.workingFrame = Picture(Size{kFrameWidth, kFrameHeight});
+    result.frame = thresholdAndPack(*luma, settings.threshold, result.workingFrame);
     result.frameByteList = ByteList(result.frame.bytes);
-    result.logRows << QStringLiteral("Full-size")
-                   << QStringLiteral("Size of t: ") + QString::number(kFrameBytes);
+    result.logRows.push_back("Full-size");
+    result.logRows.push_back("Size of t: " + std::to_string(kFrameBytes));
 
     if (p.fillsFrame()) {
-        result.logRows << QStringLiteral("Cannot produce a partial image");
+        result.logRows.push_back("Cannot produce a partial image");
         return result;
     }
     // When the placed picture runs past the frame, the partial image holds
     // the part inside the frame and declares that size.
-    result.partial = PackPartialImage(result.workingFrame, visible);
+    result.partial = PackPartialImage(result.workingFrame, p.visibleRect());
     result.partialByteList = ByteList(result.partial->bytes);
-    result.logRows << QStringLiteral("Partial")
-                   << QStringLiteral("Size of t: ") + QString::number(result.partial->length());
+    result.logRows.push_back("Partial");
+    result.logRows.push_back("Size of t: " + std::to_string(result.partial->length()));
     return result;
 }
 

@@ -3,14 +3,15 @@
 #include "conversion_settings.h"
 #include "mono_frame.h"
 #include "partial_image.h"
+#include "picture.h"
 #include "placement.h"
 #include "source_picture.h"
 
-#include <QImage>
-#include <QString>
-#include <QStringList>
-
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace monoslate {
 
@@ -18,30 +19,30 @@ struct ConversionResult {
     int objectWidth = 0;
     int objectHeight = 0;
     Placement placement;
-    QImage workingFrame;        // 360 × 240, every pixel pure black or white
+    Picture workingFrame;       // 360 × 240, every pixel opaque black or white
     MonoFrame frame;
-    QString frameByteList;
+    std::string frameByteList;
     std::optional<PartialImage> partial;           // absent when the picture fills the frame
-    std::optional<QString> partialByteList;
-    QStringList logRows;
+    std::optional<std::string> partialByteList;
+    std::vector<std::string> logRows;
 };
 
-// The last scaled placement: the picture drawn at its zoom and position on its
-// background, before the threshold. It depends on the picture, the zoom, the
-// centring and the background alone, so while only the threshold changes the
-// next conversion starts from it.
+// The last placement: the picture scaled to its zoom, laid at its position
+// on its background and reduced to luma, before the threshold. It depends on
+// the picture, the zoom, the centring and the background alone, so while
+// only the threshold changes the next conversion starts from it.
 class PlacementCache {
 public:
     void clear() { *this = PlacementCache(); }
 
 private:
     friend ConversionResult ConvertPicture(const SourcePicture&, const ConversionSettings&, PlacementCache*);
-    qint64 m_pictureKey = 0;
-    QSize m_pictureSize;
+    std::shared_ptr<const Picture> m_picture;
+    Size m_pictureSize;
     int m_zoomPercent = -1;
     bool m_centre = false;
-    int m_backgroundIndex = -1;
-    QImage m_composed;
+    Background m_background = Background::Black;
+    std::vector<std::uint8_t> m_luma;
 };
 
 // Scales, places, thresholds and packs one picture. Pure: the source is only

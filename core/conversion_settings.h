@@ -7,12 +7,15 @@ inline constexpr int kMaxThreshold = 192;
 inline constexpr int kMinZoomPercent = 20;
 inline constexpr int kMaxZoomPercent = 200;
 
-// The four option values one conversion uses.
+// The colour around the placed picture.
+enum class Background { Black = 0, White = 1 };
+
+// The option values one conversion uses.
 struct ConversionSettings {
     int threshold = 96;        // a pixel whose luma is above it becomes white
     int zoomPercent = 100;
     bool centre = false;
-    int backgroundIndex = 0;   // 0 black, 1 white
+    Background background = Background::Black;
 
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };

@@ -1,5 +1,6 @@
 #include "exif_orientation.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace monoslate {
@@ -8,26 +9,24 @@ namespace {
 
 class TiffReader {
 public:
-    TiffReader(QByteArrayView tiff, bool bigEndian) : m_tiff(tiff), m_bigEndian(bigEndian) {}
+    TiffReader(std::span<const std::uint8_t> tiff, bool bigEndian) : m_tiff(tiff), m_bigEndian(bigEndian) {}
 
-    bool has(qsizetype offset, qsizetype length) const
+    bool has(std::size_t offset, std::size_t length) const
     {
-        return offset >= 0 && length >= 0 && offset <= m_tiff.size() - length;
+        return length <= m_tiff.size() && offset <= m_tiff.size() - length;
     }
-    std::uint32_t u16(qsizetype at) const { return read(at, 2); }
-    std::uint32_t u32(qsizetype at) const { return read(at, 4); }
+    std::uint32_t u16(std::size_t at) const { return read(at, 2); }
+    std::uint32_t u32(std::size_t at) const { return read(at, 4); }
 
 private:
-    std::uint32_t read(qsizetype at, int bytes) const
+    std::uint32_t read(std::size_t at, std::size_t bytes) const
     {
         std::uint32_t v = 0;
-        for (int i = 0; i < bytes; ++i) {
-            const auto b = static_cast<std::uint8_t>(m_tiff[at + (m_bigEndian ? i : bytes - 1 - i)]);
-            v = (v << 8) | b;
-        }
+        for (std::size_t i = 0; i < bytes; ++i)
+            v = (v << 8) | m_tiff[at + (m_bigEndian ? i : bytes - 1 - i)];
         return v;
     }
-    QByteArrayView m_tiff;
+    std::span<const std::uint8_t> m_tiff;
     bool m_bigEndian;
 };
 
@@ -36,45 +35,39 @@ constexpr std::uint32_t kTypeShort = 3;
 
 } // namespace
 
-int ExifOrientation(QByteArrayView app1Payload)
+Orientation ExifOrientation(std::span<const std::uint8_t> app1Payload)
 {
-    static constexpr char kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
-    if (!app1Payload.startsWith(QByteArrayView(kExifHeader, sizeof kExifHeader)))
-        return 1;
-    const QByteArrayView tiff = app1Payload.sliced(sizeof kExifHeader);
-    if (tiff.size() < 8)
-        return 1;
+    static constexpr std::uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (app1Payload.size() < sizeof kExifHeader + 8
+        || !std::equal(std::begin(kExifHeader), std::end(kExifHeader), app1Payload.begin()))
+        return Orientation::Upright;
+    const std::span<const std::uint8_t> tiff = app1Payload.subspan(sizeof kExifHeader);
     bool bigEndian;
-    if (tiff.startsWith("MM"))
+    if (tiff[0] == 'M' && tiff[1] == 'M')
         bigEndian = true;
-    else if (tiff.startsWith("II"))
+    else if (tiff[0] == 'I' && tiff[1] == 'I')
         bigEndian = false;
     else
-        return 1;
+        return Orientation::Upright;
     const TiffReader r(tiff, bigEndian);
     if (r.u16(2) != 42)
-        return 1;
-    const qsizetype ifd = r.u32(4);
+        return Orientation::Upright;
+    const std::size_t ifd = r.u32(4);
     if (!r.has(ifd, 2))
-        return 1;
-    const qsizetype entries = r.u16(ifd);
-    for (qsizetype i = 0; i < entries; ++i) {
-        const qsizetype entry = ifd + 2 + i * 12;
+        return Orientation::Upright;
+    const std::size_t entries = r.u16(ifd);
+    for (std::size_t i = 0; i < entries; ++i) {
+        const std::size_t entry = ifd + 2 + i * 12;
         if (!r.has(entry, 12))
-            return 1;
+            return Orientation::Upright;
         if (r.u16(entry) != kOrientationTag)
             continue;
         if (r.u16(entry + 2) != kTypeShort || r.u32(entry + 4) != 1)
-            return 1;
-        const int value = static_cast<int>(r.u16(entry + 8));
-        return value >= 1 && value <= 8 ? value : 1;
+            return Orientation::Upright;
+        const std::uint32_t value = r.u16(entry + 8);
+        return value >= 1 && value <= 8 ? static_cast<Orientation>(value) : Orientation::Upright;
     }
-    return 1;
-}
-
-bool SwapsAxes(int orientation)
-{
-    return orientation >= 5 && orientation <= 8;
+    return Orientation::Upright;
 }
 
 } // namespace monoslate

@@ -1,101 +1,100 @@
 #include "format_contents.h"
 
+#include "utf8.h"
+
 namespace monoslate {
 
 namespace {
 
-constexpr qsizetype kItemsPerLine = 16;
-constexpr qsizetype kRunChars = 5 * kItemsPerLine; // a run of items written by Monoslate
+constexpr std::size_t kItemsPerLine = 16;
+constexpr std::size_t kRunBytes = 5 * kItemsPerLine; // a run of items written by Monoslate
 
-// The length in UTF-16 units of one character other than a line feed at p
-// (two for a surrogate pair), or 0.
-qsizetype characterAt(const QChar* p, const QChar* end)
+// The length in bytes of one character other than a line feed at p, or 0.
+std::size_t characterAt(const char* p, const char* end)
 {
-    if (p >= end || *p == u'\n')
-        return 0;
-    return p->isHighSurrogate() && p + 1 < end && p[1].isLowSurrogate() ? 2 : 1;
+    return p < end && *p != '\n' ? Utf8Length(p, end) : 0;
 }
 
 // The length of the item at p: "0x", any two characters other than a line
 // feed, and ","; 0 when there is none.
-qsizetype itemAt(const QChar* p, const QChar* end)
+std::size_t itemAt(const char* p, const char* end)
 {
-    if (end - p < 5 || p[0] != u'0' || p[1] != u'x')
+    if (end - p < 5 || p[0] != '0' || p[1] != 'x')
         return 0;
-    // The usual case: neither character starts a surrogate pair.
-    if (!p[2].isHighSurrogate() && !p[3].isHighSurrogate())
-        return p[2] != u'\n' && p[3] != u'\n' && p[4] == u',' ? 5 : 0;
-    const QChar* q = p + 2;
+    // The usual case: two ASCII characters.
+    if (static_cast<unsigned char>(p[2]) < 0x80 && static_cast<unsigned char>(p[3]) < 0x80)
+        return p[2] != '\n' && p[3] != '\n' && p[4] == ',' ? 5 : 0;
+    const char* q = p + 2;
     for (int i = 0; i < 2; ++i) {
-        const qsizetype n = characterAt(q, end);
+        const std::size_t n = characterAt(q, end);
         if (n == 0)
             return 0;
         q += n;
     }
-    return q < end && *q == u',' ? q + 1 - p : 0;
+    return q < end && *q == ',' ? static_cast<std::size_t>(q + 1 - p) : 0;
 }
 
 // The length of the run of sixteen items at p, or 0.
-qsizetype runAt(const QChar* p, const QChar* end)
+std::size_t runAt(const char* p, const char* end)
 {
-    const QChar* q = p;
-    for (qsizetype k = 0; k < kItemsPerLine; ++k) {
-        const qsizetype n = itemAt(q, end);
+    const char* q = p;
+    for (std::size_t k = 0; k < kItemsPerLine; ++k) {
+        const std::size_t n = itemAt(q, end);
         if (n == 0)
             return 0;
         q += n;
     }
-    return q - p;
+    return static_cast<std::size_t>(q - p);
 }
 
-void appendBrokenLines(QString& out, QStringView text)
+void appendBrokenLines(std::string& out, std::string_view text)
 {
-    const QChar* const end = text.data() + text.size();
-    const QChar* copied = text.data();
-    const QChar* p = copied;
+    const char* const end = text.data() + text.size();
+    const char* copied = text.data();
+    const char* p = copied;
     while (p < end) {
-        const qsizetype run = *p == u'0' ? runAt(p, end) : 0;
+        const std::size_t run = *p == '0' ? runAt(p, end) : 0;
         if (run > 0) {
-            out.append(copied, p - copied);
-            out.append(u"  ");
+            out.append(copied, p);
+            out += "  ";
             out.append(p, run);
-            out.append(u'\n');
+            out += '\n';
             p += run;
             copied = p;
         } else {
             ++p;
         }
     }
-    out.append(copied, end - copied);
+    out.append(copied, end);
 }
 
-qsizetype brokenSizeHint(QStringView text)
+std::size_t brokenSizeHint(std::string_view text)
 {
-    return text.size() + (text.size() / kRunChars + 1) * 3;
+    return text.size() + (text.size() / kRunBytes + 1) * 3;
 }
 
 } // namespace
 
-QString BreakLines(QStringView text)
+std::string BreakLines(std::string_view text)
 {
-    QString out;
+    std::string out;
     out.reserve(brokenSizeHint(text));
     appendBrokenLines(out, text);
     return out;
 }
 
-QString FormatContents(QStringView byteList, QStringView name, qint64 count)
+std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count)
 {
-    const QString countText = QString::number(count);
-    QString out;
+    const std::string countText = std::to_string(count);
+    std::string out;
     out.reserve(brokenSizeHint(byteList) + name.size() + countText.size() + 32);
-    out.append(u"unsigned char g");
-    out.append(name);
-    out.append(u'[');
-    out.append(countText);
-    out.append(u"] = {\n");
+    out += "unsigned char g";
+    out += name;
+    out += '[';
+    out += countText;
+    out += "] = {\n";
     appendBrokenLines(out, byteList);
-    out.append(u"\n};");
+    out += "\n};";
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace monoslate {
 
@@ -9,9 +10,11 @@ namespace monoslate {
 // being "0x", any two characters other than a line feed, and ",", with nothing
 // between the items, becomes two spaces, the run and a line feed. Runs are
 // taken from left to right without overlapping; all other text is kept as it
-// is. A byte list written by Monoslate thus becomes indented lines of sixteen
-// items and one unindented last line holding the remaining one to sixteen.
-QString BreakLines(QStringView text);
+// is. A character is one UTF-8 encoded code point (a byte that starts none
+// counts as one). A byte list written by Monoslate thus becomes indented lines
+// of sixteen items and one unindented last line holding the remaining one to
+// sixteen.
+std::string BreakLines(std::string_view text);
 
 // The C array declaration of a byte list:
 //   unsigned char g<name>[<count>] = {
@@ -19,6 +22,6 @@ QString BreakLines(QStringView text);
 //   };
 // with single line feeds and nothing after "};". The count is written as
 // given; the items are not counted.
-QString FormatContents(QStringView byteList, QStringView name, qint64 count);
+std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count);
 
 } // namespace monoslate

@@ -1,26 +1,21 @@
 #include "frame_text.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 
 namespace monoslate {
 
 namespace {
 
-bool isSpace(char16_t c)
+int hexValue(char c)
 {
-    if (c < 0x80)
-        return c == u' ' || (c >= u'\t' && c <= u'\r');
-    return QChar::isSpace(c);
-}
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -30,9 +25,9 @@ class TokenDecoder {
 public:
     explicit TokenDecoder(MonoFrame& frame) : m_frame(frame) {}
 
-    void feed(char16_t c)
+    void feed(char c)
     {
-        if (c == u',') {
+        if (c == ',') {
             finishToken();
             return;
         }
@@ -42,44 +37,52 @@ public:
     }
     void finishToken()
     {
-        m_frame.bytes[static_cast<std::size_t>(m_index++)] = m_value;
+        m_frame.bytes[m_index++] = m_value;
         m_value = 0;
     }
 
 private:
     MonoFrame& m_frame;
-    qsizetype m_index = 0;
+    std::size_t m_index = 0;
     std::uint8_t m_value = 0;
 };
 
 // Feeds the text to the decoder as if all white space had been removed first
 // and then every "0x" or "0X" of what remained.
-void decode(QStringView text, TokenDecoder& decoder)
+void decode(std::string_view text, TokenDecoder& decoder)
 {
     bool pendingZero = false;
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (isSpace(c))
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p < end;) {
+        if (const std::size_t space = Utf8SpaceLength(p, end)) {
+            p += space;
             continue;
+        }
+        const char c = *p++;
         if (pendingZero) {
             pendingZero = false;
-            if (c == u'x' || c == u'X')
+            if (c == 'x' || c == 'X')
                 continue;
-            decoder.feed(u'0');
+            decoder.feed('0');
         }
-        if (c == u'0')
+        if (c == '0')
             pendingZero = true;
         else
             decoder.feed(c);
     }
     if (pendingZero)
-        decoder.feed(u'0');
+        decoder.feed('0');
     decoder.finishToken();
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 } // namespace
 
-ParsedFrame ParseFrameText(QStringView text)
+ParsedFrame ParseFrameText(std::string_view text)
 {
     // Removing white space and prefixes never removes a comma, so the token
     // count is known before anything is decoded.
@@ -94,56 +97,56 @@ ParsedFrame ParseFrameText(QStringView text)
     return parsed;
 }
 
-qsizetype CountTokens(QStringView text)
+std::int64_t CountTokens(std::string_view text)
 {
-    return std::count(text.begin(), text.end(), QChar(u',')) + 1;
+    return std::count(text.begin(), text.end(), ',') + 1;
 }
 
-bool HoldsDeclaration(QStringView codeText)
+bool HoldsDeclaration(std::string_view codeText)
 {
-    return codeText.contains(u'{');
+    return codeText.find('{') != std::string_view::npos;
 }
 
-QStringView FrameTextOf(QStringView codeText)
+std::string_view FrameTextOf(std::string_view codeText)
 {
-    const qsizetype open = codeText.indexOf(u'{');
-    if (open < 0)
+    const std::size_t open = codeText.find('{');
+    if (open == std::string_view::npos)
         return codeText;
-    QStringView body = codeText.sliced(open + 1);
-    const qsizetype close = body.indexOf(u'}');
-    if (close < 0)
+    std::string_view body = codeText.substr(open + 1);
+    const std::size_t close = body.find('}');
+    if (close == std::string_view::npos)
         return body;
-    body = body.first(close);
-    qsizetype end = body.size();
-    while (end > 0 && isSpace(body[end - 1].unicode()))
+    body = body.substr(0, close);
+    std::size_t end = body.size();
+    while (end > 0 && isAsciiSpace(body[end - 1]))
         --end;
-    if (end > 0 && body[end - 1] == u',')
-        body = body.first(end - 1);
+    if (end > 0 && body[end - 1] == ',')
+        body = body.substr(0, end - 1);
     return body;
 }
 
-ParsedFrame ParseCodeText(QStringView codeText)
+ParsedFrame ParseCodeText(std::string_view codeText)
 {
     return ParseFrameText(FrameTextOf(codeText));
 }
 
-QString ByteCountLine(qsizetype tokenCount)
+std::string ByteCountLine(std::int64_t tokenCount)
 {
-    return QStringLiteral("Byte count is incorrect: %1 vs 10,800!").arg(tokenCount);
+    return "Byte count is incorrect: " + std::to_string(tokenCount) + " vs 10,800!";
 }
 
-QString ByteCountMessage(qsizetype tokenCount)
+std::string ByteCountMessage(std::int64_t tokenCount)
 {
-    return QStringLiteral("Error!\n\n") + ByteCountLine(tokenCount);
+    return "Error!\n\n" + ByteCountLine(tokenCount);
 }
 
-QImage RenderFrame(const MonoFrame& frame)
+Picture RenderFrame(const MonoFrame& frame)
 {
-    QImage picture(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+    Picture picture(Size{kFrameWidth, kFrameHeight});
     for (int y = 0; y < kFrameHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        std::uint32_t* line = picture.row(y);
         for (int x = 0; x < kFrameWidth; ++x)
-            line[x] = frame.isWhite(x, y) ? 0xFFFFFFFF : 0xFF000000;
+            line[x] = frame.isWhite(x, y) ? kOpaqueWhite : kOpaqueBlack;
     }
     return picture;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "mono_frame.h"
+#include "picture.h"
 
-#include <QImage>
-#include <QString>
-#include <QStringView>
-
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace monoslate {
 
@@ -14,22 +14,22 @@ namespace monoslate {
 // exactly 10,800 tokens, and the token count in every case.
 struct ParsedFrame {
     std::optional<MonoFrame> frame;
-    qsizetype tokenCount = 0;
+    std::int64_t tokenCount = 0;
 };
 
-// Reads frame text in any form Monoslate writes or accepts: a bare byte list,
-// the sample layout, a whole declaration, values with "0x", "0X" or no
-// prefix. All white space is removed, then every "0x" or "0X", and the rest
-// is split at commas into tokens. A token's byte is the low eight bits of the
-// value of its hexadecimal digits; a token with none (empty, or the text
-// around a declaration's braces) gives 0. No token is an error.
-ParsedFrame ParseFrameText(QStringView text);
+// Reads frame text (UTF-8) in any form Monoslate writes or accepts: a bare
+// byte list, the sample layout, a whole declaration, values with "0x", "0X"
+// or no prefix. All white space is removed, then every "0x" or "0X", and the
+// rest is split at commas into tokens. A token's byte is the low eight bits
+// of the value of its hexadecimal digits; a token with none (empty, or the
+// text around a declaration's braces) gives 0. No token is an error.
+ParsedFrame ParseFrameText(std::string_view text);
 
 // The number of tokens ParseFrameText finds: one more than the commas.
-qsizetype CountTokens(QStringView text);
+std::int64_t CountTokens(std::string_view text);
 
 // Whether a code-area text holds an array declaration: an opening brace.
-bool HoldsDeclaration(QStringView codeText);
+bool HoldsDeclaration(std::string_view codeText);
 
 // The frame text within a code-area text. When the text holds a declaration,
 // the items between its first opening brace and the next closing brace (or
@@ -37,19 +37,19 @@ bool HoldsDeclaration(QStringView codeText);
 // is not frame text, and a comma before the closing brace (C allows one after
 // the last item) ends no token. Otherwise the whole text: a bare byte list or
 // the sample layout.
-QStringView FrameTextOf(QStringView codeText);
+std::string_view FrameTextOf(std::string_view codeText);
 
 // ParseFrameText over the frame text that a code-area text holds: reads back
 // everything Monoslate writes, a declaration followed by its partial block
 // included.
-ParsedFrame ParseCodeText(QStringView codeText);
+ParsedFrame ParseCodeText(std::string_view codeText);
 
 // The wrong-count line, "Byte count is incorrect: N vs 10,800!", and the
 // message-box text that leads it with "Error!" and an empty line.
-QString ByteCountLine(qsizetype tokenCount);
-QString ByteCountMessage(qsizetype tokenCount);
+std::string ByteCountLine(std::int64_t tokenCount);
+std::string ByteCountMessage(std::int64_t tokenCount);
 
-// The 360 × 240 preview of a frame: RGB32, every pixel pure black or white.
-QImage RenderFrame(const MonoFrame& frame);
+// The 360 × 240 preview of a frame: every pixel opaque black or white.
+Picture RenderFrame(const MonoFrame& frame);
 
 } // namespace monoslate

@@ -1,15 +1,21 @@
 #pragma once
 
-#include "jpeg_raw.h"
 #include "picture_file.h"
+
+#include <cstdint>
+#include <span>
 
 namespace monoslate {
 
-// A decoded JPEG as a picture, turned upright.
-PictureReadResult ToPicture(DecodedJpeg decoded);
+// JPEG through libjpeg-turbo. A large photo is decoded at the smallest of
+// libjpeg's DCT scales n/8 that still covers the largest placement, and its
+// rows are area-averaged down to that placement as they arrive, so the whole
+// photo is never held. The stored Exif orientation is applied. Corrupt data,
+// too many scans, too much decoder memory and pictures beyond the ceiling
+// are refused, never filled in.
+PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes);
 
-// JPEG decoding through libjpeg-turbo (see jpeg_raw.h), as pictures.
-PictureReadResult DecodeJpeg(QByteArrayView bytes);
+// The same, streaming from an open file through a small buffer.
 PictureReadResult DecodeJpegFile(int fd);
 
 } // namespace monoslate

@@ -2,20 +2,21 @@
 
 namespace monoslate {
 
-PartialImage PackPartialImage(const QImage& blackAndWhite, QRect rect)
+PartialImage PackPartialImage(const Picture& blackAndWhite, Rect rect)
 {
     PartialImage partial;
-    partial.width = rect.width();
-    partial.height = rect.height();
-    const qint64 pixels = static_cast<qint64>(rect.width()) * rect.height();
+    partial.width = rect.width;
+    partial.height = rect.height;
+    const std::int64_t pixels = std::int64_t(rect.width) * rect.height;
     partial.bytes.reserve(static_cast<std::size_t>(pixels / 8));
 
     std::uint8_t byte = 0;
     int filled = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(blackAndWhite.constScanLine(y));
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            byte = static_cast<std::uint8_t>((byte << 1) | (qRed(line[x]) != 255 ? 1 : 0));
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        const std::uint32_t* line = blackAndWhite.row(y);
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            const bool black = ((line[x] >> 16) & 0xFF) != 255;
+            byte = static_cast<std::uint8_t>((byte << 1) | (black ? 1 : 0));
             if (++filled == 8) {
                 partial.bytes.push_back(byte);
                 byte = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QImage>
-#include <QRect>
+#include "picture.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,8 +22,8 @@ struct PartialImage {
     friend bool operator==(const PartialImage&, const PartialImage&) = default;
 };
 
-// Packs `rect` of a black-and-white picture (RGB32; a pixel whose red
-// component is not 255 counts as black). `rect` must lie inside the picture.
-PartialImage PackPartialImage(const QImage& blackAndWhite, QRect rect);
+// Packs `rect` of a black-and-white picture (a pixel whose red component is
+// not 255 counts as black). `rect` must lie inside the picture.
+PartialImage PackPartialImage(const Picture& blackAndWhite, Rect rect);
 
 } // namespace monoslate

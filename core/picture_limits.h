@@ -1,26 +1,29 @@
 #pragma once
 
-#include <QSize>
+#include "picture.h"
+
+#include <cstdint>
 
 namespace monoslate {
 
 // The largest picture Monoslate opens, checked from the file's header before
 // anything is decoded.
-inline constexpr qint64 kMaxPicturePixels = 100'000'000;
+inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 inline constexpr int kMaxPictureSide = 30'000;
-inline constexpr qint64 kMaxPictureFileBytes = qint64(1) << 30;
-// A PNG is decoded at full size and must fit this (Qt's own default limit):
-// about 33 megapixels, half that at 16 bits a channel.
-inline constexpr qint64 kMaxPngDecodeBytes = qint64(128) << 20;
+inline constexpr std::int64_t kMaxPictureFileBytes = std::int64_t(1) << 30;
+// An interlaced PNG arrives in passes and is gathered whole before it is
+// reduced, so it must fit this once decoded: about 33 megapixels. Every
+// other picture is reduced row by row as it is decoded.
+inline constexpr std::int64_t kMaxInterlacedPngBytes = std::int64_t(128) << 20;
 
-inline bool ExceedsPictureCeiling(QSize size)
+inline bool ExceedsPictureCeiling(Size size)
 {
-    return static_cast<qint64>(size.width()) * size.height() > kMaxPicturePixels || size.width() > kMaxPictureSide
-        || size.height() > kMaxPictureSide;
+    return std::int64_t(size.width) * size.height > kMaxPicturePixels || size.width > kMaxPictureSide
+           || size.height > kMaxPictureSide;
 }
 
 // The size a picture of `upright` size needs to be decoded at, at least: its
 // placement at the largest zoom, never more than the picture itself.
-QSize LargestPlacement(QSize upright);
+Size LargestPlacement(Size upright);
 
 } // namespace monoslate

@@ -2,8 +2,7 @@
 
 #include "picture_limits.h"
 
-#include <QFile>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -16,18 +15,25 @@ namespace monoslate {
 
 namespace {
 
-QString systemError()
+std::string systemError()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return std::strerror(errno);
+}
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> prefix)
+{
+    return bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
 } // namespace
 
-PictureKind KindOfPicture(QByteArrayView start)
+PictureKind KindOfPicture(std::span<const std::uint8_t> start)
 {
-    if (start.startsWith("\xFF\xD8\xFF"))
+    static constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (startsWith(start, kJpeg))
         return PictureKind::Jpeg;
-    if (start.startsWith("\x89PNG\r\n\x1A\n"))
+    if (startsWith(start, kPng))
         return PictureKind::Png;
     return PictureKind::None;
 }
@@ -55,37 +61,37 @@ OpenedPicture::~OpenedPicture()
         ::close(m_fd);
 }
 
-OpenedPicture OpenPictureFile(const QString& path)
+OpenedPicture OpenPictureFile(const std::string& path)
 {
     OpenedPicture opened;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        opened.m_error = QStringLiteral("cannot be opened: %1").arg(systemError());
+        opened.m_error = "cannot be opened: " + systemError();
         return opened;
     }
-    auto refuse = [&](const QString& cause) {
+    auto refuse = [&](const std::string& cause) {
         ::close(fd);
         opened.m_error = cause;
         return std::move(opened);
     };
     struct stat st{};
     if (::fstat(fd, &st) != 0)
-        return refuse(QStringLiteral("cannot be read: %1").arg(systemError()));
+        return refuse("cannot be read: " + systemError());
     if (S_ISDIR(st.st_mode))
-        return refuse(QStringLiteral("is a folder, not a picture file"));
+        return refuse("is a folder, not a picture file");
     if (!S_ISREG(st.st_mode))
-        return refuse(QStringLiteral("is not a regular file"));
+        return refuse("is not a regular file");
     if (st.st_size > kMaxPictureFileBytes)
-        return refuse(QStringLiteral("is too large (%1 bytes)").arg(st.st_size));
-    char head[8] = {};
+        return refuse("is too large (" + std::to_string(st.st_size) + " bytes)");
+    std::uint8_t head[8] = {};
     const ssize_t got = ::pread(fd, head, sizeof head, 0);
     if (got < 0)
-        return refuse(QStringLiteral("cannot be read: %1").arg(systemError()));
+        return refuse("cannot be read: " + systemError());
     if (got == 0)
-        return refuse(QStringLiteral("is empty"));
-    const PictureKind kind = KindOfPicture(QByteArrayView(head, got));
+        return refuse("is empty");
+    const PictureKind kind = KindOfPicture(std::span(head, static_cast<std::size_t>(got)));
     if (kind == PictureKind::None)
-        return refuse(QStringLiteral("is not a JPEG or PNG picture"));
+        return refuse("is not a JPEG or PNG picture");
     opened.m_fd = fd;
     opened.m_kind = kind;
     return opened;

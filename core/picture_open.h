@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
+#include <cstdint>
+#include <span>
+#include <string>
 
 namespace monoslate {
 
 // The picture formats Monoslate decodes, told by content, never by name.
 enum class PictureKind { None, Jpeg, Png };
 
-PictureKind KindOfPicture(QByteArrayView start);
+PictureKind KindOfPicture(std::span<const std::uint8_t> start);
 
 // A picture file opened for reading: a regular file of at most the file-size
 // limit whose content starts as a JPEG or PNG. Opened without blocking, so a
@@ -26,15 +27,15 @@ public:
     int fd() const { return m_fd; }
     PictureKind kind() const { return m_kind; }
     // Why the file cannot be read as a picture, e.g. "is not a JPEG or PNG picture".
-    const QString& error() const { return m_error; }
+    const std::string& error() const { return m_error; }
 
 private:
-    friend OpenedPicture OpenPictureFile(const QString& path);
+    friend OpenedPicture OpenPictureFile(const std::string& path);
     int m_fd = -1;
     PictureKind m_kind = PictureKind::None;
-    QString m_error;
+    std::string m_error;
 };
 
-OpenedPicture OpenPictureFile(const QString& path);
+OpenedPicture OpenPictureFile(const std::string& path);
 
 } // namespace monoslate

@@ -13,20 +13,20 @@ bool Placement::fillsFrame() const
     return width == kFrameWidth && height == kFrameHeight;
 }
 
-QRect Placement::visibleRect() const
+Rect Placement::visibleRect() const
 {
     // Clipped one side at a time, so a placement of zero width keeps its
-    // height (QRect's intersection would make both zero).
+    // height.
     const int w = std::clamp(std::min(width, kFrameWidth - x0), 0, kFrameWidth);
     const int h = std::clamp(std::min(height, kFrameHeight - y0), 0, kFrameHeight);
-    return QRect(x0, y0, w, h);
+    return {x0, y0, w, h};
 }
 
-Placement ComputePlacement(QSize objectSize, int zoomPercent, bool centre)
+Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre)
 {
     Placement p;
-    const int w = objectSize.width();
-    const int h = objectSize.height();
+    const int w = objectSize.width;
+    const int h = objectSize.height;
     p.r0 = static_cast<double>(w) / kFrameWidth;
     p.r1 = static_cast<double>(h) / kFrameHeight;
     p.ratio = p.r1 > p.r0 ? p.r1 : p.r0;
@@ -45,11 +45,10 @@ Placement ComputePlacement(QSize objectSize, int zoomPercent, bool centre)
     return p;
 }
 
-QSize LargestPlacement(QSize upright)
+Size LargestPlacement(Size upright)
 {
     const Placement p = ComputePlacement(upright, kMaxZoomPercent, false);
-    return QSize(std::clamp(p.width, 1, std::max(1, upright.width())),
-                 std::clamp(p.height, 1, std::max(1, upright.height())));
+    return {std::clamp(p.width, 1, std::max(1, upright.width)), std::clamp(p.height, 1, std::max(1, upright.height))};
 }
 
 } // namespace monoslate

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QRect>
-#include <QSize>
+#include "picture.h"
 
 namespace monoslate {
 
@@ -21,9 +20,9 @@ struct Placement {
     // is made then.
     bool fillsFrame() const;
     // The placed rectangle clipped to the frame: the pixels a partial image holds.
-    QRect visibleRect() const;
+    Rect visibleRect() const;
 };
 
-Placement ComputePlacement(QSize objectSize, int zoomPercent, bool centre);
+Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre);
 
 } // namespace monoslate

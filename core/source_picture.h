@@ -1,28 +1,30 @@
 #pragma once
 
-#include <QImage>
-#include <QSize>
+#include "picture.h"
 
+#include <memory>
 #include <utility>
 
 namespace monoslate {
 
 // A picture handed to the conversion. `pixels` may be a reduction of the
-// picture as stored (large photos are decoded at a reduced size that still
-// covers the largest placement); `size` is always the picture's true upright
-// size, which the placement arithmetic and the log rows use.
+// picture as stored (large pictures are reduced while they are decoded, to a
+// size that still covers the largest placement); `size` is always the
+// picture's true upright size, which the placement arithmetic and the log
+// rows use. The pixels are shared and never change, so a copy is cheap and
+// the placement cache can tell the same picture by them.
 struct SourcePicture {
-    QImage pixels;
-    QSize size;
+    std::shared_ptr<const Picture> pixels;
+    Size size;
 
     SourcePicture() = default;
-    SourcePicture(QImage image) // NOLINT(google-explicit-constructor): a picture is its own source
-        : pixels(std::move(image)), size(pixels.size())
+    explicit SourcePicture(Picture picture) : SourcePicture(std::move(picture), Size{}) { size = pixels->size(); }
+    SourcePicture(Picture reduced, Size trueSize)
+        : pixels(std::make_shared<const Picture>(std::move(reduced))), size(trueSize)
     {
     }
-    SourcePicture(QImage reduced, QSize trueSize) : pixels(std::move(reduced)), size(trueSize) {}
 
-    bool isNull() const { return pixels.isNull(); }
+    bool isNull() const { return !pixels || pixels->isNull(); }
 };
 
 } // namespace monoslate

@@ -1,10 +1,15 @@
 // Frame text of any shape into the parser, against a literal model of the
-// rule: remove every white-space character, then every "0x" or "0X", split
-// at commas; a token's byte is the low eight bits of the value of its
-// hexadecimal digits. When the text holds a frame, its preview too.
+// rule, written over Qt's strings: remove every white-space character, then
+// every "0x" or "0X", split at commas; a token's byte is the low eight bits of
+// the value of its hexadecimal digits. When the text holds a frame, its
+// preview too.
 #include "frame_text.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,16 +46,16 @@ Model model(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const ParsedFrame parsed = ParseFrameText(text);
-    const Model expected = model(text);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const ParsedFrame parsed = ParseFrameText(bytes);
+    const Model expected = model(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (parsed.tokenCount != expected.tokens || parsed.frame.has_value() != (expected.tokens == kFrameBytes))
         std::abort();
     if (parsed.frame) {
         if (!std::equal(expected.bytes.begin(), expected.bytes.end(), parsed.frame->bytes.begin()))
             std::abort();
-        const QImage preview = RenderFrame(*parsed.frame);
-        if (preview.size() != QSize(kFrameWidth, kFrameHeight))
+        const Picture preview = RenderFrame(*parsed.frame);
+        if (preview.size() != Size{kFrameWidth, kFrameHeight})
             std::abort();
     }
     return 0;

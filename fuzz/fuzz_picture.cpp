@@ -11,6 +11,7 @@
 #include "picture_file.h"
 #include "picture_mutator.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -27,16 +28,16 @@ ConversionSettings settingsFrom(const std::uint8_t* b)
     s.threshold = kMinThreshold + b[0] % (kMaxThreshold - kMinThreshold + 1);
     s.zoomPercent = kMinZoomPercent + b[1] % (kMaxZoomPercent - kMinZoomPercent + 1);
     s.centre = b[2] & 1;
-    s.backgroundIndex = b[3] & 1;
+    s.background = b[3] & 1 ? Background::White : Background::Black;
     return s;
 }
 
-PictureReadResult readThroughAFile(QByteArrayView bytes)
+PictureReadResult readThroughAFile(std::span<const std::uint8_t> bytes)
 {
     const int fd = ::memfd_create("picture", MFD_CLOEXEC);
-    if (fd < 0 || ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())) != bytes.size())
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         std::abort();
-    PictureReadResult read = ReadPictureFile(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    PictureReadResult read = ReadPictureFile("/proc/self/fd/" + std::to_string(fd));
     ::close(fd);
     return read;
 }
@@ -54,16 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < kPictureFuzzHeader)
         return 0;
     const ConversionSettings settings = settingsFrom(data);
-    const QByteArrayView bytes(data + kPictureFuzzHeader, static_cast<qsizetype>(size - kPictureFuzzHeader));
+    const std::span<const std::uint8_t> bytes(data + kPictureFuzzHeader, size - kPictureFuzzHeader);
 
     const PictureReadResult fromMemory = ReadPicture(bytes);
     const PictureReadResult fromFile = readThroughAFile(bytes);
     if (fromMemory.picture.has_value() != fromFile.picture.has_value())
         std::abort();
     if (!fromMemory.picture)
-        return fromMemory.error.isEmpty() || fromFile.error.isEmpty() ? (std::abort(), 0) : 0;
+        return fromMemory.error.empty() || fromFile.error.empty() ? (std::abort(), 0) : 0;
     const SourcePicture& picture = *fromMemory.picture;
-    if (picture.size != fromFile.picture->size || picture.pixels != fromFile.picture->pixels)
+    if (picture.size != fromFile.picture->size || *picture.pixels != *fromFile.picture->pixels)
         std::abort();
 
     const ConversionResult result = ConvertPicture(picture, settings);
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (result.frameByteList.size() != 5 * kFrameBytes - 1)
         std::abort();
-    if (result.partial && result.partialByteList->size() != qMax(0, 5 * result.partial->length() - 1))
+    if (result.partial && result.partialByteList->size() != std::size_t(std::max(0, 5 * result.partial->length() - 1)))
         std::abort();
 
     // Four more settings, each changing one value of the one before, as the
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: step.threshold = kMinThreshold + (b * 13) % (kMaxThreshold - kMinThreshold + 1); break;
         case 1: step.zoomPercent = kMinZoomPercent + (b * 7) % (kMaxZoomPercent - kMinZoomPercent + 1); break;
         case 2: step.centre = !step.centre; break;
-        default: step.backgroundIndex = 1 - step.backgroundIndex; break;
+        default: step.background = step.background == Background::White ? Background::Black : Background::White; break;
         }
         if (!sameResult(ConvertPicture(picture, step, &cache), ConvertPicture(picture, step)))
             std::abort();

@@ -27,27 +27,28 @@ private:
     std::size_t m_at = 0;
 };
 
-QString identifier(Bytes& in)
+std::string identifier(Bytes& in)
 {
-    static constexpr char16_t kChars[] = u"abcXYZ019_";
-    QString name;
+    static constexpr char kChars[] = "abcXYZ019_";
+    std::string name;
     for (int n = in.next() % 12; n > 0; --n)
-        name += QChar(kChars[in.next() % 10]);
+        name += kChars[in.next() % 10];
     return name;
 }
 
-// White space in some places, "0X" for some prefixes.
-QString disturbed(const QString& text, Bytes& in)
+// White space in some places (a no-break space among them), "0X" for some
+// prefixes.
+std::string disturbed(const std::string& text, Bytes& in)
 {
-    static constexpr char16_t kSpaces[] = u" \t\n\r\f\v";
-    QString out;
+    static constexpr const char* kSpaces[] = {" ", "\t", "\n", "\r", "\f", "\v", "\xC2\xA0"};
+    std::string out;
     out.reserve(text.size() * 2);
-    const int every = 1 + in.next() % 64;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    const std::size_t every = 1 + in.next() % 64;
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (i % every == 0)
-            out += QChar(kSpaces[in.next() % 6]);
-        const bool upper = text[i] == u'x' && i > 0 && text[i - 1] == u'0' && in.next() % 2;
-        out += upper ? QChar(u'X') : text[i];
+            out += kSpaces[in.next() % 7];
+        const bool upper = text[i] == 'x' && i > 0 && text[i - 1] == '0' && in.next() % 2;
+        out += upper ? 'X' : text[i];
     }
     return out;
 }
@@ -60,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MonoFrame frame;
     for (std::uint8_t& b : frame.bytes)
         b = in.next();
-    const QString name = identifier(in);
-    const QString list = ByteList(frame.bytes);
+    const std::string name = identifier(in);
+    const std::string list = ByteList(frame.bytes);
 
     PartialImage partial;
     partial.width = 1 + in.next() % 40;
@@ -70,16 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t& b : partial.bytes)
         b = in.next();
 
-    const QString declaration = FormatContents(list, name, kFrameBytes);
-    const QString texts[] = {
+    const std::string declaration = FormatContents(list, name, kFrameBytes);
+    const std::string texts[] = {
         list,
         declaration,
         SampleLayout(frame.bytes),
         FormatContents(SampleLayout(frame.bytes), name, kFrameBytes),
-        declaration + u'\n' + PartialBlock(partial, ByteList(partial.bytes), name),
+        declaration + '\n' + PartialBlock(partial, ByteList(partial.bytes), name),
     };
-    for (const QString& text : texts) {
-        for (const QString& form : {text, disturbed(text, in)}) {
+    for (const std::string& text : texts) {
+        for (const std::string& form : {text, disturbed(text, in)}) {
             const ParsedFrame parsed = ParseCodeText(form);
             if (!parsed.frame || *parsed.frame != frame)
                 std::abort();

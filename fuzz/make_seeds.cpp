@@ -1,9 +1,7 @@
 // Writes the fuzzers' seed corpora: make_seeds <fuzz folder> [photo...]
 // Photos (for example the sample photos of Debian's python3-skimage) are
 // added as small JPEGs and PNGs of several kinds.
-#include "byte_list.h"
-#include "conversion.h"
-#include "format_contents.h"
+#include "core_reference.h"
 #include "hostile_pictures.h"
 #include "test_pictures.h"
 
@@ -66,10 +64,10 @@ int main(int argc, char** argv)
     const QDir root(QString::fromLocal8Bit(argv[1]));
     bool ok = true;
 
-    const QString list = ConvertPicture(testpictures::Noise({360, 240}, 3), {}).frameByteList;
+    const QString list = reference::FrameList(reference::Convert(testpictures::Noise({360, 240}, 3)));
     const QString text = root.filePath(QStringLiteral("corpus/parse_frame_text/"));
     ok &= write(text + "byte_list.txt", list.toUtf8());
-    ok &= write(text + "declaration.txt", FormatContents(list, u"Image_4", 10800).toUtf8());
+    ok &= write(text + "declaration.txt", reference::Declaration(list, QStringLiteral("Image_4"), 10800).toUtf8());
     QFile sample(root.filePath(QStringLiteral("../window/samples/image1.txt")));
     ok &= sample.open(QIODevice::ReadOnly) && write(text + "sample.txt", sample.readAll());
     ok &= write(text + "wrong_count.txt", (list + u',').toUtf8());
@@ -102,7 +100,7 @@ int main(int argc, char** argv)
     ok &= write(pictures + "png_16_bit", defaults + Encode(deep, "PNG"));
     // Chunks whose lengths lie, and a header beyond the decode budget.
     for (const hostile::Case& c : hostile::Cases()) {
-        if (c.name.contains(u"claims") || c.name == u"8000x5000.png")
+        if (c.name.contains(u"claims") || c.name.endsWith(u"8000x5000.png"))
             ok &= write(pictures + QFileInfo(c.name).completeBaseName(), defaults + c.bytes);
     }
 

@@ -139,7 +139,7 @@ private:
     void setCanvasPicture(const QImage& picture);
     void showCanvasPicture();
     void writeCodeArea(const QString& text);
-    void reportCount(qsizetype tokenCount, CountReport report);
+    void reportCount(qint64 tokenCount, CountReport report);
 
     // Where a press on the canvas stands: a click until the pointer has moved
     // the start-drag distance, then an export, which either started its drag

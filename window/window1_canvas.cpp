@@ -6,6 +6,7 @@
 #include "export_file.h"
 #include "file_type_group.h"
 #include "picture_file.h"
+#include "qt_bridge.h"
 #include "text_adder.h"
 
 #include <QApplication>
@@ -66,7 +67,7 @@ bool Window1::dragEvent(QDropEvent* event, bool onCanvas)
 
 void Window1::dropPictureFile(const QMimeData& data)
 {
-    PictureReadResult read = ReadPictureFile(FirstFile(data));
+    PictureReadResult read = ReadPictureFile(LocalPath(FirstFile(data)));
     if (read.picture)
         takeNewPicture(std::move(*read.picture));
 }
@@ -146,13 +147,13 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
         ConversionSettings asShown = optionSettings();
         asShown.zoomPercent = 100;
         asShown.centre = false;
-        convertIntoLibrary(composed, asShown);
+        convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown);
         return;
     }
     case DropKind::Picture: {
         const QImage picture = qvariant_cast<QImage>(item->imageData());
         if (!picture.isNull())
-            takeNewPicture(picture);
+            takeNewPicture(SourcePicture(ToPicture(picture)));
         return;
     }
     case DropKind::File:

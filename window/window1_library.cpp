@@ -7,6 +7,7 @@
 #include "conversion.h"
 #include "format_contents.h"
 #include "frame_text.h"
+#include "qt_bridge.h"
 #include "samples/sample_frames.h"
 
 #include <QCheckBox>
@@ -71,7 +72,7 @@ void Window1::showLibraryText(const QString& frameText, const QString& name)
 {
     const QStringView trimmed = QStringView(frameText).trimmed();
     Code2Image(trimmed);
-    writeCodeArea(FormatContents(trimmed.toString(), name, CountTokens(trimmed)));
+    writeCodeArea(FormatContents(trimmed.toString(), name, CountTokens(ToUtf8(trimmed))));
 }
 
 // The user's edits: typed, pasted, dropped, cut or undone. The text is
@@ -90,7 +91,7 @@ void Window1::taData_TextChanged()
         return;
     }
     const CountReport report = m_taData->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
-    if (Code2Image(trimmed, report) && !HoldsDeclaration(trimmed))
+    if (Code2Image(trimmed, report) && !HoldsDeclaration(ToUtf8(trimmed)))
         declareInPlace(text, trimmed);
 }
 
@@ -128,34 +129,35 @@ void Window1::declareInPlace(const QString& text, QStringView frameList)
 
 bool Window1::Code2Image(QStringView text, CountReport report)
 {
-    const ParsedFrame parsed = ParseCodeText(text);
+    const ParsedFrame parsed = ParseCodeText(ToUtf8(text));
     if (!parsed.frame) {
         reportCount(parsed.tokenCount, report);
         return false;
     }
     statusBar()->clearMessage();
-    setCanvasPicture(RenderFrame(*parsed.frame));
+    setCanvasPicture(ToQImage(RenderFrame(*parsed.frame)));
     return true;
 }
 
-void Window1::reportCount(qsizetype tokenCount, CountReport report)
+void Window1::reportCount(qint64 tokenCount, CountReport report)
 {
     if (report == CountReport::StatusLine) {
-        statusBar()->showMessage(ByteCountLine(tokenCount));
+        statusBar()->showMessage(ToQString(ByteCountLine(tokenCount)));
         return;
     }
     statusBar()->clearMessage();
-    m_seams.showMessage(this, ByteCountMessage(tokenCount));
+    m_seams.showMessage(this, ToQString(ByteCountMessage(tokenCount)));
 }
 
 QString Window1::FormatContents(const QString& byteList, const QString& name, qint64 count) const
 {
-    return monoslate::FormatContents(byteList, name, count);
+    return ToQString(monoslate::FormatContents(ToUtf8(byteList), ToUtf8(name), count));
 }
 
 ConversionSettings Window1::optionSettings() const
 {
-    return {m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(), SelectedIndex(m_rbBGColour)};
+    return {m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
+            SelectedIndex(m_rbBGColour) == 1 ? Background::White : Background::Black};
 }
 
 QString Window1::HandlePicture(const SourcePicture& picture)
@@ -167,13 +169,14 @@ QString Window1::convertIntoLibrary(const SourcePicture& picture, const Conversi
 {
     m_lb1->clear();
     const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
-    m_lb1->addItems(result.logRows);
-    setCanvasPicture(result.workingFrame);
+    m_lb1->addItems(ToQStringList(result.logRows));
+    setCanvasPicture(ToQImage(result.workingFrame));
 
+    const QString byteList = ToQString(result.frameByteList);
     QString name;
     if (m_state.IsDrop) {
         name = QStringLiteral("Image_%1").arg(m_state.Images.size() + 1);
-        m_state.Images.insert(name, result.frameByteList);
+        m_state.Images.insert(name, byteList);
         // The new row is selected quietly: the text written below is all
         // that the code area shows of it.
         const QSignalBlocker quiet(m_imageSelector);
@@ -181,11 +184,11 @@ QString Window1::convertIntoLibrary(const SourcePicture& picture, const Conversi
         m_imageSelector->setCurrentIndex(m_imageSelector->count() - 1);
     } else {
         name = m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText();
-        m_state.Images.insert(name, result.frameByteList);
+        m_state.Images.insert(name, byteList);
     }
     // The frame's declaration and the partial block, in one write.
     m_state.LastIndex = LastDeclaredIndex(result);
-    writeCodeArea(CodeAreaText(result, name));
+    writeCodeArea(ToQString(CodeAreaText(result, ToUtf8(name))));
     return name;
 }
 

@@ -1,4 +1,6 @@
 #include "byte_list.h"
+#include "core_reference.h"
+#include "qt_bridge.h"
 #include "code_text.h"
 #include "conversion.h"
 #include "format_contents.h"
@@ -118,10 +120,8 @@ void TestCli::convertWritesTheCodeAreaText()
     const Run run = runCli(QStringList{"convert"} + options + QStringList{path(file)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    const PictureReadResult picture = ReadPictureFile(path(file));
-    QVERIFY(picture.picture);
-    const ConversionResult expected = ConvertPicture(*picture.picture, {threshold, zoom, centre, background});
-    QCOMPARE(QString::fromUtf8(run.out), CodeAreaText(expected, name));
+    const ConversionResult expected = reference::ConvertFile(path(file), reference::Settings(threshold, zoom, centre, background));
+    QCOMPARE(QString::fromUtf8(run.out), reference::CodeText(expected, name));
     QVERIFY(!run.out.endsWith('\n') || expected.partial);
 }
 
@@ -139,7 +139,7 @@ void TestCli::convertOfAKnownPicture()
     QCOMPARE(run.exitCode, 0);
     std::vector<std::uint8_t> bytes(10800, 0x00);
     std::fill(bytes.begin() + 5400, bytes.end(), 0xFF);
-    QCOMPARE(QString::fromUtf8(run.out), FormatContents(ByteList(bytes), u"Halves", 10800));
+    QCOMPARE(QString::fromUtf8(run.out), reference::Declaration(ToQString(ByteList(bytes)), QStringLiteral("Halves"), 10800));
     QVERIFY(run.out.startsWith("unsigned char gHalves[10800] = {\n  0x00,0x00,"));
     QVERIFY(run.out.endsWith("0xFF,0xFF\n};"));
 }
@@ -157,7 +157,7 @@ void TestCli::convertOfACentredBlockOnWhite()
         frame[std::size_t(group) * 30 + 14] = 0xF0;
         frame[std::size_t(group) * 30 + 15] = 0x0F;
     }
-    const QString expected = FormatContents(ByteList(frame), u"", 10800)
+    const QString expected = reference::Declaration(ToQString(ByteList(frame)), QString(), 10800)
                              + QStringLiteral("\nunsigned char gPartial_[16] = {\n")
                              + QStringLiteral("0xFF,").repeated(15) + QStringLiteral("0xFF\n};\n")
                              + QStringLiteral("uint16_t Image_4_Partial_width = 16;\n"
@@ -182,11 +182,11 @@ void TestCli::convertLogAndPreview()
     const Run run = runCli({"convert", "--log", "--center", "--preview", path("preview.png"), "-o", path("out.h"), path("small.png")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
-    const ConversionResult expected = ConvertPicture(*ReadPictureFile(path("small.png")).picture, {96, 100, true, 0});
-    QCOMPARE(QString::fromUtf8(run.err), expected.logRows.join(u'\n') + u'\n');
-    QCOMPARE(QString::fromUtf8(readFile(path("out.h"))), CodeAreaText(expected, u"small"));
+    const ConversionResult expected = reference::ConvertFile(path("small.png"), reference::Settings(96, 100, true));
+    QCOMPARE(QString::fromUtf8(run.err), reference::LogRows(expected).join(u'\n') + u'\n');
+    QCOMPARE(QString::fromUtf8(readFile(path("out.h"))), reference::CodeText(expected, QStringLiteral("small")));
     const QImage preview(path("preview.png"));
-    QCOMPARE(preview.convertToFormat(QImage::Format_RGB32), expected.workingFrame);
+    QCOMPARE(preview.convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(expected));
 }
 
 void TestCli::usageErrors_data()
@@ -321,7 +321,7 @@ void TestCli::outputThroughTheShell()
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.readAllStandardError(), QByteArray());
     QCOMPARE(shell.exitCode(), 0);
-    const QByteArray text = CodeAreaText(ConvertPicture(*ReadPictureFile(path("small.png")).picture, {}), u"x").toUtf8();
+    const QByteArray text = reference::CodeText(reference::ConvertFile(path("small.png")), QStringLiteral("x")).toUtf8();
     QCOMPARE(readFile(file), (keepsEarlier ? QByteArray("// earlier\n") : QByteArray()) + text);
 }
 
@@ -337,31 +337,33 @@ void TestCli::renderForms_data()
 void TestCli::renderForms()
 {
     QFETCH(QString, form);
-    const ConversionResult converted = ConvertPicture(testpictures::Noise({360, 240}, 5), {});
+    const ConversionResult converted = reference::Convert(testpictures::Noise({360, 240}, 5));
+    const QByteArray list = reference::FrameList(converted).toUtf8();
     Run run;
     if (form == u"list") {
-        QVERIFY(testpictures::WriteFile(path("list.txt"), converted.frameByteList.toUtf8()));
+        QVERIFY(testpictures::WriteFile(path("list.txt"), list));
         run = runCli({"render", "-o", path("render.png"), path("list.txt")});
     } else if (form == u"declaration") {
-        run = runCli({"render", "-o", path("render.png")}, FormatContents(converted.frameByteList, u"Image_4", 10800).toUtf8());
+        run = runCli({"render", "-o", path("render.png")},
+                     reference::Declaration(QString::fromUtf8(list), QStringLiteral("Image_4"), 10800).toUtf8());
     } else if (form == u"padded") {
-        run = runCli({"render", "-o", path("render.png"), "-"}, "\n\n  " + converted.frameByteList.toUtf8() + "\n");
+        run = runCli({"render", "-o", path("render.png"), "-"}, "\n\n  " + list + "\n");
     } else {
-        const ConversionResult small = ConvertPicture(testpictures::Noise({180, 120}, 5), {});
+        const ConversionResult small = reference::Convert(testpictures::Noise({180, 120}, 5));
         QVERIFY(small.partial);
-        run = runCli({"render", "-o", path("render.png")}, CodeAreaText(small, u"Image_4").toUtf8());
+        run = runCli({"render", "-o", path("render.png")}, reference::CodeText(small, QStringLiteral("Image_4")).toUtf8());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), small.workingFrame);
+        QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(small));
         return;
     }
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), converted.workingFrame);
+    QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(converted));
 }
 
 void TestCli::renderWrongCount()
 {
-    const QByteArray text = ConvertPicture(testpictures::Noise({360, 240}, 6), {}).frameByteList.toUtf8() + ",";
+    const QByteArray text = reference::FrameList(reference::Convert(testpictures::Noise({360, 240}, 6))).toUtf8() + ",";
     const Run run = runCli({"render", "-o", path("never.png")}, text);
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("Byte count is incorrect: 10801 vs 10,800!\n"));
@@ -395,10 +397,10 @@ void TestCli::readmeExampleRunsAsWritten()
     QCOMPARE(shell.readAllStandardError(), QByteArray());
     QCOMPARE(shell.exitCode(), 0);
 
-    const ConversionResult expected = ConvertPicture(logo, {110, 100, true, 1});
+    const ConversionResult expected = reference::Convert(logo, reference::Settings(110, 100, true, 1));
     QVERIFY(expected.partial);
-    QCOMPARE(readFile(build.filePath("src/logo_frame.h")), CodeAreaText(expected, u"Logo").toUtf8());
-    QCOMPARE(QImage(build.filePath("check.png")).convertToFormat(QImage::Format_RGB32), expected.workingFrame);
+    QCOMPARE(readFile(build.filePath("src/logo_frame.h")), reference::CodeText(expected, QStringLiteral("Logo")).toUtf8());
+    QCOMPARE(QImage(build.filePath("check.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(expected));
 }
 
 void TestCli::helpAndVersion()

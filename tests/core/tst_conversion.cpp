@@ -1,6 +1,8 @@
 #include "conversion.h"
-#include "frame_text.h"
+#include "core_printing.h"
 #include "format_contents.h"
+#include "frame_text.h"
+#include "qt_bridge.h"
 #include "test_pictures.h"
 
 #include <QPainter>
@@ -8,12 +10,13 @@
 #include <QTest>
 
 using namespace monoslate;
+using testpictures::Source;
 
 namespace {
 
 ConversionSettings settings(int threshold = 96, int zoom = 100, bool centre = false, int background = 0)
 {
-    return ConversionSettings{threshold, zoom, centre, background};
+    return ConversionSettings{threshold, zoom, centre, background == 1 ? Background::White : Background::Black};
 }
 
 bool allBytesAre(const std::vector<std::uint8_t>& bytes, std::uint8_t value)
@@ -21,11 +24,11 @@ bool allBytesAre(const std::vector<std::uint8_t>& bytes, std::uint8_t value)
     return std::all_of(bytes.begin(), bytes.end(), [value](std::uint8_t b) { return b == value; });
 }
 
-bool isPureBlackAndWhite(const QImage& image)
+bool isPureBlackAndWhite(const Picture& picture)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != 0xFFFFFFFFu && image.pixel(x, y) != 0xFF000000u)
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != kOpaqueWhite && picture.pixel(x, y) != kOpaqueBlack)
                 return false;
     return true;
 }
@@ -86,7 +89,7 @@ void TestConversion::placement()
     QFETCH(QSize, size);
     QFETCH(int, zoom);
     QFETCH(bool, centre);
-    const Placement p = ComputePlacement(size, zoom, centre);
+    const Placement p = ComputePlacement({size.width(), size.height()}, zoom, centre);
     QTEST(p.r0, "r0");
     QTEST(p.r1, "r1");
     QTEST(p.ratio, "ratio");
@@ -135,7 +138,7 @@ void TestConversion::thresholdEdges()
     QFETCH(int, grey);
     QFETCH(int, threshold);
     QFETCH(bool, white);
-    const ConversionResult r = ConvertPicture(testpictures::Solid({360, 240}, QColor(grey, grey, grey)), settings(threshold));
+    const ConversionResult r = ConvertPicture(Source(testpictures::Solid({360, 240}, QColor(grey, grey, grey))), settings(threshold));
     const std::uint8_t expected = white ? 0xFF : 0x00;
     QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [&](std::uint8_t b) { return b == expected; }));
     QCOMPARE(r.workingFrame.pixel(123, 45), white ? 0xFFFFFFFFu : 0xFF000000u);
@@ -161,8 +164,8 @@ void TestConversion::logRows()
 {
     QFETCH(QSize, size);
     QFETCH(bool, centre);
-    const ConversionResult r = ConvertPicture(testpictures::Noise(size, 1), settings(96, 100, centre));
-    QTEST(r.logRows, "rows");
+    const ConversionResult r = ConvertPicture(Source(testpictures::Noise(size, 1)), settings(96, 100, centre));
+    QTEST(ToQStringList(r.logRows), "rows");
 }
 
 void TestConversion::backgroundAndCentring_data()
@@ -177,7 +180,7 @@ void TestConversion::backgroundAndCentring()
 {
     QFETCH(int, background);
     QFETCH(QColor, pictureColour);
-    const ConversionResult r = ConvertPicture(testpictures::Solid({180, 120}, pictureColour), settings(96, 100, true, background));
+    const ConversionResult r = ConvertPicture(Source(testpictures::Solid({180, 120}, pictureColour)), settings(96, 100, true, background));
     const bool backgroundWhite = background == 1;
     const bool pictureWhite = pictureColour == Qt::white;
     for (int x = 0; x < 360; ++x) {
@@ -213,19 +216,19 @@ void TestConversion::partialBitsAndPolarity()
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 3; ++x)
             picture.setPixel(x, y, rows[y][x] == 'B' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    const ConversionResult r = ConvertPicture(picture, settings());
+    const ConversionResult r = ConvertPicture(Source(picture), settings());
     QVERIFY(r.partial);
     QCOMPARE(r.partial->length(), 1);
     QCOMPARE(r.partial->bytes.front(), std::uint8_t(0b10100111)); // B W B W W B B B
-    QCOMPARE(*r.partialByteList, QStringLiteral("0xA7"));
-    QCOMPARE(r.logRows.last(), QStringLiteral("Size of t: 1"));
+    QCOMPARE(*r.partialByteList, std::string("0xA7"));
+    QCOMPARE(r.logRows.back(), std::string("Size of t: 1"));
 }
 
 void TestConversion::partialIsThePictureAlone()
 {
     const QImage picture = testpictures::Noise({180, 120}, 7);
-    const ConversionResult placedTopLeft = ConvertPicture(picture, settings(96, 100, false, 1));
-    const ConversionResult centred = ConvertPicture(picture, settings(96, 100, true, 0));
+    const ConversionResult placedTopLeft = ConvertPicture(Source(picture), settings(96, 100, false, 1));
+    const ConversionResult centred = ConvertPicture(Source(picture), settings(96, 100, true, 0));
     QVERIFY(placedTopLeft.partial && centred.partial);
     QCOMPARE(*centred.partial, *placedTopLeft.partial);
     QCOMPARE(centred.partial->length(), 2700);
@@ -235,10 +238,10 @@ void TestConversion::partialIsThePictureAlone()
 void TestConversion::zoomPastTheFrameClipsThePartial()
 {
     // At 200 % only the top-left quarter of the picture (red, luma 76) shows.
-    const ConversionResult r = ConvertPicture(testpictures::Quadrants({360, 240}), settings(70, 200, true));
+    const ConversionResult r = ConvertPicture(Source(testpictures::Quadrants({360, 240})), settings(70, 200, true));
     QCOMPARE(r.placement.width, 720);
     QCOMPARE(r.placement.height, 480);
-    QVERIFY(r.logRows.contains(QStringLiteral("picture width: 720")));
+    QCOMPARE(r.logRows[7], std::string("picture width: 720"));
     QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
     QVERIFY(r.partial);
     QCOMPARE(r.partial->width, 360);
@@ -252,7 +255,7 @@ void TestConversion::transparentAreasShowTheBackground()
     QImage picture(360, 240, QImage::Format_ARGB32);
     picture.fill(Qt::transparent);
     QPainter(&picture).fillRect(0, 0, 180, 240, Qt::black);
-    const ConversionResult r = ConvertPicture(picture, settings(96, 100, false, 1));
+    const ConversionResult r = ConvertPicture(Source(picture), settings(96, 100, false, 1));
     QVERIFY(!r.frame.isWhite(10, 10));
     QVERIFY(r.frame.isWhite(300, 10));
     QVERIFY(r.frame.isWhite(359, 239));
@@ -260,20 +263,20 @@ void TestConversion::transparentAreasShowTheBackground()
 
 void TestConversion::emptyPicture()
 {
-    const ConversionResult r = ConvertPicture(QImage(), settings(96, 100, true, 1));
+    const ConversionResult r = ConvertPicture(SourcePicture(), settings(96, 100, true, 1));
     QCOMPARE(r.placement.width, 0);
     QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
     QVERIFY(r.partial);
     QCOMPARE(r.partial->length(), 0);
-    QCOMPARE(*r.partialByteList, QString());
-    QCOMPARE(r.logRows.last(), QStringLiteral("Size of t: 0"));
+    QCOMPARE(*r.partialByteList, std::string());
+    QCOMPARE(r.logRows.back(), std::string("Size of t: 0"));
 }
 
 void TestConversion::placementOfZeroWidthKeepsItsHeight()
 {
     // 2 × 600 shrinks by 2.5 to 0.8 × 240: nothing is drawn, and the partial
     // image declares 0 × 240 with no bytes.
-    const ConversionResult r = ConvertPicture(testpictures::Solid({2, 600}, Qt::white), settings());
+    const ConversionResult r = ConvertPicture(Source(testpictures::Solid({2, 600}, Qt::white)), settings());
     QCOMPARE(r.placement.width, 0);
     QCOMPARE(r.placement.height, 240);
     QVERIFY(r.partial);
@@ -285,7 +288,7 @@ void TestConversion::placementOfZeroWidthKeepsItsHeight()
 
 void TestConversion::reducedPixelsKeepTheTrueSize()
 {
-    const SourcePicture reduced(testpictures::Solid({750, 500}, Qt::white), QSize(6000, 4000));
+    const SourcePicture reduced(ToPicture(testpictures::Solid({750, 500}, Qt::white)), Size{6000, 4000});
     const ConversionResult r = ConvertPicture(reduced, settings());
     QCOMPARE(r.objectWidth, 6000);
     QCOMPARE(r.objectHeight, 4000);
@@ -299,8 +302,9 @@ void TestConversion::aCacheNeverChangesTheResult()
     // A walk through the settings, mostly threshold steps as from a dragged
     // slider, now and then another option or another picture: every
     // conversion through the cache equals the same conversion without one.
-    const SourcePicture pictures[] = {testpictures::Noise({900, 500}, 1), SourcePicture(testpictures::Noise({750, 500}, 2), QSize(6000, 4000)),
-                                      testpictures::Noise({120, 90}, 3)};
+    const SourcePicture pictures[] = {Source(testpictures::Noise({900, 500}, 1)),
+                                      SourcePicture(ToPicture(testpictures::Noise({750, 500}, 2)), Size{6000, 4000}),
+                                      Source(testpictures::Noise({120, 90}, 3))};
     PlacementCache cache;
     QRandomGenerator random(7);
     ConversionSettings s;
@@ -309,7 +313,7 @@ void TestConversion::aCacheNeverChangesTheResult()
         switch (random.bounded(10)) {
         case 0: s.zoomPercent = 20 + int(random.bounded(181)); break;
         case 1: s.centre = !s.centre; break;
-        case 2: s.backgroundIndex = 1 - s.backgroundIndex; break;
+        case 2: s.background = s.background == Background::White ? Background::Black : Background::White; break;
         case 3: picture = int(random.bounded(3)); break;
         default: s.threshold = 32 + int(random.bounded(161)); break;
         }
@@ -342,9 +346,9 @@ void TestConversion::roundTripThroughText()
     QFETCH(bool, centre);
     QFETCH(int, background);
     for (quint32 seed = 1; seed <= 3; ++seed) {
-        const ConversionResult r = ConvertPicture(testpictures::Noise(size, seed), settings(96, zoom, centre, background));
+        const ConversionResult r = ConvertPicture(Source(testpictures::Noise(size, seed)), settings(96, zoom, centre, background));
         QVERIFY(isPureBlackAndWhite(r.workingFrame));
-        for (const QString& text : {r.frameByteList, FormatContents(r.frameByteList, u"Image_4", 10800)}) {
+        for (const std::string& text : {r.frameByteList, FormatContents(r.frameByteList, "Image_4", 10800)}) {
             const ParsedFrame parsed = ParseFrameText(text);
             QVERIFY(parsed.frame);
             QCOMPARE(*parsed.frame, r.frame);

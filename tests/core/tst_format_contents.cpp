@@ -1,6 +1,8 @@
 #include "byte_list.h"
 #include "code_text.h"
+#include "core_printing.h"
 #include "format_contents.h"
+#include "qt_bridge.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -31,7 +33,19 @@ QString breakLinesByRegex(QString text)
 
 QString item(int value)
 {
-    return ByteItem(static_cast<std::uint8_t>(value));
+    return ToQString(ByteItem(static_cast<std::uint8_t>(value)));
+}
+
+// The core reads and writes UTF-8; these tests, and the regular-expression
+// engine they check it against, work in Qt's strings.
+QString breakLines(const QString& text)
+{
+    return ToQString(BreakLines(ToUtf8(text)));
+}
+
+QString formatContents(const QString& byteList, const QString& name, qint64 count)
+{
+    return ToQString(FormatContents(ToUtf8(byteList), ToUtf8(name), count));
 }
 
 QString items(int n, const QString& separator = QStringLiteral(","))
@@ -61,11 +75,11 @@ private slots:
 
 void TestFormatContents::byteItems()
 {
-    QCOMPARE(ByteItem(0x0F), QStringLiteral("0x0F"));
-    QCOMPARE(ByteItem(0xAB), QStringLiteral("0xAB"));
+    QCOMPARE(ByteItem(0x0F), std::string("0x0F"));
+    QCOMPARE(ByteItem(0xAB), std::string("0xAB"));
     const std::uint8_t three[] = {0xFF, 0x0F, 0x80};
-    QCOMPARE(ByteList(three), QStringLiteral("0xFF,0x0F,0x80"));
-    QCOMPARE(ByteList({}), QString());
+    QCOMPARE(ByteList(three), std::string("0xFF,0x0F,0x80"));
+    QCOMPARE(ByteList({}), std::string());
     QCOMPARE(ByteList(countingBytes(10800)).size(), 53999);
 }
 
@@ -80,7 +94,7 @@ void TestFormatContents::declarationLayout()
 {
     QFETCH(int, items);
     const std::vector<std::uint8_t> bytes = countingBytes(items);
-    const QString text = FormatContents(ByteList(bytes), u"Image_4", items);
+    const QString text = formatContents(ToQString(ByteList(bytes)), QStringLiteral("Image_4"), items);
     QVERIFY(!text.endsWith(u'\n'));
     const QStringList lines = text.split(u'\n');
 
@@ -110,7 +124,7 @@ void TestFormatContents::declarationLayout()
 
 void TestFormatContents::countIsWrittenAsGiven()
 {
-    const QString text = FormatContents(u"0x01,0x02,0x03", u"", 10800);
+    const QString text = formatContents(QStringLiteral("0x01,0x02,0x03"), QString(), 10800);
     QCOMPARE(text, QStringLiteral("unsigned char g[10800] = {\n0x01,0x02,0x03\n};"));
 }
 
@@ -120,8 +134,8 @@ void TestFormatContents::textWithSpacesPassesUnchanged()
     QString sample;
     for (int line = 0; line < 4; ++line)
         sample += QStringLiteral("  ") + items(16, QStringLiteral(", ")) + (line < 3 ? QStringLiteral(",\n") : QString());
-    QCOMPARE(BreakLines(sample), sample);
-    QCOMPARE(FormatContents(sample, u"Image1", 64),
+    QCOMPARE(breakLines(sample), sample);
+    QCOMPARE(formatContents(sample, QStringLiteral("Image1"), 64),
              QStringLiteral("unsigned char gImage1[64] = {\n") + sample + QStringLiteral("\n};"));
 }
 
@@ -150,7 +164,7 @@ void TestFormatContents::lineBreakingMatchesTheRule_data()
 void TestFormatContents::lineBreakingMatchesTheRule()
 {
     QFETCH(QString, text);
-    QCOMPARE(BreakLines(text), breakLinesByRegex(text));
+    QCOMPARE(breakLines(text), breakLinesByRegex(text));
 }
 
 void TestFormatContents::lineBreakingMatchesTheRuleOnRandomText()
@@ -173,24 +187,24 @@ void TestFormatContents::lineBreakingMatchesTheRuleOnRandomText()
             const bool item = mostlyItems && random.bounded(20) != 0;
             text += item ? pieces[0] : pieces[static_cast<int>(random.bounded(static_cast<quint32>(pieces.size())))];
         }
-        QCOMPARE(BreakLines(text), breakLinesByRegex(text));
+        QCOMPARE(breakLines(text), breakLinesByRegex(text));
     }
 }
 
 void TestFormatContents::partialBlock()
 {
     PartialImage partial{3, 5, {0xA5}};
-    QCOMPARE(PartialBlock(partial, u"0xA5", u"Image_4"),
-             QStringLiteral("unsigned char gPartial_Image_4[1] = {\n0xA5\n};\n"
-                            "uint16_t Image_4_Partial_width = 3;\n"
-                            "uint16_t Image_4_Partial_height = 5;\n"
-                            "uint16_t Image_4_Partial_length = 1;\n"));
+    QCOMPARE(PartialBlock(partial, "0xA5", "Image_4"),
+             std::string("unsigned char gPartial_Image_4[1] = {\n0xA5\n};\n"
+                         "uint16_t Image_4_Partial_width = 3;\n"
+                         "uint16_t Image_4_Partial_height = 5;\n"
+                         "uint16_t Image_4_Partial_length = 1;\n"));
 }
 
 void TestFormatContents::partialIdentifiersKeepTheirPrefix()
 {
     PartialImage partial{16, 1, {0x01, 0x02}};
-    const QString block = PartialBlock(partial, u"0x01,0x02", u"Image_7");
+    const QString block = ToQString(PartialBlock(partial, "0x01,0x02", "Image_7"));
     QVERIFY(block.startsWith(u"unsigned char gPartial_Image_7[2] = {\n"));
     QVERIFY(block.contains(u"\nuint16_t Image_4_Partial_width = 16;\n"));
     QVERIFY(!block.contains(u"Image_7_Partial"));

@@ -1,6 +1,8 @@
 #include "byte_list.h"
 #include "format_contents.h"
+#include "core_printing.h"
 #include "frame_text.h"
+#include "qt_bridge.h"
 
 #include <QTest>
 
@@ -18,7 +20,23 @@ MonoFrame patternFrame()
 
 QString byteList(const MonoFrame& frame)
 {
-    return ByteList(frame.bytes);
+    return ToQString(ByteList(frame.bytes));
+}
+
+// The core reads UTF-8; these tests write their texts in Qt's strings.
+ParsedFrame parseFrame(const QString& text)
+{
+    return ParseFrameText(ToUtf8(text));
+}
+
+ParsedFrame parseCode(const QString& text)
+{
+    return ParseCodeText(ToUtf8(text));
+}
+
+QString formatContents(const QString& byteList, const QString& name, qint64 count)
+{
+    return ToQString(FormatContents(ToUtf8(byteList), ToUtf8(name), count));
 }
 
 MonoFrame frameWith(int index, std::uint8_t value)
@@ -53,10 +71,10 @@ void TestFrameText::acceptedForms_data()
     const MonoFrame f = patternFrame();
     const QString list = byteList(f);
     QTest::newRow("byte list") << list;
-    QTest::newRow("declaration") << FormatContents(list, u"Image_4", 10800);
-    QTest::newRow("declaration with no name") << FormatContents(list, u"", 10800);
-    QTest::newRow("sample layout") << SampleLayout(f.bytes);
-    QTest::newRow("sample layout as a declaration") << FormatContents(SampleLayout(f.bytes), u"Image1", 10800);
+    QTest::newRow("declaration") << formatContents(list, QStringLiteral("Image_4"), 10800);
+    QTest::newRow("declaration with no name") << formatContents(list, QStringLiteral(""), 10800);
+    QTest::newRow("sample layout") << ToQString(SampleLayout(f.bytes));
+    QTest::newRow("sample layout as a declaration") << formatContents(ToQString(SampleLayout(f.bytes)), QStringLiteral("Image1"), 10800);
     QTest::newRow("upper-case X") << QString(list).replace(QStringLiteral("0x"), QStringLiteral("0X"));
     QTest::newRow("no prefix") << QString(list).remove(QStringLiteral("0x"));
     QTest::newRow("white space anywhere") << QString(list).replace(QStringLiteral(","), QStringLiteral(" ,\r\n\t")).replace(QStringLiteral("0x"), QStringLiteral("0 x"));
@@ -65,7 +83,7 @@ void TestFrameText::acceptedForms_data()
 void TestFrameText::acceptedForms()
 {
     QFETCH(QString, text);
-    const ParsedFrame parsed = ParseFrameText(text);
+    const ParsedFrame parsed = parseFrame(text);
     QCOMPARE(parsed.tokenCount, 10800);
     QVERIFY(parsed.frame);
     QCOMPARE(*parsed.frame, patternFrame());
@@ -79,8 +97,8 @@ void TestFrameText::wrongCounts_data()
     QTest::newRow("trailing comma") << list + u',' << 10801;
     QTest::newRow("one item missing") << list.left(list.lastIndexOf(u',')) << 10799;
     QTest::newRow("declaration and partial block")
-        << FormatContents(list, u"Image_4", 10800) + QStringLiteral("\n")
-               + FormatContents(ByteList(std::vector<std::uint8_t>(2700, 0x55)), u"Partial_Image_4", 2700)
+        << formatContents(list, QStringLiteral("Image_4"), 10800) + QStringLiteral("\n")
+               + formatContents(ToQString(ByteList(std::vector<std::uint8_t>(2700, 0x55))), QStringLiteral("Partial_Image_4"), 2700)
                + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n")
         << 13499;
     QTest::newRow("no commas") << QStringLiteral("0xFF 0x00") << 1;
@@ -91,7 +109,7 @@ void TestFrameText::wrongCounts()
 {
     QFETCH(QString, text);
     QFETCH(int, count);
-    const ParsedFrame parsed = ParseFrameText(text);
+    const ParsedFrame parsed = parseFrame(text);
     QVERIFY(!parsed.frame);
     QCOMPARE(parsed.tokenCount, count);
 }
@@ -104,8 +122,8 @@ void TestFrameText::codeTexts_data()
     QTest::addColumn<int>("count"); // 10800: reads patternFrame()
     QTest::addColumn<bool>("declaration");
     const QString list = byteList(patternFrame());
-    const QString declaration = FormatContents(list, u"Image_4", 10800);
-    const QString partialBlock = FormatContents(ByteList(std::vector<std::uint8_t>(2700, 0x55)), u"Partial_Image_4", 2700)
+    const QString declaration = formatContents(list, QStringLiteral("Image_4"), 10800);
+    const QString partialBlock = formatContents(ToQString(ByteList(std::vector<std::uint8_t>(2700, 0x55))), QStringLiteral("Partial_Image_4"), 2700)
                                  + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
                                                   "uint16_t Image_4_Partial_height = 120;\n"
                                                   "uint16_t Image_4_Partial_length = 2700;\n");
@@ -118,7 +136,7 @@ void TestFrameText::codeTexts_data()
     QTest::newRow("C's comma after the last item")
         << QStringLiteral("unsigned char g[] = { ") + list + QStringLiteral(", \n};") << 10800 << true;
     QTest::newRow("no closing brace") << QStringLiteral("x = {") + list << 10800 << true;
-    QTest::newRow("an item short") << FormatContents(list.left(list.lastIndexOf(u',')), u"x", 10800) << 10799 << true;
+    QTest::newRow("an item short") << formatContents(list.left(list.lastIndexOf(u',')), QStringLiteral("x"), 10800) << 10799 << true;
     QTest::newRow("two commas before the brace") << QStringLiteral("{") + list + QStringLiteral(",,}") << 10801 << true;
 }
 
@@ -126,8 +144,8 @@ void TestFrameText::codeTexts()
 {
     QFETCH(QString, text);
     QFETCH(int, count);
-    QTEST(HoldsDeclaration(text), "declaration");
-    const ParsedFrame parsed = ParseCodeText(text);
+    QTEST(HoldsDeclaration(ToUtf8(text)), "declaration");
+    const ParsedFrame parsed = parseCode(text);
     QCOMPARE(parsed.tokenCount, count);
     QCOMPARE(parsed.frame.has_value(), count == 10800);
     if (parsed.frame)
@@ -136,8 +154,8 @@ void TestFrameText::codeTexts()
 
 void TestFrameText::messages()
 {
-    QCOMPARE(ByteCountLine(10801), QStringLiteral("Byte count is incorrect: 10801 vs 10,800!"));
-    QCOMPARE(ByteCountMessage(13499), QStringLiteral("Error!\n\nByte count is incorrect: 13499 vs 10,800!"));
+    QCOMPARE(ByteCountLine(10801), std::string("Byte count is incorrect: 10801 vs 10,800!"));
+    QCOMPARE(ByteCountMessage(13499), std::string("Error!\n\nByte count is incorrect: 13499 vs 10,800!"));
 }
 
 void TestFrameText::tokenValues_data()
@@ -164,7 +182,7 @@ void TestFrameText::tokenValues()
     QFETCH(int, value);
     // The token under test stands first, and again last, in a frame of zeros.
     const QString zeros = QStringLiteral(",0x00").repeated(kFrameBytes - 2);
-    const ParsedFrame parsed = ParseFrameText(token + zeros + u',' + token);
+    const ParsedFrame parsed = parseFrame(token + zeros + u',' + token);
     QVERIFY(parsed.frame);
     QCOMPARE(int(parsed.frame->bytes.front()), value);
     QCOMPARE(int(parsed.frame->bytes.back()), value);
@@ -191,7 +209,7 @@ void TestFrameText::renderEdges()
     QFETCH(int, x);
     QFETCH(QString, column);
     QFETCH(int, top);
-    const QImage picture = RenderFrame(frameWith(index, static_cast<std::uint8_t>(value)));
+    const QImage picture = ToQImage(RenderFrame(frameWith(index, static_cast<std::uint8_t>(value))));
     QCOMPARE(picture.size(), QSize(360, 240));
     int whites = 0;
     for (int i = 0; i < 8; ++i) {
@@ -210,9 +228,9 @@ void TestFrameText::renderEdges()
 void TestFrameText::renderAllWhiteAndAllBlack()
 {
     MonoFrame frame;
-    QImage black = RenderFrame(frame);
+    QImage black = ToQImage(RenderFrame(frame));
     frame.bytes.fill(0xFF);
-    QImage white = RenderFrame(frame);
+    QImage white = ToQImage(RenderFrame(frame));
     QImage expectedBlack(360, 240, QImage::Format_RGB32);
     expectedBlack.fill(0xFF000000u);
     QImage expectedWhite(360, 240, QImage::Format_RGB32);

@@ -1,6 +1,9 @@
+#include "core_printing.h"
 #include "exif_orientation.h"
 #include "hostile_pictures.h"
 #include "picture_file.h"
+#include "picture_limits.h"
+#include "qt_bridge.h"
 #include "test_pictures.h"
 
 #include <QBuffer>
@@ -26,6 +29,27 @@ double meanDifference(const QImage& a, const QImage& b)
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * x.width() * x.height());
+}
+
+PictureReadResult read(const QByteArray& bytes)
+{
+    return ReadPicture(BytesOf(bytes));
+}
+
+PictureReadResult readFile(const QString& path)
+{
+    return ReadPictureFile(LocalPath(path));
+}
+
+// A picture's pixels as Qt's readers give them, to compare with theirs.
+QImage pixelsOf(const SourcePicture& picture)
+{
+    return ToQImage(*picture.pixels, QImage::Format_ARGB32_Premultiplied);
+}
+
+QSize qsize(Size size)
+{
+    return {size.width, size.height};
 }
 
 } // namespace
@@ -74,15 +98,15 @@ void TestPictureFile::contentDecidesTheFormat()
     for (const char* name : {"picture.png", "picture.jpg"}) {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
         QVERIFY(testpictures::WriteFile(path, bytes));
-        const PictureReadResult r = ReadPictureFile(path);
+        const PictureReadResult r = readFile(path);
         QCOMPARE(r.picture.has_value(), reads);
         if (reads) {
-            QCOMPARE(r.picture->size, QSize(40, 30));
+            QCOMPARE(qsize(r.picture->size), QSize(40, 30));
             // JPEG blurs the colour edges a little.
-            const double difference = meanDifference(r.picture->pixels, testpictures::Quadrants({40, 30}));
+            const double difference = meanDifference(pixelsOf(*r.picture), testpictures::Quadrants({40, 30}));
             QVERIFY2(difference < 8, qPrintable(QString::number(difference)));
         } else {
-            QVERIFY(!r.error.isEmpty());
+            QVERIFY(!r.error.empty());
         }
     }
 }
@@ -99,11 +123,11 @@ void TestPictureFile::orientationIsApplied()
     QFETCH(int, orientation);
     const QByteArray jpeg = testpictures::WithExifOrientation(
         testpictures::Encode(testpictures::Quadrants({64, 48}), "JPEG", 95), orientation);
-    const PictureReadResult r = ReadPicture(jpeg);
+    const PictureReadResult r = read(jpeg);
     QVERIFY(r.picture);
-    const QSize upright = SwapsAxes(orientation) ? QSize(48, 64) : QSize(64, 48);
-    QCOMPARE(r.picture->size, upright);
-    QCOMPARE(r.picture->pixels.size(), upright);
+    const QSize upright = SwapsAxes(Orientation(orientation)) ? QSize(48, 64) : QSize(64, 48);
+    QCOMPARE(qsize(r.picture->size), upright);
+    QCOMPARE(pixelsOf(*r.picture).size(), upright);
 
     // Qt's own reader, which applies the same tag, is the reference.
     QByteArray copy = jpeg;
@@ -112,7 +136,7 @@ void TestPictureFile::orientationIsApplied()
     reference.setAutoTransform(true);
     const QImage expected = reference.read();
     QCOMPARE(expected.size(), upright);
-    QVERIFY2(meanDifference(r.picture->pixels, expected) < 2, "the picture is not upright");
+    QVERIFY2(meanDifference(pixelsOf(*r.picture), expected) < 2, "the picture is not upright");
 }
 
 void TestPictureFile::largePhotosAreReducedButKeepTheirSize_data()
@@ -131,19 +155,20 @@ void TestPictureFile::largePhotosAreReducedButKeepTheirSize()
     QFETCH(int, orientation);
     const QByteArray jpeg = testpictures::WithExifOrientation(
         testpictures::Encode(testpictures::Solid(size, QColor(200, 30, 30)), "JPEG", 80), orientation);
-    const PictureReadResult r = ReadPicture(jpeg);
-    QVERIFY2(r.picture, qPrintable(r.error));
-    const QSize upright = SwapsAxes(orientation) ? size.transposed() : size;
-    QCOMPARE(r.picture->size, upright);
-    const QSize pixels = r.picture->pixels.size();
-    const QSize needed = LargestPlacement(upright);
-    QVERIFY(pixels.width() >= needed.width() && pixels.height() >= needed.height());
+    const PictureReadResult r = read(jpeg);
+    QVERIFY2(r.picture, r.error.c_str());
+    const QSize upright = SwapsAxes(Orientation(orientation)) ? size.transposed() : size;
+    QCOMPARE(qsize(r.picture->size), upright);
+    const QSize pixels = pixelsOf(*r.picture).size();
+    // Reduced to the largest placement, or kept when smaller.
+    const QSize needed = qsize(LargestPlacement({upright.width(), upright.height()}));
+    QCOMPARE(pixels, needed);
     QVERIFY(pixels.width() <= upright.width() && pixels.height() <= upright.height());
     if (upright.width() > 2 * 360 * 8)
         QVERIFY(pixels.width() * 4 <= upright.width());
     if (size == QSize(300, 200))
         QCOMPARE(pixels, size);
-    const QRgb middle = r.picture->pixels.pixel(pixels.width() / 2, pixels.height() / 2);
+    const QRgb middle = pixelsOf(*r.picture).pixel(pixels.width() / 2, pixels.height() / 2);
     QVERIFY(qAbs(qRed(middle) - 200) < 6 && qAbs(qGreen(middle) - 30) < 6);
 }
 
@@ -164,21 +189,21 @@ void TestPictureFile::damagedDataIsRefused_data()
 void TestPictureFile::damagedDataIsRefused()
 {
     QFETCH(QByteArray, bytes);
-    const PictureReadResult r = ReadPicture(bytes);
+    const PictureReadResult r = read(bytes);
     QVERIFY(!r.picture);
-    QVERIFY(r.error.startsWith(u"is damaged"));
+    QVERIFY(r.error.starts_with("is damaged"));
 }
 
 void TestPictureFile::filesThatAreNotPictures()
 {
-    const PictureReadResult missing = ReadPictureFile(m_dir.filePath(QStringLiteral("missing.png")));
+    const PictureReadResult missing = readFile(m_dir.filePath(QStringLiteral("missing.png")));
     QVERIFY(!missing.picture);
-    QVERIFY(missing.error.contains(u"No such file"));
+    QVERIFY(missing.error.find("No such file") != std::string::npos);
 
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("x.png")));
-    const PictureReadResult folder = ReadPictureFile(m_dir.filePath(QStringLiteral("x.png")));
+    const PictureReadResult folder = readFile(m_dir.filePath(QStringLiteral("x.png")));
     QVERIFY(!folder.picture);
-    QVERIFY(folder.error.contains(u"folder"));
+    QVERIFY(folder.error.find("folder") != std::string::npos);
 }
 
 void TestPictureFile::unusualPicturesDecodeToTheirPixels()
@@ -188,19 +213,19 @@ void TestPictureFile::unusualPicturesDecodeToTheirPixels()
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < 23; ++x)
             rgb.append(char(x * 11)).append(char(y * 13)).append(char((x * y) & 0xFF));
-    const PictureReadResult interlaced = ReadPicture(hostile::Png({23, 19}, 8, 2, rgb, true));
+    const PictureReadResult interlaced = read(hostile::Png({23, 19}, 8, 2, rgb, true));
     QVERIFY(interlaced.picture);
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < 23; ++x)
-            QCOMPARE(interlaced.picture->pixels.pixel(x, y), qRgb(x * 11, y * 13, (x * y) & 0xFF));
+            QCOMPARE(pixelsOf(*interlaced.picture).pixel(x, y), qRgb(x * 11, y * 13, (x * y) & 0xFF));
 
     // Grey with alpha: grey g at alpha a.
     QByteArray greyAlpha;
     for (int x = 0; x < 4; ++x)
         greyAlpha.append(char(200)).append(char(x * 85));
-    const PictureReadResult ga = ReadPicture(hostile::Png({4, 1}, 8, 4, greyAlpha));
+    const PictureReadResult ga = read(hostile::Png({4, 1}, 8, 4, greyAlpha));
     QVERIFY(ga.picture);
-    const QImage gaPixels = ga.picture->pixels.convertToFormat(QImage::Format_ARGB32);
+    const QImage gaPixels = pixelsOf(*ga.picture).convertToFormat(QImage::Format_ARGB32);
     for (int x = 0; x < 4; ++x) {
         QCOMPARE(qAlpha(gaPixels.pixel(x, 0)), x * 85);
         if (x > 0)
@@ -210,28 +235,28 @@ void TestPictureFile::unusualPicturesDecodeToTheirPixels()
     // 16 bits a channel: 40000, 20000, 60000 of 65535.
     QImage deep(6, 4, QImage::Format_RGBA64);
     deep.fill(QColor::fromRgba64(40000, 20000, 60000, 65535));
-    const PictureReadResult sixteen = ReadPicture(testpictures::Encode(deep, "PNG"));
+    const PictureReadResult sixteen = read(testpictures::Encode(deep, "PNG"));
     QVERIFY(sixteen.picture);
-    QCOMPARE(sixteen.picture->pixels.pixel(3, 2), qRgb(156, 78, 233));
+    QCOMPARE(pixelsOf(*sixteen.picture).pixel(3, 2), qRgb(156, 78, 233));
 
     // CMYK, against Qt's own JPEG reader.
     QByteArray cmyk = hostile::CmykJpeg({48, 32});
-    const PictureReadResult ours = ReadPicture(cmyk);
+    const PictureReadResult ours = read(cmyk);
     QVERIFY(ours.picture);
     QBuffer buffer(&cmyk);
     const QImage reference = QImageReader(&buffer, "jpeg").read();
     QCOMPARE(reference.size(), QSize(48, 32));
-    QVERIFY(meanDifference(ours.picture->pixels, reference) < 2);
+    QVERIFY(meanDifference(pixelsOf(*ours.picture), reference) < 2);
 }
 
 void TestPictureFile::largePngsAreReducedButKeepTheirSize()
 {
-    const PictureReadResult r = ReadPicture(testpictures::Encode(testpictures::Quadrants({2400, 1600}), "PNG"));
+    const PictureReadResult r = read(testpictures::Encode(testpictures::Quadrants({2400, 1600}), "PNG"));
     QVERIFY(r.picture);
-    QCOMPARE(r.picture->size, QSize(2400, 1600));
-    QCOMPARE(r.picture->pixels.size(), LargestPlacement({2400, 1600}));
-    QCOMPARE(r.picture->pixels.size(), QSize(720, 480));
-    QCOMPARE(r.picture->pixels.pixel(100, 100), qRgb(255, 0, 0));
+    QCOMPARE(qsize(r.picture->size), QSize(2400, 1600));
+    QCOMPARE(pixelsOf(*r.picture).size(), qsize(LargestPlacement({2400, 1600})));
+    QCOMPARE(pixelsOf(*r.picture).size(), QSize(720, 480));
+    QCOMPARE(pixelsOf(*r.picture).pixel(100, 100), qRgb(255, 0, 0));
 }
 
 void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem_data()
@@ -294,9 +319,9 @@ void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem()
     QImage reference = QImageReader(&buffer, "png").read();
     QVERIFY(!reference.isNull());
     reference.convertTo(reference.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    const PictureReadResult ours = ReadPicture(png);
-    QVERIFY2(ours.picture, qPrintable(ours.error));
-    const QImage pixels = ours.picture->pixels.convertToFormat(reference.format());
+    const PictureReadResult ours = read(png);
+    QVERIFY2(ours.picture, ours.error.c_str());
+    const QImage pixels = pixelsOf(*ours.picture).convertToFormat(reference.format());
     QCOMPARE(pixels.size(), reference.size());
     for (int y = 0; y < pixels.height(); ++y)
         for (int x = 0; x < pixels.width(); ++x)

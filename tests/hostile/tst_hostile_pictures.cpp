@@ -1,7 +1,9 @@
 // Damaged, extreme and mislabelled pictures, through monoslate-cli and
 // through real drops on the window: each converts or is refused cleanly.
 #include "hostile_pictures.h"
+#include "core_printing.h"
 #include "picture_file.h"
+#include "qt_bridge.h"
 #include "window_fixture.h"
 
 #include <QComboBox>
@@ -36,8 +38,8 @@ private slots:
     void throughTheCli();
     void throughTheWindow_data();
     void throughTheWindow();
-    void qtsAllocationLimitDoesNotLiftOurs_data();
-    void qtsAllocationLimitDoesNotLiftOurs();
+    void theEnvironmentDoesNotLiftTheLimits_data();
+    void theEnvironmentDoesNotLiftTheLimits();
     void tooManyScansAreRefusedByTheirNumber();
 
 private:
@@ -118,23 +120,23 @@ void TestHostilePictures::throughTheWindow()
     if (converts) {
         QCOMPARE(w->state().Images.size(), 5);
         QCOMPARE(w->imageSelector()->currentText(), QStringLiteral("Image_5"));
-        QVERIFY(w->state().LastPicture->pixels.cacheKey() != before.lastPicture);
+        QVERIFY(quintptr(w->state().LastPicture->pixels.get()) != before.lastPicture);
     } else {
         QVERIFY(w.snapshot() == before);
     }
     QVERIFY(w.messages.isEmpty());
 }
 
-void TestHostilePictures::qtsAllocationLimitDoesNotLiftOurs_data()
+void TestHostilePictures::theEnvironmentDoesNotLiftTheLimits_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cause");
     QTest::newRow("beyond the pixel ceiling") << "claims-65535x65535.png" << "is too large (65535 × 65535 pixels)";
-    QTest::newRow("beyond the decode budget")
-        << "8000x5000.png" << "is too large to decode (8000 × 5000 pixels at 4 bytes a pixel)";
+    QTest::newRow("interlaced, beyond the decode budget")
+        << "interlaced-8000x5000.png" << "is too large to decode (8000 × 5000 pixels, interlaced, at 4 bytes a pixel)";
 }
 
-void TestHostilePictures::qtsAllocationLimitDoesNotLiftOurs()
+void TestHostilePictures::theEnvironmentDoesNotLiftTheLimits()
 {
     QFETCH(QString, name);
     QFETCH(QString, cause);
@@ -153,9 +155,9 @@ void TestHostilePictures::tooManyScansAreRefusedByTheirNumber()
     int scans = 0;
     const QByteArray jpeg = hostile::ProgressiveJpegWithManyScans({64, 48}, &scans);
     QVERIFY(scans > 2000);
-    const PictureReadResult r = ReadPicture(jpeg);
+    const PictureReadResult r = ReadPicture(BytesOf(jpeg));
     QVERIFY(!r.picture);
-    QCOMPARE(r.error, QStringLiteral("is damaged: more than 256 scans"));
+    QCOMPARE(r.error, std::string("is damaged: more than 256 scans"));
 }
 
 QTEST_MAIN(TestHostilePictures)

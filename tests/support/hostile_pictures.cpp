@@ -176,9 +176,9 @@ QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows,
            + chunk("IEND", {});
 }
 
-QByteArray PngHeaderOnly(QSize claimed, int bitDepth, int colourType)
+QByteArray PngHeaderOnly(QSize claimed, int bitDepth, int colourType, bool interlaced)
 {
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr(claimed, bitDepth, colourType, false))
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr(claimed, bitDepth, colourType, interlaced))
            + chunk("IDAT", zlib(QByteArray(64, 0))) + chunk("IEND", {});
 }
 
@@ -274,8 +274,10 @@ QList<Case> Cases()
     cases << Case{QStringLiteral("corrupt-huffman.jpg"), JpegWithCorruptHuffmanTable(jpeg)};
     // A header without its rows, at 16 bits a channel.
     cases << Case{QStringLiteral("16-bit-6000x3000.png"), PngHeaderOnly({6000, 3000}, 16, 6)};
-    // Within the pixel ceiling, but 160 MB once decoded.
+    // Within the pixel ceiling, without its rows.
     cases << Case{QStringLiteral("8000x5000.png"), PngHeaderOnly({8000, 5000})};
+    // Interlaced, so gathered whole before it is reduced: 160 MB.
+    cases << Case{QStringLiteral("interlaced-8000x5000.png"), PngHeaderOnly({8000, 5000}, 8, 2, true)};
     {
         // Text chunks whose lengths lie: a decoder that reads a chunk into
         // memory before checking it allocates what they claim.

@@ -17,7 +17,7 @@ QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows,
 QByteArray Chunk(const char* type, const QByteArray& data);
 
 // A PNG whose header claims a size its data does not have.
-QByteArray PngHeaderOnly(QSize claimed, int bitDepth = 8, int colourType = 2);
+QByteArray PngHeaderOnly(QSize claimed, int bitDepth = 8, int colourType = 2, bool interlaced = false);
 
 // JPEGs through libjpeg: CMYK, and progressive with one scan per
 // coefficient band and bit (about two thousand scans).

@@ -1,5 +1,7 @@
 #include "test_pictures.h"
 
+#include "qt_bridge.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -42,6 +44,11 @@ QImage Quadrants(QSize size)
         }
     }
     return image;
+}
+
+monoslate::SourcePicture Source(const QImage& image)
+{
+    return monoslate::SourcePicture(monoslate::ToPicture(image));
 }
 
 QByteArray Encode(const QImage& image, const char* format, int quality)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "source_picture.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -17,6 +19,9 @@ QImage Noise(QSize size, quint32 seed);
 // A picture with four quadrants of different colours (red, green, blue,
 // white from top-left, clockwise), so any rotation or mirroring shows.
 QImage Quadrants(QSize size);
+
+// A picture made here, as the core takes it.
+monoslate::SourcePicture Source(const QImage& image);
 
 // Encodes a picture ("PNG", "JPEG", "BMP") in memory.
 QByteArray Encode(const QImage& image, const char* format, int quality = -1);

@@ -52,7 +52,7 @@ WindowFixture::Snapshot WindowFixture::snapshot()
     s.selected = w.imageSelector()->currentIndex();
     s.code = w.taData()->toPlainText();
     s.canvas = w.canvasPicture();
-    s.lastPicture = w.state().LastPicture ? w.state().LastPicture->pixels.cacheKey() : 0;
+    s.lastPicture = w.state().LastPicture ? quintptr(w.state().LastPicture->pixels.get()) : 0;
     return s;
 }
 

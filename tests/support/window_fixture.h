@@ -47,7 +47,7 @@ public:
         int selected = -1;
         QString code;
         QImage canvas;
-        qint64 lastPicture = 0; // the picture's cache key; 0 for none
+        quintptr lastPicture = 0; // the picture's pixels; 0 for none
         bool operator==(const Snapshot&) const = default;
     };
     Snapshot snapshot();

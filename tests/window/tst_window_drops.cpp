@@ -1,4 +1,7 @@
 #include "code_text.h"
+#include "core_printing.h"
+#include "core_reference.h"
+#include "qt_bridge.h"
 #include "conversion.h"
 #include "format_contents.h"
 #include "picture_file.h"
@@ -33,9 +36,9 @@ QStringList logOf(const Window1& w)
     return rows;
 }
 
-ConversionResult expectedConversion(const QString& file, ConversionSettings settings = {})
+ConversionResult expectedConversion(const QString& file, ConversionSettings settings = reference::Settings())
 {
-    return ConvertPicture(*ReadPictureFile(file).picture, settings);
+    return reference::ConvertFile(file, settings);
 }
 
 std::unique_ptr<QMimeData> files(const QStringList& paths)
@@ -148,12 +151,12 @@ void TestWindowDrops::fileDropsAddImages()
     QCOMPARE(w.imageSelector()->count(), 4);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     const ConversionResult expected = expectedConversion(path("720x480.png"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
-    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
-    QCOMPARE(logOf(w), expected.logRows);
-    QCOMPARE(w.canvasPicture(), expected.workingFrame);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(logOf(w), reference::LogRows(expected));
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
     QVERIFY(w.state().LastPicture);
-    QCOMPARE(w.state().LastPicture->size, QSize(720, 480));
+    QCOMPARE(w.state().LastPicture->size, (Size{720, 480}));
     QVERIFY(!w.state().IsDrop);
     QVERIFY(w.state().RefreshTaData);
     QVERIFY(m_w->messages.isEmpty());
@@ -161,7 +164,7 @@ void TestWindowDrops::fileDropsAddImages()
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
     QCOMPARE(w.state().Images.size(), 5);
-    QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
+    QCOMPARE(w.state().LastPicture->size, (Size{180, 120}));
 }
 
 void TestWindowDrops::examples_data()
@@ -174,11 +177,11 @@ void TestWindowDrops::examples_data()
     const ConversionResult r720 = expectedConversion(p720);
     const ConversionResult r180 = expectedConversion(p180);
     QTest::newRow("720x480: the frame alone")
-        << p720 << FormatContents(r720.frameByteList, u"Image_4", 10800) << qint64(10799);
+        << p720 << reference::Declaration(reference::FrameList(r720), QStringLiteral("Image_4"), 10800) << qint64(10799);
     QTest::newRow("180x120: frame and partial block")
         << p180
-        << FormatContents(r180.frameByteList, u"Image_4", 10800) + QStringLiteral("\n")
-               + FormatContents(*r180.partialByteList, u"Partial_Image_4", 2700)
+        << reference::Declaration(reference::FrameList(r180), QStringLiteral("Image_4"), 10800) + QStringLiteral("\n")
+               + reference::Declaration(reference::PartialList(r180), QStringLiteral("Partial_Image_4"), 2700)
                + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
                                 "uint16_t Image_4_Partial_height = 120;\n"
                                 "uint16_t Image_4_Partial_length = 2700;\n")
@@ -202,18 +205,18 @@ void TestWindowDrops::pictureDataAddsAnImage()
     w.imageSelector()->setCurrentIndex(0);
     const QImage dropped = testpictures::Noise({360, 240}, 9);
     QVERIFY(m_w->drop(*picture(dropped)));
-    const ConversionResult expected = ConvertPicture(dropped, {});
+    const ConversionResult expected = reference::Convert(dropped);
     QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
-    QCOMPARE(w.canvasPicture(), expected.workingFrame);
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
     QVERIFY(w.state().LastPicture);
 
     w.SliderBW()->setValue(150);
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
-             ConvertPicture(dropped, {150, 100, false, 0}).frameByteList);
+             reference::FrameList(reference::Convert(dropped, reference::Settings(150))));
     QCOMPARE(w.state().Images.size(), 4);
 }
 
@@ -234,7 +237,7 @@ void TestWindowDrops::textIsStampedAsANewImage()
     QVERIFY(w.state().Images.value(QStringLiteral("Image_5"), QString())
             != w.state().Images.value(QStringLiteral("Image_4"), QString()));
     // The file's picture stays as it was read, without the text.
-    QCOMPARE(w.state().LastPicture->pixels.convertToFormat(QImage::Format_RGB32), testpictures::Solid({360, 240}, Qt::white));
+    QCOMPARE(ToQImage(*w.state().LastPicture->pixels), testpictures::Solid({360, 240}, Qt::white));
 
     // A second stamp goes onto the first one's result, as its own image.
     QVERIFY(m_w->drop(*text(QStringLiteral("World")), QPoint(100, 150)));
@@ -312,7 +315,7 @@ void TestWindowDrops::textDropKeepsTheFrameSize()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
-             expectedConversion(path("180x120.png"), {120, zoom, centre, 0}).frameByteList);
+             reference::FrameList(expectedConversion(path("180x120.png"), reference::Settings(120, zoom, centre, 0))));
 }
 
 void TestWindowDrops::dropsAnswerCopy_data()
@@ -401,7 +404,7 @@ void TestWindowDrops::pictureFilesDropAnywhereInTheWindow()
 
     const ConversionResult expected = expectedConversion(path("720x480.png"));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
     QVERIFY(!w.taData()->toPlainText().contains(u"file:"));
     QVERIFY(m_w->messages.isEmpty());
     if (target == u"note")
@@ -419,7 +422,7 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
 {
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("180x120.png"), path("720x480.png"), path("white.png")})));
-    QCOMPARE(w.state().LastPicture->size, QSize(180, 120)); // the first of three
+    QCOMPARE(w.state().LastPicture->size, (Size{180, 120})); // the first of three
     QCOMPARE(w.state().Images.size(), 4);
 
     // Text and picture data: a text drop, which adds an image.
@@ -434,14 +437,14 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     exported->setUrls({QUrl::fromLocalFile(path("720x480.png"))});
     QVERIFY(m_w->drop(*exported));
     QCOMPARE(w.state().Images.size(), 6);
-    QCOMPARE(w.state().LastPicture->size, QSize(360, 240));
+    QCOMPARE(w.state().LastPicture->size, (Size{360, 240}));
 
     // A file manager's drag names its files as text too; it is a file drop.
     auto fromFileManager = files({path("720x480.png")});
     fromFileManager->setText(path("720x480.png"));
     QVERIFY(m_w->drop(*fromFileManager));
     QCOMPARE(w.state().Images.size(), 7);
-    QCOMPARE(w.state().LastPicture->size, QSize(720, 480));
+    QCOMPARE(w.state().LastPicture->size, (Size{720, 480}));
 
     // ... also as percent-encoded URIs, for names with spaces.
     QVERIFY(QFile::copy(path("180x120.png"), path("Screenshot from today.png")));
@@ -450,7 +453,7 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     QVERIFY(encoded->text().contains(u"%20"));
     QVERIFY(m_w->drop(*encoded));
     QCOMPARE(w.state().Images.size(), 8);
-    QCOMPARE(w.state().LastPicture->size, QSize(180, 120));
+    QCOMPARE(w.state().LastPicture->size, (Size{180, 120}));
 }
 
 void TestWindowDrops::refusedDropsChangeNothing_data()
@@ -472,7 +475,7 @@ void TestWindowDrops::refusedDropsChangeNothing()
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
     const WindowFixture::Snapshot before = m_w->snapshot();
-    const QSize lastSize = w.state().LastPicture->size;
+    const Size lastSize = w.state().LastPicture->size;
     QCOMPARE(m_w->drop(*files({path(file)})), entersTheCanvas);
     QVERIFY(m_w->snapshot() == before);
     QCOMPARE(w.state().LastPicture->size, lastSize);
@@ -512,12 +515,12 @@ void TestWindowDrops::optionsReconvertTheLastFile()
         QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
     else
         clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
-    const ConversionResult expected = expectedConversion(path("180x120.png"), {threshold, zoom, centre, background});
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    const ConversionResult expected = expectedConversion(path("180x120.png"), reference::Settings(threshold, zoom, centre, background));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
-    QCOMPARE(w.taData()->toPlainText(), CodeAreaText(expected, u"Image_4"));
-    QCOMPARE(w.canvasPicture(), expected.workingFrame);
-    QCOMPARE(logOf(w), expected.logRows);
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    QCOMPARE(logOf(w), reference::LogRows(expected));
     QCOMPARE(w.imageSelector()->count(), 4);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
 }
@@ -544,9 +547,9 @@ void TestWindowDrops::optionsAfterATextDropLeaveTheStamp()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
     const QString stamp = w.state().Images.value(QStringLiteral("Image_5"), QString());
     w.SliderZoom()->setValue(110);
-    const ConversionResult expected = expectedConversion(path("white.png"), {96, 110, false, 0});
+    const ConversionResult expected = expectedConversion(path("white.png"), reference::Settings(96, 110, false, 0));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), expected.frameByteList);
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
     QCOMPARE(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)), 0);
 }
@@ -598,7 +601,7 @@ void TestWindowDrops::theOrderOfChangesDoesNotMatter()
     Window1::Buttons(w.rbBGColour())->button(0)->setChecked(true);
     const QString second = setAll({"background", "centre", "zoom", "threshold"});
     QCOMPARE(second, first);
-    QCOMPARE(first, CodeAreaText(expectedConversion(path("photo.JPG"), {120, 70, true, 1}), u"Image_4"));
+    QCOMPARE(first, reference::CodeText(expectedConversion(path("photo.JPG"), reference::Settings(120, 70, true, 1)), QStringLiteral("Image_4")));
 }
 
 void TestWindowDrops::windowAndCliWriteTheSameText_data()

@@ -1,4 +1,7 @@
 #include "byte_list.h"
+#include "core_printing.h"
+#include "core_reference.h"
+#include "qt_bridge.h"
 #include "code_text.h"
 #include "conversion.h"
 #include "format_contents.h"
@@ -25,7 +28,7 @@ namespace {
 
 QImage renderedSample(int number)
 {
-    return RenderFrame(*ParseFrameText(SampleFrameText(number)).frame);
+    return reference::Rendered(SampleFrameText(number));
 }
 
 QString someFrameList(std::uint8_t seed)
@@ -33,7 +36,7 @@ QString someFrameList(std::uint8_t seed)
     std::vector<std::uint8_t> bytes(10800);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(i * seed);
-    return ByteList(bytes);
+    return reference::ByteList(bytes);
 }
 
 } // namespace
@@ -91,12 +94,12 @@ void TestWindowLibrary::samplesAreCardsInTheSampleLayout()
     QCOMPARE(lines.size(), 675);
     for (const QString& l : lines)
         QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
-    const ParsedFrame parsed = ParseFrameText(text);
+    const ParsedFrame parsed = ParseFrameText(ToUtf8(text));
     QVERIFY(parsed.frame);
 
     // A black-on-white card: a rule a few pixels thick across nearly the
     // whole width under a headword, glosses below it, a blank lower part.
-    const QImage card = RenderFrame(*parsed.frame);
+    const QImage card = reference::Rendered(*parsed.frame);
     auto blackIn = [&](int y, int from, int to) {
         int n = 0;
         for (int x = from; x < to; ++x)
@@ -173,9 +176,9 @@ void TestWindowLibrary::pastingAFrameWithNoRowSelected()
     QApplication::clipboard()->setText(list);
     w.taData()->setFocus();
     QTest::keySequence(w.taData(), QKeySequence::Paste);
-    QCOMPARE(w.taData()->toPlainText(), FormatContents(list, u"", 10800));
+    QCOMPARE(w.taData()->toPlainText(), reference::Declaration(list, QString(), 10800));
     QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char g[10800] = {\n  0x00,0x03,"));
-    QCOMPARE(w.canvasPicture(), RenderFrame(*ParseFrameText(list).frame));
+    QCOMPARE(w.canvasPicture(), reference::Rendered(list));
     QVERIFY(m_w->messages.isEmpty());
     QCOMPARE(w.state().Images.size(), 3);
 }
@@ -246,7 +249,7 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable_data()
     QString frames;
     while (frames.size() < 5'000'000)
         frames += SampleFrameText(1) + QStringLiteral(",\n");
-    QTest::newRow("5 MB of frame text") << frames << int(CountTokens(frames));
+    QTest::newRow("5 MB of frame text") << frames << reference::TokensIn(frames);
 }
 
 void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
@@ -262,7 +265,7 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     w.taData()->setFocus();
     w.EditSelectAll()->trigger();
     QTest::keySequence(w.taData(), QKeySequence::Paste);
-    QCOMPARE(m_w->messages, QStringList{ByteCountMessage(tokens)});
+    QCOMPARE(m_w->messages, QStringList{reference::ByteCountMessage(tokens)});
     QVERIFY(w.taData()->toPlainText() == text);
     QCOMPARE(w.canvasPicture(), card);
     // A line that long is wrapped anywhere, which Qt lays out and paints in
@@ -273,7 +276,7 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     // Still usable: choosing an image shows it at once.
     w.imageSelector()->setCurrentIndex(0);
     QCOMPARE(w.canvasPicture(), renderedSample(1));
-    QVERIFY(w.taData()->toPlainText() == FormatContents(SampleFrameText(1).trimmed(), u"Image1", 10800));
+    QVERIFY(w.taData()->toPlainText() == reference::Declaration(SampleFrameText(1).trimmed(), QStringLiteral("Image1"), 10800));
     QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WordWrap);
 }
 
@@ -288,7 +291,7 @@ void TestWindowLibrary::codeAreaEdits_data()
     QTest::addColumn<QStringList>("messages");
 
     const auto sampleBytes = [](int number) {
-        const MonoFrame f = *ParseFrameText(SampleFrameText(number)).frame;
+        const MonoFrame f = reference::FrameOf(SampleFrameText(number));
         return QByteArray(reinterpret_cast<const char*>(f.bytes.data()), kFrameBytes);
     };
     QByteArray typedF0 = sampleBytes(1);
@@ -300,21 +303,21 @@ void TestWindowLibrary::codeAreaEdits_data()
     QTest::newRow("replace one item by typing")
         << "replace" << QString() << QString() << replaced << 1 << QStringList();
 
-    const QString ownDeclaration = FormatContents(SampleFrameText(2).trimmed(), u"Image2", 10800);
+    const QString ownDeclaration = reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800);
     QTest::newRow("paste the program's own declaration")
         << "paste" << ownDeclaration << ownDeclaration << sampleBytes(2) << 1 << QStringList();
 
-    const ConversionResult small = ConvertPicture(testpictures::Noise({180, 120}, 6), {});
-    const QString fullOutput = CodeAreaText(small, u"Image_4");
+    const ConversionResult small = reference::Convert(testpictures::Noise({180, 120}, 6));
+    const QString fullOutput = reference::CodeText(small, QStringLiteral("Image_4"));
     QVERIFY(fullOutput.contains(u"gPartial_Image_4[2700]"));
     QTest::newRow("paste its full output with the partial block")
         << "paste" << fullOutput << fullOutput
         << QByteArray(reinterpret_cast<const char*>(small.frame.bytes.data()), kFrameBytes) << 1 << QStringList();
 
     const QString list = someFrameList(3);
-    const MonoFrame listFrame = *ParseFrameText(list).frame;
+    const MonoFrame listFrame = reference::FrameOf(list);
     QTest::newRow("paste a bare byte list")
-        << "paste" << list << FormatContents(list, u"Image1", 10800)
+        << "paste" << list << reference::Declaration(list, QStringLiteral("Image1"), 10800)
         << QByteArray(reinterpret_cast<const char*>(listFrame.bytes.data()), kFrameBytes) << 1 << QStringList();
 
     const QString wrong = someFrameList(4) + QStringLiteral(",0x00");
@@ -371,9 +374,9 @@ void TestWindowLibrary::codeAreaEdits()
     // The canvas shows the frame the text holds.
     MonoFrame expected;
     std::copy(expectedFrame.begin(), expectedFrame.end(), expected.bytes.begin());
-    QCOMPARE(w.canvasPicture(), RenderFrame(expected));
+    QCOMPARE(w.canvasPicture(), reference::Rendered(expected));
     if (declarations == 1)
-        QCOMPARE(*ParseCodeText(text).frame, expected);
+        QCOMPARE(reference::FrameOf(text), expected);
     QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
 }
 
@@ -401,7 +404,7 @@ void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
     QTest::keyClick(code, Qt::Key_Backspace);
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
     QCOMPARE(w.canvasPicture(), card);
-    QCOMPARE(code->toPlainText(), FormatContents(SampleFrameText(2).trimmed(), u"Image2", 10800));
+    QCOMPARE(code->toPlainText(), reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800));
     QVERIFY(m_w->messages.isEmpty());
 }
 
@@ -425,7 +428,7 @@ void TestWindowLibrary::undoTakesBackAPasteWithItsDeclaration()
     QCOMPARE(code->toPlainText(), before);
     QCOMPARE(w.canvasPicture(), renderedSample(3));
     QTest::keySequence(code, QKeySequence::Redo);
-    QCOMPARE(code->toPlainText(), FormatContents(someFrameList(9), u"Image3", 10800));
+    QCOMPARE(code->toPlainText(), reference::Declaration(someFrameList(9), QStringLiteral("Image3"), 10800));
     QVERIFY(m_w->messages.isEmpty());
 }
 

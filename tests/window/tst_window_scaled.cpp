@@ -1,5 +1,5 @@
 // The window on a screen of scale 2 (QT_SCALE_FACTOR=2, set by CTest).
-#include "frame_text.h"
+#include "core_reference.h"
 #include "samples/sample_frames.h"
 #include "window_fixture.h"
 
@@ -22,7 +22,7 @@ void TestWindowScaled::previewIsDrawnWithSharpPixels()
     Window1& w = f.window();
     QCOMPARE(w.Canvas1()->devicePixelRatioF(), 2.0);
     w.imageSelector()->setCurrentIndex(0);
-    const QImage frame = RenderFrame(*ParseFrameText(SampleFrameText(1)).frame);
+    const QImage frame = reference::Rendered(SampleFrameText(1));
     QCOMPARE(w.canvasPicture(), frame);
 
     // Each frame pixel is two by two device pixels of its own colour: no

@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
         const QImage card = drawCard(kCards[i], cjk);
         const MonoFrame frame = frameOf(card);
         QFile out(QStringLiteral("%1/image%2.txt").arg(args[1]).arg(i + 1));
-        if (!out.open(QIODevice::WriteOnly) || out.write(SampleLayout(frame.bytes).toLatin1()) < 0) {
+        if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::fromStdString(SampleLayout(frame.bytes))) < 0) {
             std::fprintf(stderr, "make_samples: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }

@@ -1,13 +1,16 @@
-#include "png_raw.h"
+#include "png_decoder.h"
 
 #include "picture_limits.h"
+#include "resample.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <png.h>
@@ -20,8 +23,7 @@ namespace {
 // The ancillary chunks libpng knows and Monoslate does not use: treated as
 // unknown, which with PNG_HANDLE_CHUNK_NEVER skips them through a small
 // buffer, whatever length they claim. Kept: PLTE and tRNS, which give the
-// colours; bKGD, gAMA and the colour profiles are not applied, as Qt's own
-// reader does not apply them either.
+// colours. bKGD, gAMA and the colour profiles are not applied.
 constexpr png_byte kSkippedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
                                       "sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
 constexpr int kSkippedChunkCount = 18;
@@ -38,14 +40,16 @@ struct Decoding {
     std::jmp_buf jump{};
     char message[200] = {};
     // The input: bytes in memory, or a file read through `buffer`.
-    QByteArrayView bytes;
+    std::span<const std::uint8_t> bytes;
     int fd = -1;
     std::vector<png_byte> buffer;
-    qsizetype bufferAt = 0;
-    qsizetype bufferEnd = 0;
-    std::vector<png_byte> wide; // sixteen-bit rows before rounding
-    DecodedPng out;
-    QString refusal;
+    std::size_t bufferAt = 0;
+    std::size_t bufferEnd = 0;
+    std::vector<png_byte> rows;            // decoded samples: one row, or all of an interlaced picture
+    std::vector<std::uint32_t> pixels;     // one row as premultiplied pixels
+    std::unique_ptr<RowResampler> resampler;
+    Size size;
+    std::string refusal;
 };
 
 Decoding& decodingOf(png_structp png)
@@ -71,10 +75,10 @@ void readBytes(png_structp png, png_bytep out, png_size_t length)
 {
     Decoding& d = *static_cast<Decoding*>(png_get_io_ptr(png));
     if (d.fd < 0) {
-        if (static_cast<png_size_t>(d.bytes.size()) < length)
+        if (d.bytes.size() < length)
             endsEarly(png);
         std::memcpy(out, d.bytes.data(), length);
-        d.bytes = d.bytes.sliced(static_cast<qsizetype>(length));
+        d.bytes = d.bytes.subspan(length);
         return;
     }
     while (length > 0) {
@@ -88,35 +92,17 @@ void readBytes(png_structp png, png_bytep out, png_size_t length)
             if (n == 0)
                 endsEarly(png);
             d.bufferAt = 0;
-            d.bufferEnd = n;
+            d.bufferEnd = static_cast<std::size_t>(n);
         }
-        const png_size_t take = std::min<png_size_t>(length, static_cast<png_size_t>(d.bufferEnd - d.bufferAt));
+        const std::size_t take = std::min(length, d.bufferEnd - d.bufferAt);
         std::memcpy(out, d.buffer.data() + d.bufferAt, take);
-        d.bufferAt += static_cast<qsizetype>(take);
+        d.bufferAt += take;
         out += take;
         length -= take;
     }
 }
 
-// Sixteen-bit samples are rounded and premultiplied as Qt's reader did, so
-// that pictures read here keep the bytes they had.
-inline std::uint32_t sample16(const png_byte* bigEndian)
-{
-    return (std::uint32_t(bigEndian[0]) << 8) | bigEndian[1];
-}
-
-inline std::uint32_t to8(std::uint32_t x)
-{
-    return (x * 255 + 32767) / 65535;
-}
-
-inline std::uint32_t premultiplied16(std::uint32_t c, std::uint32_t a)
-{
-    const std::uint32_t t = c * a;
-    return (t + (t >> 16) + 0x8000) >> 16;
-}
-
-// Qt's premultiplication of one 0xAARRGGBB pixel.
+// Premultiplies an 8-bit pixel: each colour times alpha / 255, rounded.
 inline std::uint32_t premultiplied(std::uint32_t x)
 {
     const std::uint32_t a = x >> 24;
@@ -129,20 +115,46 @@ inline std::uint32_t premultiplied(std::uint32_t x)
     return g | t | (a << 24);
 }
 
-// Sixteen-bit BGRA rows (B, G, R, A samples, each big-endian) to pixels,
-// premultiplied at sixteen bits when the picture has transparency.
-void roundWideRow(const png_byte* in, std::uint32_t* out, int width, bool alpha)
+inline std::uint32_t sample16(const png_byte* bigEndian)
 {
-    for (int x = 0; x < width; ++x, in += 8) {
+    return (std::uint32_t(bigEndian[0]) << 8) | bigEndian[1];
+}
+
+// A sixteen-bit sample to eight bits, rounded.
+inline std::uint32_t to8(std::uint32_t x)
+{
+    return (x * 255 + 32767) / 65535;
+}
+
+// A colour times alpha / 65535, rounded.
+inline std::uint32_t premultiplied16(std::uint32_t c, std::uint32_t a)
+{
+    const std::uint32_t t = c * a;
+    return (t + (t >> 16) + 0x8000) >> 16;
+}
+
+// Decoded samples of one row, BGRA at 8 or 16 bits (big-endian), to pixels.
+void toPixels(const png_byte* in, bool wide, bool alpha, std::vector<std::uint32_t>& out)
+{
+    if (!wide) {
+        // BGRA bytes are 0xAARRGGBB read as 32-bit words on a little-endian
+        // machine.
+        std::memcpy(out.data(), in, out.size() * 4);
+        if (alpha)
+            std::transform(out.begin(), out.end(), out.begin(), premultiplied);
+        return;
+    }
+    for (std::uint32_t& p : out) {
         const std::uint32_t a = sample16(in + 6);
         auto c = [&](int at) { return to8(alpha ? premultiplied16(sample16(in + at), a) : sample16(in + at)); };
-        out[x] = (to8(a) << 24) | (c(4) << 16) | (c(2) << 8) | c(0);
+        p = (to8(a) << 24) | (c(4) << 16) | (c(2) << 8) | c(0);
+        in += 8;
     }
 }
 
-QString tooLarge(QSize s)
+std::string tooLarge(Size s)
 {
-    return QStringLiteral("is too large (%1 × %2 pixels)").arg(s.width()).arg(s.height());
+    return "is too large (" + std::to_string(s.width) + " × " + std::to_string(s.height) + " pixels)";
 }
 
 // Runs libpng. Returns false when it stopped on an error (d.message says
@@ -167,91 +179,78 @@ bool runDecoder(Decoding& d)
     png_set_chunk_cache_max(d.png, 8);
     png_read_info(d.png, d.info);
 
-    const QSize size(static_cast<int>(png_get_image_width(d.png, d.info)),
-                     static_cast<int>(png_get_image_height(d.png, d.info)));
-    if (ExceedsPictureCeiling(size)) {
-        d.refusal = tooLarge(size);
+    d.size = {static_cast<int>(png_get_image_width(d.png, d.info)), static_cast<int>(png_get_image_height(d.png, d.info))};
+    if (ExceedsPictureCeiling(d.size)) {
+        d.refusal = tooLarge(d.size);
         return false;
     }
     const bool wide = png_get_bit_depth(d.png, d.info) == 16;
     const bool interlaced = png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_NONE;
-    // An interlaced sixteen-bit picture is gathered at full depth before it
-    // is rounded: twelve bytes a pixel in all.
-    const qint64 bytesPerPixel = wide && interlaced ? 12 : 4;
-    if (static_cast<qint64>(size.width()) * size.height() * bytesPerPixel > kMaxPngDecodeBytes) {
-        d.refusal = QStringLiteral("is too large to decode (%1 × %2 pixels at %3 bytes a pixel)")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(bytesPerPixel);
+    const std::int64_t bytesPerPixel = wide ? 8 : 4;
+    if (interlaced && std::int64_t(d.size.width) * d.size.height * bytesPerPixel > kMaxInterlacedPngBytes) {
+        d.refusal = "is too large to decode (" + std::to_string(d.size.width) + " × " + std::to_string(d.size.height)
+                    + " pixels, interlaced, at " + std::to_string(bytesPerPixel) + " bytes a pixel)";
         return false;
     }
 
     png_set_expand(d.png); // palettes, low-depth grey and tRNS to full samples
     png_set_gray_to_rgb(d.png);
     png_set_bgr(d.png);
-    const int colourType = png_get_color_type(d.png, d.info);
-    d.out.alpha = (colourType & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
-    if (!d.out.alpha)
+    const bool alpha = (png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
+    if (!alpha)
         png_set_filler(d.png, wide ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
 
-    d.out.size = size;
-    const std::size_t stride = 4 * static_cast<std::size_t>(size.width());
-    const auto rows = static_cast<std::size_t>(size.height());
-    d.out.pixels.reset(static_cast<unsigned char*>(std::malloc(std::max<std::size_t>(1, stride * rows))));
-    if (!d.out.pixels)
-        png_error(d.png, "out of memory");
-    auto pixelRow = [&](std::size_t y) { return reinterpret_cast<std::uint32_t*>(d.out.pixels.get() + stride * y); };
-    if (!wide) {
-        for (int pass = 0; pass < passes; ++pass)
-            for (std::size_t y = 0; y < rows; ++y)
-                png_read_row(d.png, reinterpret_cast<png_bytep>(pixelRow(y)), nullptr);
-    } else if (!interlaced) {
-        d.wide.resize(2 * stride);
-        for (std::size_t y = 0; y < rows; ++y) {
-            png_read_row(d.png, d.wide.data(), nullptr);
-            roundWideRow(d.wide.data(), pixelRow(y), size.width(), d.out.alpha);
+    const auto width = static_cast<std::size_t>(d.size.width);
+    const auto height = static_cast<std::size_t>(d.size.height);
+    const std::size_t stride = width * static_cast<std::size_t>(bytesPerPixel);
+    d.pixels.resize(width);
+    d.resampler = std::make_unique<RowResampler>(d.size, LargestPlacement(d.size));
+    if (!interlaced) {
+        d.rows.resize(stride);
+        for (std::size_t y = 0; y < height; ++y) {
+            png_read_row(d.png, d.rows.data(), nullptr);
+            toPixels(d.rows.data(), wide, alpha, d.pixels);
+            d.resampler->push(d.pixels.data());
         }
     } else {
-        d.wide.resize(2 * stride * rows);
+        d.rows.resize(stride * height);
         for (int pass = 0; pass < passes; ++pass)
-            for (std::size_t y = 0; y < rows; ++y)
-                png_read_row(d.png, d.wide.data() + 2 * stride * y, nullptr);
-        for (std::size_t y = 0; y < rows; ++y)
-            roundWideRow(d.wide.data() + 2 * stride * y, pixelRow(y), size.width(), d.out.alpha);
+            for (std::size_t y = 0; y < height; ++y)
+                png_read_row(d.png, d.rows.data() + stride * y, nullptr);
+        for (std::size_t y = 0; y < height; ++y) {
+            toPixels(d.rows.data() + stride * y, wide, alpha, d.pixels);
+            d.resampler->push(d.pixels.data());
+        }
     }
     // The pixels are whole; what follows the image data is not read.
-    if (d.out.alpha && !wide) {
-        for (std::size_t y = 0; y < rows; ++y)
-            std::transform(pixelRow(y), pixelRow(y) + size.width(), pixelRow(y), premultiplied);
-    }
     return true;
 }
 
-DecodedPng decode(Decoding& d)
+PictureReadResult decode(Decoding& d)
 {
+    static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as 0xAARRGGBB");
     const bool decoded = runDecoder(d);
     if (d.png)
         png_destroy_read_struct(&d.png, &d.info, nullptr);
-    if (!d.refusal.isEmpty() || !decoded) {
-        DecodedPng refused;
-        refused.error = !d.refusal.isEmpty() ? d.refusal : QStringLiteral("is damaged: %1").arg(QString::fromLatin1(d.message));
-        return refused;
-    }
-    return std::move(d.out);
+    if (!d.refusal.empty())
+        return {std::nullopt, d.refusal};
+    if (!decoded)
+        return {std::nullopt, "is damaged: " + std::string(d.message)};
+    return {SourcePicture(d.resampler->finish(), d.size), {}};
 }
 
 } // namespace
 
-DecodedPng DecodePngPixels(QByteArrayView bytes)
+PictureReadResult DecodePng(std::span<const std::uint8_t> bytes)
 {
     Decoding d;
     d.bytes = bytes;
     return decode(d);
 }
 
-DecodedPng DecodePngPixelsFromFile(int fd)
+PictureReadResult DecodePngFile(int fd)
 {
     Decoding d;
     d.fd = fd;

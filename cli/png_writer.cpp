@@ -1,0 +1,78 @@
+#include "png_writer.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <vector>
+
+#include <png.h>
+
+namespace monoslate::cli {
+
+namespace {
+
+struct Writing {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::jmp_buf jump{};
+    std::vector<png_byte> row;
+    std::string out;
+};
+
+[[noreturn]] void onError(png_structp png, png_const_charp)
+{
+    std::longjmp(static_cast<Writing*>(png_get_error_ptr(png))->jump, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void append(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<Writing*>(png_get_io_ptr(png))->out.append(reinterpret_cast<const char*>(data), length);
+}
+
+void flush(png_structp) {}
+
+// Runs libpng; holds no objects of its own, as the function that calls
+// setjmp must not.
+bool runEncoder(const Picture& picture, Writing& w)
+{
+    if (setjmp(w.jump))
+        return false;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, onError, onWarning);
+    if (!w.png)
+        return false;
+    w.info = png_create_info_struct(w.png);
+    if (!w.info)
+        return false;
+    png_set_write_fn(w.png, &w, append, flush);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 1,
+                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(w.png, w.info);
+    w.row.assign((static_cast<std::size_t>(picture.width()) + 7) / 8, 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        std::fill(w.row.begin(), w.row.end(), png_byte(0));
+        const std::uint32_t* in = picture.row(y);
+        for (int x = 0; x < picture.width(); ++x) {
+            if (((in[x] >> 16) & 0xFF) == 255)
+                w.row[static_cast<std::size_t>(x / 8)] |= static_cast<png_byte>(0x80 >> (x % 8));
+        }
+        png_write_row(w.png, w.row.data());
+    }
+    png_write_end(w.png, w.info);
+    return true;
+}
+
+} // namespace
+
+std::string BlackAndWhitePng(const Picture& picture)
+{
+    Writing w;
+    const bool written = runEncoder(picture, w);
+    png_destroy_write_struct(&w.png, &w.info);
+    if (!written)
+        std::abort(); // libpng fails here only when memory runs out
+    return std::move(w.out);
+}
+
+} // namespace monoslate::cli

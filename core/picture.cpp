@@ -1,0 +1,11 @@
+#include "picture.h"
+
+namespace monoslate {
+
+Picture::Picture(Size size, std::uint32_t fill)
+    : m_size(size.isEmpty() ? Size{} : size),
+      m_pixels(static_cast<std::size_t>(m_size.width) * static_cast<std::size_t>(m_size.height), fill)
+{
+}
+
+} // namespace monoslate

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "picture.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace monoslate {
+
+// The core speaks standard types, the window Qt's: the conversions at the
+// edge between them.
+
+// A picture as a QImage of `format` (opaque frames are Format_RGB32).
+QImage ToQImage(const Picture& picture, QImage::Format format = QImage::Format_RGB32);
+// A QImage's pixels, premultiplied.
+Picture ToPicture(const QImage& image);
+
+inline QString ToQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+inline std::string ToUtf8(QStringView text)
+{
+    return text.toUtf8().toStdString();
+}
+QStringList ToQStringList(const std::vector<std::string>& lines);
+
+inline std::span<const std::uint8_t> BytesOf(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// A file name as the system takes it.
+std::string LocalPath(const QString& path);
+
+} // namespace monoslate
