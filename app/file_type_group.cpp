@@ -18,18 +18,6 @@ Declared& declared()
 
 } // namespace
 
-QStringList FileType::extensionList() const
-{
-    return extensions.split(u';', Qt::SkipEmptyParts);
-}
-
-bool FileType::matches(const QString& fileName) const
-{
-    const QStringList list = extensionList();
-    return std::any_of(list.begin(), list.end(),
-                       [&](const QString& ext) { return fileName.endsWith(ext, Qt::CaseInsensitive); });
-}
-
 void FileTypeGroup1::_Initialize()
 {
     Declared& d = declared();

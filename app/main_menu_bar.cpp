@@ -69,54 +69,49 @@ MainMenuBar::MainMenuBar()
 
 void MainMenuBar::Constructor()
 {
-    QMenu* file = addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("FileMenu"));
+    MenuItems& i = m_items;
+    i.FileMenu = addMenu(tr("&File"));
+    i.FileMenu->setObjectName(QStringLiteral("FileMenu"));
     // Qt's standard Quit key is empty on Windows and some Linux desktops;
     // Ctrl+Q is Cmd+Q on macOS.
-    QAction* quit = addItem(file, QStringLiteral("FileQuit"), tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, this, [] { QCoreApplication::quit(); });
+    i.FileQuit = addItem(i.FileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    i.FileQuit->setMenuRole(QAction::QuitRole);
+    connect(i.FileQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
-    QMenu* edit = addMenu(tr("&Edit"));
-    edit->setObjectName(QStringLiteral("EditMenu"));
-    addItem(edit, QStringLiteral("EditUndo"), tr("&Undo"), QKeySequence::Undo);
-    edit->addSeparator()->setObjectName(QStringLiteral("EditSeparator1"));
-    addItem(edit, QStringLiteral("EditCut"), tr("Cu&t"), QKeySequence::Cut);
-    addItem(edit, QStringLiteral("EditCopy"), tr("&Copy"), QKeySequence::Copy);
-    addItem(edit, QStringLiteral("EditPaste"), tr("&Paste"), QKeySequence::Paste);
-    addItem(edit, QStringLiteral("EditClear"), tr("&Delete"), QKeySequence());
-    edit->addSeparator()->setObjectName(QStringLiteral("EditSeparator2"));
-    addItem(edit, QStringLiteral("EditSelectAll"), tr("Select &All"), QKeySequence::SelectAll);
-    for (QAction* action : edit->actions()) {
-        if (!action->isSeparator())
-            connect(action, &QAction::triggered, this, [this, action] { runEditCommand(action->objectName()); });
-    }
-    connect(edit, &QMenu::aboutToShow, this, &MainMenuBar::updateEditItems);
+    i.EditMenu = addMenu(tr("&Edit"));
+    i.EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    i.EditUndo = addItem(i.EditMenu, "EditUndo", tr("&Undo"), QKeySequence::Undo);
+    i.EditSeparator1 = i.EditMenu->addSeparator();
+    i.EditSeparator1->setObjectName(QStringLiteral("EditSeparator1"));
+    i.EditCut = addItem(i.EditMenu, "EditCut", tr("Cu&t"), QKeySequence::Cut);
+    i.EditCopy = addItem(i.EditMenu, "EditCopy", tr("&Copy"), QKeySequence::Copy);
+    i.EditPaste = addItem(i.EditMenu, "EditPaste", tr("&Paste"), QKeySequence::Paste);
+    i.EditClear = addItem(i.EditMenu, "EditClear", tr("&Delete"), QKeySequence());
+    i.EditSeparator2 = i.EditMenu->addSeparator();
+    i.EditSeparator2->setObjectName(QStringLiteral("EditSeparator2"));
+    i.EditSelectAll = addItem(i.EditMenu, "EditSelectAll", tr("Select &All"), QKeySequence::SelectAll);
+    const std::pair<QAction*, EditCommand> commands[] = {
+        {i.EditUndo, EditCommand::Undo},   {i.EditCut, EditCommand::Cut},     {i.EditCopy, EditCommand::Copy},
+        {i.EditPaste, EditCommand::Paste}, {i.EditClear, EditCommand::Clear}, {i.EditSelectAll, EditCommand::SelectAll},
+    };
+    for (const auto& [item, command] : commands)
+        connect(item, &QAction::triggered, this, [this, command = command] { run(command); });
+    connect(i.EditMenu, &QMenu::aboutToShow, this, &MainMenuBar::updateEditItems);
 
-    QMenu* help = addMenu(tr("&Help"));
-    help->setObjectName(QStringLiteral("HelpMenu"));
+    i.HelpMenu = addMenu(tr("&Help"));
+    i.HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainMenuBar::updateEditItems);
     followFocus(QApplication::focusWidget());
 }
 
-QAction* MainMenuBar::addItem(QMenu* menu, const QString& name, const QString& caption, QKeySequence shortcut)
+QAction* MainMenuBar::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
+    action->setObjectName(QString::fromLatin1(name));
     action->setShortcut(shortcut);
     return action;
-}
-
-QMenu* MainMenuBar::menu(const QString& name) const
-{
-    return findChild<QMenu*>(name);
-}
-
-QAction* MainMenuBar::item(const QString& name) const
-{
-    return findChild<QAction*>(name);
 }
 
 void MainMenuBar::followFocus(QWidget* focused)
@@ -149,30 +144,34 @@ void MainMenuBar::followFocus(QWidget* focused)
 void MainMenuBar::updateEditItems()
 {
     const EditState s = stateOf(m_editTarget);
-    item(QStringLiteral("EditUndo"))->setEnabled(s.undo);
-    item(QStringLiteral("EditCut"))->setEnabled(s.cut);
-    item(QStringLiteral("EditCopy"))->setEnabled(s.copy);
-    item(QStringLiteral("EditPaste"))->setEnabled(s.paste);
-    item(QStringLiteral("EditClear"))->setEnabled(s.clear);
-    item(QStringLiteral("EditSelectAll"))->setEnabled(s.selectAll);
+    m_items.EditUndo->setEnabled(s.undo);
+    m_items.EditCut->setEnabled(s.cut);
+    m_items.EditCopy->setEnabled(s.copy);
+    m_items.EditPaste->setEnabled(s.paste);
+    m_items.EditClear->setEnabled(s.clear);
+    m_items.EditSelectAll->setEnabled(s.selectAll);
 }
 
-void MainMenuBar::runEditCommand(const QString& name)
+void MainMenuBar::run(EditCommand command)
 {
     if (auto* edit = qobject_cast<QPlainTextEdit*>(m_editTarget)) {
-        if (name == u"EditUndo") edit->undo();
-        else if (name == u"EditCut") edit->cut();
-        else if (name == u"EditCopy") edit->copy();
-        else if (name == u"EditPaste") edit->paste();
-        else if (name == u"EditClear") edit->textCursor().removeSelectedText();
-        else if (name == u"EditSelectAll") edit->selectAll();
+        switch (command) {
+        case EditCommand::Undo: edit->undo(); break;
+        case EditCommand::Cut: edit->cut(); break;
+        case EditCommand::Copy: edit->copy(); break;
+        case EditCommand::Paste: edit->paste(); break;
+        case EditCommand::Clear: edit->textCursor().removeSelectedText(); break;
+        case EditCommand::SelectAll: edit->selectAll(); break;
+        }
     } else if (auto* line = qobject_cast<QLineEdit*>(m_editTarget)) {
-        if (name == u"EditUndo") line->undo();
-        else if (name == u"EditCut") line->cut();
-        else if (name == u"EditCopy") line->copy();
-        else if (name == u"EditPaste") line->paste();
-        else if (name == u"EditClear") line->del();
-        else if (name == u"EditSelectAll") line->selectAll();
+        switch (command) {
+        case EditCommand::Undo: line->undo(); break;
+        case EditCommand::Cut: line->cut(); break;
+        case EditCommand::Copy: line->copy(); break;
+        case EditCommand::Paste: line->paste(); break;
+        case EditCommand::Clear: line->del(); break;
+        case EditCommand::SelectAll: line->selectAll(); break;
+        }
     }
     updateEditItems();
 }

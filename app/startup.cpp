@@ -23,7 +23,8 @@ void _NewAppInstance()
 
 std::unique_ptr<Window1> _MakeDefaultView()
 {
-    auto window = std::make_unique<Window1>(MainMenuBar::shared());
+    MainMenuBar* menuBar = MainMenuBar::shared();
+    auto window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType());
     window->show();
     return window;
 }

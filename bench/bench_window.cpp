@@ -1,5 +1,6 @@
 // The window on Qt's offscreen platform: a real Window1, a real drop, real
 // slider values.
+#include "file_type_group.h"
 #include "main_menu_bar.h"
 #include "photo.h"
 #include "samples/sample_frames.h"
@@ -46,7 +47,8 @@ struct OpenWindow {
     {
         WindowSeams seams = WindowSeams::Standard();
         seams.showMessage = [](QWidget*, const QString&) {};
-        window = std::make_unique<Window1>(MainMenuBar::shared(), std::move(seams));
+        MainMenuBar* menuBar = MainMenuBar::shared();
+        window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
         window->show();
     }
     void dropFile(const QString& path)

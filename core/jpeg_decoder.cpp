@@ -41,8 +41,8 @@ struct Decoding {
     char message[JMSG_LENGTH_MAX] = {};
     std::vector<std::uint8_t> exif;
     bool exifSeen = false;
-    std::vector<std::uint8_t> row;            // one decoded row, as libjpeg writes it
-    std::vector<std::uint32_t> pixels;        // the same row as pixels
+    std::vector<std::uint32_t> pixels;        // one decoded row
+    std::vector<std::uint8_t> inks;           // one decoded row of a CMYK picture
     std::unique_ptr<RowResampler> resampler;  // the rows, reduced as they come
     Orientation orientation = Orientation::Upright;
     Size upright;
@@ -149,19 +149,14 @@ void chooseScale(j_decompress_ptr cinfo, Size needed)
     }
 }
 
-// One decoded row as pixels. libjpeg writes BGRA, which is 0xAARRGGBB read
-// as 32-bit words on a little-endian machine, or CMYK: Adobe's CMYK JPEGs
-// store the inks inverted, and this is the usual reading of them.
-void toPixels(const std::vector<std::uint8_t>& row, bool cmyk, std::vector<std::uint32_t>& pixels)
+// A decoded CMYK row as pixels: Adobe's CMYK JPEGs store the inks
+// inverted, and this is the usual reading of them.
+void inksToPixels(const std::vector<std::uint8_t>& inks, std::vector<std::uint32_t>& pixels)
 {
-    const std::uint8_t* in = row.data();
+    const std::uint8_t* in = inks.data();
     for (std::uint32_t& p : pixels) {
-        if (cmyk) {
-            const std::uint32_t k = in[3];
-            p = 0xFF000000u | ((in[0] * k / 255) << 16) | ((in[1] * k / 255) << 8) | (in[2] * k / 255);
-        } else {
-            p = std::uint32_t(in[3]) << 24 | std::uint32_t(in[2]) << 16 | std::uint32_t(in[1]) << 8 | in[0];
-        }
+        const std::uint32_t k = in[3];
+        p = 0xFF000000u | ((in[0] * k / 255) << 16) | ((in[1] * k / 255) << 8) | (in[2] * k / 255);
         in += 4;
     }
 }
@@ -266,13 +261,16 @@ bool runDecoder(const Input& input, Decoding& d)
     jpeg_start_decompress(&d.cinfo);
 
     const Size decoded{static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height)};
-    d.row.resize(4 * static_cast<std::size_t>(decoded.width));
     d.pixels.resize(static_cast<std::size_t>(decoded.width));
+    if (cmyk)
+        d.inks.resize(4 * d.pixels.size());
     d.resampler = std::make_unique<RowResampler>(decoded, needed);
     while (d.cinfo.output_scanline < d.cinfo.output_height && !d.corrupt) {
-        JSAMPROW row = d.row.data();
+        // BGRA is 0xAARRGGBB read as 32-bit words on a little-endian machine.
+        JSAMPROW row = cmyk ? d.inks.data() : reinterpret_cast<JSAMPROW>(d.pixels.data());
         jpeg_read_scanlines(&d.cinfo, &row, 1);
-        toPixels(d.row, cmyk, d.pixels);
+        if (cmyk)
+            inksToPixels(d.inks, d.pixels);
         d.resampler->push(d.pixels.data());
     }
     if (!d.corrupt)

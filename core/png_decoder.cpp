@@ -120,10 +120,16 @@ inline std::uint32_t sample16(const png_byte* bigEndian)
     return (std::uint32_t(bigEndian[0]) << 8) | bigEndian[1];
 }
 
-// A sixteen-bit sample to eight bits, rounded.
+// A sixteen-bit sample to eight bits, rounded: x × 255 / 65535.
 inline std::uint32_t to8(std::uint32_t x)
 {
-    return (x * 255 + 32767) / 65535;
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            t[v] = static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
+        return t;
+    }();
+    return table[x];
 }
 
 // A colour times alpha / 65535, rounded.
@@ -201,6 +207,10 @@ bool runDecoder(Decoding& d)
         png_set_filler(d.png, wide ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
+    // The chunks before the image data had their checksums checked. The
+    // image data's are not computed: zlib's own checksum covers the same
+    // data, and libpng checks it after the last row.
+    png_set_crc_action(d.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
 
     const auto width = static_cast<std::size_t>(d.size.width);
     const auto height = static_cast<std::size_t>(d.size.height);

@@ -54,6 +54,7 @@ private:
     };
 
     void resampleRow(const std::uint32_t* in, std::uint32_t* out) const;
+    void flushMiddle();
     void emitRow(const std::uint32_t* row);
     void emitBlend(const std::uint32_t* a, const std::uint32_t* b, int weightOfB);
 
@@ -63,7 +64,9 @@ private:
     int m_emitted = 0;  // target rows done so far
     std::vector<std::uint32_t> m_row;                // the last source row, resampled across
     std::vector<std::uint32_t> m_previous;           // the row before it, when rows grow
-    std::vector<std::uint32_t> m_sum, m_nextSum;     // four channels a pixel, when rows shrink
+    std::vector<std::uint64_t> m_sum, m_nextSum;     // weighted: two words a pixel, when rows shrink
+    std::vector<std::uint32_t> m_middle;             // rows wholly inside the output row, 16-bit lanes
+    int m_middleRows = 0;
     Picture m_out;
 };
 

@@ -1,6 +1,6 @@
 #include "drop_kinds.h"
 
-#include "file_type_group.h"
+#include "file_type.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -2,7 +2,6 @@
 
 #include "code_area.h"
 #include "drop_kinds.h"
-#include "main_menu_bar.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -11,6 +10,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -101,8 +101,8 @@ QComboBox* makePopup(const QStringList& rows, int selected)
 
 } // namespace
 
-Window1::Window1(MainMenuBar* menuBar, WindowSeams seams)
-    : m_seams(std::move(seams)),
+Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, WindowSeams seams)
+    : m_items(items), m_accepted(std::move(accepted)), m_seams(std::move(seams)),
       m_exportMark(QByteArray::number(QCoreApplication::applicationPid()) + '-'
                    + QByteArray::number(QRandomGenerator::global()->generate64(), 16))
 {
@@ -110,7 +110,7 @@ Window1::Window1(MainMenuBar* menuBar, WindowSeams seams)
     CreateControls();
 }
 
-void Window1::Layout(MainMenuBar* menuBar)
+void Window1::Layout(QMenuBar* menuBar)
 {
     setWindowTitle(QStringLiteral("Monoslate"));
     setMenuBar(menuBar);
@@ -228,19 +228,6 @@ void Window1::applyAnchoring()
     for (const auto& [control, anchoring] : m_anchored)
         control->setGeometry(AnchoredGeometry(anchoring, kDesignArea, area));
 }
-
-QMenu* Window1::HelpMenu() const { return static_cast<MainMenuBar*>(menuBar())->menu(QStringLiteral("HelpMenu")); }
-QMenu* Window1::EditMenu() const { return static_cast<MainMenuBar*>(menuBar())->menu(QStringLiteral("EditMenu")); }
-QAction* Window1::EditSelectAll() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditSelectAll")); }
-QAction* Window1::EditSeparator2() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditSeparator2")); }
-QAction* Window1::EditClear() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditClear")); }
-QAction* Window1::EditPaste() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditPaste")); }
-QAction* Window1::EditCopy() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditCopy")); }
-QAction* Window1::EditCut() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditCut")); }
-QAction* Window1::EditSeparator1() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditSeparator1")); }
-QAction* Window1::EditUndo() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("EditUndo")); }
-QMenu* Window1::FileMenu() const { return static_cast<MainMenuBar*>(menuBar())->menu(QStringLiteral("FileMenu")); }
-QAction* Window1::FileQuit() const { return static_cast<MainMenuBar*>(menuBar())->item(QStringLiteral("FileQuit")); }
 
 int Window1::SelectedIndex(const QWidget* radioGroup)
 {

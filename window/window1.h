@@ -2,6 +2,8 @@
 
 #include "anchoring.h"
 #include "code_area.h"
+#include "file_type.h"
+#include "menu_items.h"
 #include "conversion.h"
 #include "window_seams.h"
 #include "window_state.h"
@@ -19,12 +21,12 @@ class QDropEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QMimeData;
 class QSlider;
 
 namespace monoslate {
 
-class MainMenuBar;
 enum class DropKind;
 
 // Monoslate's one window: the preview canvas, the conversion log and options,
@@ -33,7 +35,9 @@ enum class DropKind;
 class Window1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Window1(MainMenuBar* menuBar, WindowSeams seams = WindowSeams::Standard());
+    // Shows the application's menu bar, whose items are `items`, and takes
+    // picture files of the `accepted` type.
+    Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, WindowSeams seams = WindowSeams::Standard());
 
     // Controls, in creation order (which is also the focus order).
     QLabel* Canvas1() const { return m_Canvas1; }
@@ -56,18 +60,18 @@ public:
     QLabel* Label7() const { return m_Label7; }
 
     // Menu items of the window's menu bar.
-    QMenu* HelpMenu() const;
-    QMenu* EditMenu() const;
-    QAction* EditSelectAll() const;
-    QAction* EditSeparator2() const;
-    QAction* EditClear() const;
-    QAction* EditPaste() const;
-    QAction* EditCopy() const;
-    QAction* EditCut() const;
-    QAction* EditSeparator1() const;
-    QAction* EditUndo() const;
-    QMenu* FileMenu() const;
-    QAction* FileQuit() const;
+    QMenu* HelpMenu() const { return m_items.HelpMenu; }
+    QMenu* EditMenu() const { return m_items.EditMenu; }
+    QAction* EditSelectAll() const { return m_items.EditSelectAll; }
+    QAction* EditSeparator2() const { return m_items.EditSeparator2; }
+    QAction* EditClear() const { return m_items.EditClear; }
+    QAction* EditPaste() const { return m_items.EditPaste; }
+    QAction* EditCopy() const { return m_items.EditCopy; }
+    QAction* EditCut() const { return m_items.EditCut; }
+    QAction* EditSeparator1() const { return m_items.EditSeparator1; }
+    QAction* EditUndo() const { return m_items.EditUndo; }
+    QMenu* FileMenu() const { return m_items.FileMenu; }
+    QAction* FileQuit() const { return m_items.FileQuit; }
 
     const WindowState& state() const { return m_state; }
     // The picture the canvas shows; null while it shows none.
@@ -100,7 +104,7 @@ protected:
 
 private:
     // Construction.
-    void Layout(MainMenuBar* menuBar);
+    void Layout(QMenuBar* menuBar);
     void CreateControls();
     void _CreateControls0();
     template <typename Control>
@@ -146,6 +150,8 @@ private:
     // (the release is the drag's) or could not (the release is a click).
     enum class Press { None, Held, Exporting, ExportFailed };
 
+    MenuItems m_items;
+    FileType m_accepted;
     WindowState m_state;
     PlacementCache m_placementCache; // reused while only the threshold changes
     WindowSeams m_seams;

@@ -4,7 +4,6 @@
 #include "drop_kinds.h"
 #include "dropped_text.h"
 #include "export_file.h"
-#include "file_type_group.h"
 #include "picture_file.h"
 #include "qt_bridge.h"
 #include "text_adder.h"
@@ -42,7 +41,7 @@ DropKind Window1::dropKindFor(const QMimeData& data, bool onCanvas) const
 {
     if (isOwnExport(data))
         return DropKind::None;
-    const DropKind kind = KindOf(data, FileTypeGroup1::AcceptedType());
+    const DropKind kind = KindOf(data, m_accepted);
     return onCanvas || kind == DropKind::File ? kind : DropKind::None;
 }
 

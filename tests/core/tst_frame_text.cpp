@@ -4,6 +4,8 @@
 #include "frame_text.h"
 #include "qt_bridge.h"
 
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace monoslate;
@@ -57,6 +59,7 @@ private slots:
     void wrongCounts();
     void codeTexts_data();
     void codeTexts();
+    void randomTextAgainstTheLiteralRule();
     void messages();
     void tokenValues_data();
     void tokenValues();
@@ -152,6 +155,45 @@ void TestFrameText::codeTexts()
         QCOMPARE(*parsed.frame, patternFrame());
 }
 
+void TestFrameText::randomTextAgainstTheLiteralRule()
+{
+    // Random frames of tokens made of pieces that the rule treats apart:
+    // digits, letters, prefixes, white space of several kinds, commas never
+    // (they separate the 10,800 tokens). The rule written out literally:
+    // remove white space, then "0x" and "0X", split at commas, take the
+    // low eight bits of each token's hexadecimal digits.
+    const QStringList pieces = {"0", "x", "X", "0x", "0X", "F", "a", "9", "g", "z", " ", "\t", "\n",
+                                "\r\n", QStringLiteral("\u00A0"), QStringLiteral("\u3000"), "{", "};", "1FF"};
+    QRandomGenerator random(11);
+    static const QRegularExpression prefix(QStringLiteral("0[xX]"));
+    for (int round = 0; round < 25; ++round) {
+        QStringList tokens;
+        for (int t = 0; t < kFrameBytes; ++t) {
+            QString token;
+            for (int n = int(random.bounded(5)); n > 0; --n)
+                token += pieces[int(random.bounded(pieces.size()))];
+            tokens << token;
+        }
+        const QString text = tokens.join(u',');
+        QString cleaned = text;
+        cleaned.removeIf([](QChar c) { return c.isSpace(); });
+        cleaned.remove(prefix);
+        const QStringList split = cleaned.split(u',');
+        QCOMPARE(split.size(), kFrameBytes);
+        const ParsedFrame parsed = parseFrame(text);
+        QVERIFY(parsed.frame);
+        for (int i = 0; i < kFrameBytes; ++i) {
+            QString digits;
+            for (QChar c : split[i])
+                if (QStringLiteral("0123456789abcdefABCDEF").contains(c))
+                    digits += c;
+            const int expected = int(digits.right(2).toUInt(nullptr, 16));
+            if (parsed.frame->bytes[std::size_t(i)] != expected)
+                QFAIL(qPrintable(QStringLiteral("token %1 '%2'").arg(i).arg(tokens[i])));
+        }
+    }
+}
+
 void TestFrameText::messages()
 {
     QCOMPARE(ByteCountLine(10801), std::string("Byte count is incorrect: 10801 vs 10,800!"));
@@ -174,6 +216,10 @@ void TestFrameText::tokenValues_data()
     QTest::newRow("prefix after a zero") << "00x5" << 0x05;
     QTest::newRow("zero split by a space from its x") << "0 x9" << 0x09;
     QTest::newRow("trailing zero") << "0xA0" << 0xA0;
+    QTest::newRow("0X inside a token") << "F0XF" << 0xFF;
+    QTest::newRow("a tab inside a token") << "A\t5" << 0xA5;
+    QTest::newRow("a tab inside the prefix") << "0\tX1" << 0x01;
+    QTest::newRow("a no-break space inside the prefix") << "0\u00A0x3C" << 0x3C;
 }
 
 void TestFrameText::tokenValues()

@@ -9,6 +9,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QTransform>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +71,10 @@ private slots:
     void filesThatAreNotPictures();
     void unusualPicturesDecodeToTheirPixels();
     void largePngsAreReducedButKeepTheirSize();
+    void jpegStructures_data();
+    void jpegStructures();
+    void aFileJustOverTheSizeLimit();
+    void pngDataDamagedBehindAGoodChecksum();
     void pngsOfEveryKindReadAsQtReadsThem_data();
     void pngsOfEveryKindReadAsQtReadsThem();
 
@@ -257,6 +264,108 @@ void TestPictureFile::largePngsAreReducedButKeepTheirSize()
     QCOMPARE(pixelsOf(*r.picture).size(), qsize(LargestPlacement({2400, 1600})));
     QCOMPARE(pixelsOf(*r.picture).size(), QSize(720, 480));
     QCOMPARE(pixelsOf(*r.picture).pixel(100, 100), qRgb(255, 0, 0));
+}
+
+namespace {
+
+// A JPEG segment: marker, length, payload.
+QByteArray segment(char marker, const QByteArray& payload)
+{
+    const int length = int(payload.size()) + 2;
+    return QByteArray("\xFF", 1) + marker + char(length >> 8) + char(length & 0xFF) + payload;
+}
+
+QByteArray progressiveJpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+} // namespace
+
+void TestPictureFile::jpegStructures_data()
+{
+    // What each file holds beside the picture, and whether it converts.
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<QString>("outcome"); // "upright", "turned" or the start of the refusal
+    const QImage quadrants = testpictures::Quadrants({64, 48});
+    const QByteArray baseline = testpictures::Encode(quadrants, "JPEG", 95);
+    const QByteArray xmp = segment('\xE1', QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 42));
+    QTest::newRow("Exif after an XMP block")
+        << QByteArray(baseline.left(2) + xmp + testpictures::WithExifOrientation(baseline, 6).mid(2)) << "turned";
+    QTest::newRow("two Exif blocks: the first counts")
+        << testpictures::WithExifOrientation(testpictures::WithExifOrientation(baseline, 6), 1) << "upright";
+    // Five stray bytes before the first quantisation table's marker.
+    QByteArray stray = baseline;
+    stray.insert(stray.indexOf(QByteArray("\xFF\xDB", 2)), QByteArray(5, '\0'));
+    QTest::newRow("stray bytes between segments") << stray << "upright";
+    QTest::newRow("baseline without its end marker") << baseline.chopped(2) << "upright";
+    QTest::newRow("progressive without its end marker: scans may be missing")
+        << progressiveJpeg(quadrants).chopped(2) << "is damaged";
+    // A progressive file keeps every coefficient: 10000 × 9000 needs far
+    // more than the decoder may hold.
+    QByteArray huge = progressiveJpeg(quadrants);
+    const qsizetype sof = huge.indexOf(QByteArray("\xFF\xC2", 2));
+    huge[sof + 5] = char(9000 >> 8);
+    huge[sof + 6] = char(9000 & 0xFF);
+    huge[sof + 7] = char(10000 >> 8);
+    huge[sof + 8] = char(10000 & 0xFF);
+    QTest::newRow("progressive header beyond the decoder budget") << huge << "is damaged: needs more than 192 MiB to decode";
+}
+
+void TestPictureFile::jpegStructures()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(QString, outcome);
+    const PictureReadResult r = read(jpeg);
+    if (outcome == u"upright" || outcome == u"turned") {
+        QVERIFY2(r.picture, r.error.c_str());
+        const QImage expected = outcome == u"upright" ? testpictures::Quadrants({64, 48})
+                                                      : testpictures::Quadrants({64, 48}).transformed(QTransform().rotate(90));
+        QCOMPARE(qsize(r.picture->size), expected.size());
+        QVERIFY(meanDifference(pixelsOf(*r.picture), expected) < 8);
+    } else {
+        QVERIFY(!r.picture);
+        QVERIFY2(QString::fromStdString(r.error).startsWith(outcome), r.error.c_str());
+    }
+}
+
+void TestPictureFile::aFileJustOverTheSizeLimit()
+{
+    // Sparse: a JPEG's first bytes, then nothing up to one byte past 1 GiB.
+    const QString path = m_dir.filePath(QStringLiteral("huge.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(testpictures::Encode(testpictures::Solid({8, 8}, Qt::red), "JPEG").left(64));
+    QVERIFY(file.resize((qint64(1) << 30) + 1));
+    file.close();
+    const PictureReadResult r = readFile(path);
+    QVERIFY(!r.picture);
+    QCOMPARE(r.error, std::string("is too large (1073741825 bytes)"));
+    QFile::remove(path);
+}
+
+void TestPictureFile::pngDataDamagedBehindAGoodChecksum()
+{
+    // A byte of the compressed data changed and the chunk's checksum made to
+    // match: only the compressed stream's own checksum can tell.
+    QByteArray rows;
+    for (int i = 0; i < 40 * 30; ++i)
+        rows.append(char(i)).append(char(i >> 3)).append(char(i * 7));
+    QByteArray png = hostile::Png({40, 30}, 8, 2, rows);
+    const qsizetype idat = png.indexOf("IDAT");
+    const qsizetype length = qFromBigEndian<quint32>(png.constData() + idat - 4);
+    png[idat + 4 + length - 6] = char(png[idat + 4 + length - 6] ^ 0x10);
+    const QByteArray repaired = hostile::Chunk("IDAT", png.mid(idat + 4, length));
+    png.replace(idat - 4, repaired.size(), repaired);
+    const PictureReadResult r = read(png);
+    QVERIFY(!r.picture);
+    QVERIFY2(r.error.starts_with("is damaged"), r.error.c_str());
 }
 
 void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem_data()

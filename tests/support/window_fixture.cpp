@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include "code_area.h"
+#include "file_type_group.h"
 #include "main_menu_bar.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ WindowFixture::WindowFixture()
         drags << d;
     };
     seams.now = [this] { return clock; };
-    m_window = std::make_unique<Window1>(MainMenuBar::shared(), std::move(seams));
+    MainMenuBar* menuBar = MainMenuBar::shared();
+    m_window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
 }
 
 WindowFixture::~WindowFixture() = default;

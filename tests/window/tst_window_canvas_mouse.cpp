@@ -78,6 +78,7 @@ private slots:
     void clickPlacesAField();
     void movingTheFocusShowsTheFieldOnce();
     void focusLeavingTheWindowShowsNothing();
+    void aPopupTakingTheFocusShowsNothing();
     void fieldsKeepTheirFont();
     void releaseAfterAnExportPlacesNoField();
 
@@ -417,6 +418,25 @@ void TestWindowCanvasMouse::focusLeavingTheWindowShowsNothing()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QTRY_VERIFY(!fields(w).first()->hasFocus());
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowCanvasMouse::aPopupTakingTheFocusShowsNothing()
+{
+    // A popup (here the image list opened from the keyboard) takes the focus
+    // for a moment: the field shows nothing, and has the focus again after.
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    click(w.Canvas1(), {30, 30});
+    TextAdder* field = fields(w).value(0);
+    QTRY_VERIFY(field && field->hasFocus());
+    w.imageSelector()->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QVERIFY(!field->hasFocus());
+    QVERIFY(m_w->messages.isEmpty());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(field->hasFocus());
     QVERIFY(m_w->messages.isEmpty());
 }
 

@@ -1,0 +1,84 @@
+// The resampler's arithmetic, worked by hand on rows and columns of grey.
+#include "core_printing.h"
+#include "resample.h"
+
+#include <QTest>
+
+using namespace monoslate;
+
+namespace {
+
+std::uint32_t grey(int v)
+{
+    return 0xFF000000u | std::uint32_t(v) << 16 | std::uint32_t(v) << 8 | std::uint32_t(v);
+}
+
+// A picture from rows of grey values.
+Picture pictureOf(const QList<QList<int>>& rows)
+{
+    Picture p(Size{int(rows.first().size()), int(rows.size())});
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x)
+            p.setPixel(x, y, grey(rows[y][x]));
+    return p;
+}
+
+} // namespace
+
+class TestResample : public QObject {
+    Q_OBJECT
+private slots:
+    void greyRowsAndColumns_data();
+    void greyRowsAndColumns();
+    void transparencyAddsNoColour();
+    void equalSizesAreCopied();
+};
+
+void TestResample::greyRowsAndColumns_data()
+{
+    QTest::addColumn<QList<QList<int>>>("in");
+    QTest::addColumn<QList<QList<int>>>("out");
+    // Shrinking n to m: input pixels weigh m units each, output pixels
+    // cover n; sums over n, rounded, halves up.
+    QTest::newRow("4 to 2: pairs, 35.5 rounds up") << QList<QList<int>>{{10, 20, 30, 41}} << QList<QList<int>>{{15, 36}};
+    QTest::newRow("3 to 2: thirds") << QList<QList<int>>{{0, 90, 200}} << QList<QList<int>>{{30, 163}};
+    QTest::newRow("5 to 2: the middle pixel shared") << QList<QList<int>>{{10, 20, 30, 40, 50}} << QList<QList<int>>{{18, 42}};
+    QTest::newRow("7 to 1: the mean") << QList<QList<int>>{{1, 2, 3, 4, 5, 6, 8}} << QList<QList<int>>{{4}};
+    QTest::newRow("a column, 3 to 2") << QList<QList<int>>{{0}, {90}, {200}} << QList<QList<int>>{{30}, {163}};
+    // Rows are rounded before columns: 0.5 becomes 1, then 0.5 again 1
+    // (the exact mean, 0.25, would be 0).
+    QTest::newRow("2x2 to 1: rows rounded first") << QList<QList<int>>{{0, 1}, {0, 0}} << QList<QList<int>>{{1}};
+    // Growing n to m: centres at (i + 1/2) n/m - 1/2 in 256ths.
+    QTest::newRow("2 to 4: quarters") << QList<QList<int>>{{0, 200}} << QList<QList<int>>{{0, 50, 150, 200}};
+    QTest::newRow("2 to 3: the middle halfway") << QList<QList<int>>{{10, 30}} << QList<QList<int>>{{10, 20, 30}};
+    QTest::newRow("a column, 2 to 4") << QList<QList<int>>{{0}, {200}} << QList<QList<int>>{{0}, {50}, {150}, {200}};
+    // Mixed: the row grows, the columns shrink.
+    QTest::newRow("2x2 to 4x1") << QList<QList<int>>{{0, 200}, {100, 100}} << QList<QList<int>>{{50, 75, 125, 150}};
+}
+
+void TestResample::greyRowsAndColumns()
+{
+    QFETCH(QList<QList<int>>, in);
+    QFETCH(QList<QList<int>>, out);
+    const Picture expected = pictureOf(out);
+    QCOMPARE(Resample(pictureOf(in), expected.size()), expected);
+}
+
+void TestResample::transparencyAddsNoColour()
+{
+    // Transparent and opaque red, premultiplied, halved: alpha and red both
+    // 127.5, rounded up; no green or blue appears.
+    Picture in(Size{2, 1});
+    in.setPixel(0, 0, 0x00000000);
+    in.setPixel(1, 0, 0xFFFF0000);
+    QCOMPARE(Resample(in, {1, 1}).pixel(0, 0), 0x80800000u);
+}
+
+void TestResample::equalSizesAreCopied()
+{
+    const Picture in = pictureOf({{1, 2, 3}, {4, 5, 6}});
+    QCOMPARE(Resample(in, in.size()), in);
+}
+
+QTEST_APPLESS_MAIN(TestResample)
+#include "tst_resample.moc"
