@@ -16,7 +16,7 @@ bool displayMissing()
 {
 #if defined(Q_OS_LINUX)
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-           && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else
     return false;
 #endif
@@ -27,8 +27,9 @@ bool displayMissing()
 int main(int argc, char* argv[])
 {
     if (displayMissing()) {
-        std::fprintf(stderr, "monoslate: no display found; set QT_QPA_PLATFORM=offscreen to run without one, "
-                             "or use monoslate-cli for headless conversion.\n");
+        std::fprintf(stderr,
+            "monoslate: no display found; set QT_QPA_PLATFORM=offscreen to run without one, "
+            "or use monoslate-cli for headless conversion.\n");
         return 1;
     }
     _InitFileTypes();

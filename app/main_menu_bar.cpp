@@ -91,8 +91,12 @@ void MainMenuBar::Constructor()
     i.EditSeparator2->setObjectName(QStringLiteral("EditSeparator2"));
     i.EditSelectAll = addItem(i.EditMenu, "EditSelectAll", tr("Select &All"), QKeySequence::SelectAll);
     const std::pair<QAction*, EditCommand> commands[] = {
-        {i.EditUndo, EditCommand::Undo},   {i.EditCut, EditCommand::Cut},     {i.EditCopy, EditCommand::Copy},
-        {i.EditPaste, EditCommand::Paste}, {i.EditClear, EditCommand::Clear}, {i.EditSelectAll, EditCommand::SelectAll},
+        {i.EditUndo, EditCommand::Undo},
+        {i.EditCut, EditCommand::Cut},
+        {i.EditCopy, EditCommand::Copy},
+        {i.EditPaste, EditCommand::Paste},
+        {i.EditClear, EditCommand::Clear},
+        {i.EditSelectAll, EditCommand::SelectAll},
     };
     for (const auto& [item, command] : commands)
         connect(item, &QAction::triggered, this, [this, command = command] { run(command); });

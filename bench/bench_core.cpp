@@ -98,6 +98,10 @@ void BM_Resample(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Resample(picture, target));
 }
-BENCHMARK(BM_Resample)->Args({4000, 3000, 640, 480})->Args({720, 480, 360, 240})->Args({360, 240, 720, 480})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resample)
+    ->Args({4000, 3000, 640, 480})
+    ->Args({720, 480, 360, 240})
+    ->Args({360, 240, 720, 480})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,13 +9,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QFile>
-#include <QPlainTextEdit>
-#include <QProcess>
 #include <QDropEvent>
+#include <QFile>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QUrl>

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -39,9 +39,8 @@ Outcome run(const QString& picture, const QString& errorFile, const QString& pea
     const QByteArray err = errorFile.toLocal8Bit();
     const QByteArray peak = peakFile.toLocal8Bit();
     char* argv[] = {const_cast<char*>(time.constData()), const_cast<char*>("-q"), const_cast<char*>("-f"),
-                    const_cast<char*>("%M"), const_cast<char*>("-o"), const_cast<char*>(peak.constData()),
-                    const_cast<char*>(cli.constData()), const_cast<char*>("convert"), const_cast<char*>(path.constData()),
-                    nullptr};
+        const_cast<char*>("%M"), const_cast<char*>("-o"), const_cast<char*>(peak.constData()),
+        const_cast<char*>(cli.constData()), const_cast<char*>("convert"), const_cast<char*>(path.constData()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -57,7 +56,8 @@ Outcome run(const QString& picture, const QString& errorFile, const QString& pea
     clock_gettime(CLOCK_MONOTONIC, &end);
     posix_spawn_file_actions_destroy(&actions);
     o.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    o.milliseconds = (end.tv_sec - start.tv_sec) * 1e3 + (end.tv_nsec - start.tv_nsec) / 1e6;
+    o.milliseconds
+        = static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
     if (FILE* p = std::fopen(peak.constData(), "r")) {
         if (std::fscanf(p, "%ld", &o.peakKiB) != 1)
             o.peakKiB = 0;
@@ -88,8 +88,10 @@ int main(int argc, char** argv)
         const QString path = hostile::Materialise(c, dir.path());
         std::vector<Outcome> outcomes;
         for (int i = 0; i < runs; ++i)
-            outcomes.push_back(run(path, dir.filePath(QStringLiteral("stderr.txt")), dir.filePath(QStringLiteral("peak.txt"))));
-        std::sort(outcomes.begin(), outcomes.end(), [](const Outcome& a, const Outcome& b) { return a.milliseconds < b.milliseconds; });
+            outcomes.push_back(
+                run(path, dir.filePath(QStringLiteral("stderr.txt")), dir.filePath(QStringLiteral("peak.txt"))));
+        std::sort(outcomes.begin(), outcomes.end(),
+            [](const Outcome& a, const Outcome& b) { return a.milliseconds < b.milliseconds; });
         const Outcome& o = outcomes[outcomes.size() / 2];
         long peak = 0;
         for (const Outcome& each : outcomes)
@@ -103,7 +105,8 @@ int main(int argc, char** argv)
             outcome = "FAILED (status " + QByteArray::number(o.status) + ")";
             ++failures;
         }
-        std::printf("| %s | %s | %.0f ms | %.1f MiB |\n", qPrintable(c.name), outcome.constData(), o.milliseconds, peak / 1024.0);
+        std::printf("| %s | %s | %.0f ms | %.1f MiB |\n", qPrintable(c.name), outcome.constData(), o.milliseconds,
+            static_cast<double>(peak) / 1024.0);
         if (c.kind == hostile::Case::Unreadable)
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }

@@ -82,8 +82,8 @@ int main(int argc, char** argv)
     std::vector<unsigned char> out(64 * 1024);
     int status = Z_OK;
     while (status != Z_STREAM_END && in.read(head, 8) == 8) {
-        std::uint32_t length = (std::uint32_t(head[0]) << 24) | (std::uint32_t(head[1]) << 16)
-                               | (std::uint32_t(head[2]) << 8) | head[3];
+        std::uint32_t length
+            = (std::uint32_t(head[0]) << 24) | (std::uint32_t(head[1]) << 16) | (std::uint32_t(head[2]) << 8) | head[3];
         const bool data = std::memcmp(head + 4, "IDAT", 4) == 0;
         while (length > 0) {
             const unsigned char* piece = nullptr;

@@ -48,7 +48,9 @@ std::string wrapped(const std::string& names, int width, const std::string& desc
         }
         if (breakAt != -1) {
             text += indentation + nextNames() + ' ';
-            text += description.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(breakAt - lineStart)) + '\n';
+            text += description.substr(
+                        static_cast<std::size_t>(lineStart), static_cast<std::size_t>(breakAt - lineStart))
+                + '\n';
             x = 0;
             lastBreakable = -1;
             lineStart = nextLineStart;
@@ -66,8 +68,7 @@ std::string wrapped(const std::string& names, int width, const std::string& desc
 
 Arguments::Arguments(std::string description, std::vector<Option> options, std::vector<Positional> positionals)
     : m_description(std::move(description)), m_options(std::move(options)), m_declared(std::move(positionals))
-{
-}
+{}
 
 const Option* Arguments::find(std::string_view name) const
 {

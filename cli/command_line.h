@@ -26,6 +26,7 @@ void PrintOut(const std::string& text);
 // Parses a command's arguments (`args` starts with the program); on failure
 // reports a usage error, and on --help prints the help. Returns whether the
 // command goes on; `exitCode` says how it ends otherwise.
-bool ParseCommand(Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode);
+bool ParseCommand(
+    Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode);
 
 } // namespace monoslate::cli

@@ -28,7 +28,8 @@ int RunConvert(const std::vector<std::string>& args)
         for (const std::string& row : result.logRows)
             std::fprintf(stderr, "%s\n", row.c_str());
     }
-    std::vector<OutputFile> outputs{{options->output.empty() ? "-" : options->output, CodeAreaText(result, options->name)}};
+    std::vector<OutputFile> outputs{
+        {options->output.empty() ? "-" : options->output, CodeAreaText(result, options->name)}};
     if (!options->preview.empty())
         outputs.push_back({options->preview, BlackAndWhitePng(result.workingFrame)});
     if (const std::string error = WriteOutputFiles(outputs); !error.empty()) {

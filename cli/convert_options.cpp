@@ -28,7 +28,8 @@ bool isIdentifierCharacter(char c)
 
 std::string lowerCase(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    std::transform(
+        text.begin(), text.end(), text.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
     return text;
 }
 
@@ -39,17 +40,18 @@ std::string ImageNameFromFile(const std::string& path)
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos)
         name.resize(dot);
-    std::replace_if(name.begin(), name.end(), [](char c) { return !isIdentifierCharacter(c); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !isIdentifierCharacter(c); }, '_');
     return name;
 }
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, int& exitCode)
 {
-    Arguments arguments(
-        "Converts a JPEG or PNG picture into a 360 x 240 one-bit frame and writes its C array\n"
-        "declaration (and the partial image's block when the picture does not fill the frame).",
+    Arguments arguments("Converts a JPEG or PNG picture into a 360 x 240 one-bit frame and writes its C array\n"
+                        "declaration (and the partial image's block when the picture does not fill the frame).",
         {
-            {{"threshold"}, "N", "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96)."},
+            {{"threshold"}, "N",
+                "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96)."},
             {{"zoom"}, "PERCENT", "Zoom in percent, 20 to 200 (default 100)."},
             {{"center", "centre"}, {}, "Centre the picture on the frame."},
             {{"background"}, "COLOUR", "Background of the frame: black or white (default black)."},
@@ -77,13 +79,13 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     const auto thresholdValue = integerIn(threshold, kMinThreshold, kMaxThreshold);
     if (!thresholdValue)
         return usage("--threshold must be a whole number from " + std::to_string(kMinThreshold) + " to "
-                     + std::to_string(kMaxThreshold) + ", not '" + threshold + "'.");
+            + std::to_string(kMaxThreshold) + ", not '" + threshold + "'.");
     options.settings.threshold = *thresholdValue;
     const std::string zoom = arguments.value("zoom", "100");
     const auto zoomValue = integerIn(zoom, kMinZoomPercent, kMaxZoomPercent);
     if (!zoomValue)
         return usage("--zoom must be a whole number from " + std::to_string(kMinZoomPercent) + " to "
-                     + std::to_string(kMaxZoomPercent) + ", not '" + zoom + "'.");
+            + std::to_string(kMaxZoomPercent) + ", not '" + zoom + "'.");
     options.settings.zoomPercent = *zoomValue;
     options.settings.centre = arguments.isSet("center");
     const std::string background = arguments.value("background", "black");

@@ -12,10 +12,10 @@ namespace monoslate::cli {
 struct ConvertOptions {
     std::string picture;
     ConversionSettings settings;
-    std::string name;     // the image name: the arrays are gNAME and gPartial_NAME
-    bool log = false;     // the log rows on standard error
-    std::string preview;  // also write the black-and-white frame here; empty: no
-    std::string output;   // the text's file; empty: standard output
+    std::string name; // the image name: the arrays are gNAME and gPartial_NAME
+    bool log = false; // the log rows on standard error
+    std::string preview; // also write the black-and-white frame here; empty: no
+    std::string output; // the text's file; empty: standard output
 };
 
 // Parses `convert` and its arguments (`args` starts with the program). Prints

@@ -11,11 +11,10 @@ using namespace monoslate::cli;
 
 namespace {
 
-const char kCommands[] =
-    "\nCommands:\n"
-    "  convert   Convert a JPEG or PNG picture into the frame's C array declaration.\n"
-    "  render    Write the preview of frame text as a PNG file.\n"
-    "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
+const char kCommands[] = "\nCommands:\n"
+                         "  convert   Convert a JPEG or PNG picture into the frame's C array declaration.\n"
+                         "  render    Write the preview of frame text as a PNG file.\n"
+                         "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
 
 } // namespace
 
@@ -23,8 +22,8 @@ int main(int argc, char* argv[])
 {
     const std::vector<std::string> args(argv, argv + argc);
     Arguments arguments("Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays.",
-                        {HelpOption(), {{"v", "version"}, {}, "Show the version."}},
-                        {{"COMMAND", "convert or render.", "COMMAND [options]"}});
+        {HelpOption(), {{"v", "version"}, {}, "Show the version."}},
+        {{"COMMAND", "convert or render.", "COMMAND [options]"}});
     if (const std::optional<std::string> error = arguments.parse(args, true))
         return UsageError({}, *error);
     if (arguments.isSet("version")) {

@@ -1,9 +1,9 @@
 #include "output_file.h"
 
 #include <cerrno>
-#include <memory>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -55,7 +55,7 @@ bool writtenInPlace(const std::string& path)
 {
     if (descriptorOf(path))
         return true;
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
@@ -112,7 +112,7 @@ public:
     // Writes and syncs the bytes; returns the failure, or an empty text.
     std::string write(const std::string& bytes)
     {
-        struct stat st{};
+        struct stat st {};
         if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return failure(m_target, "is a folder");
         std::string name = m_target + ".XXXXXX";
@@ -121,7 +121,8 @@ public:
             return failure(m_target, systemError());
         m_temporary = name;
         // An existing file keeps its permissions; a new one gets the usual.
-        const mode_t mode = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : newFileMode();
+        const mode_t mode
+            = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : newFileMode();
         std::string error = writeAll(fd, bytes, m_target);
         if (error.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
             error = failure(m_target, systemError());

@@ -46,8 +46,8 @@ bool runEncoder(const Picture& picture, Writing& w)
     if (!w.info)
         return false;
     png_set_write_fn(w.png, &w, append, flush);
-    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()), 1,
-                 PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width()), static_cast<png_uint_32>(picture.height()),
+        1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(w.png, w.info);
     w.row.assign((static_cast<std::size_t>(picture.width()) + 7) / 8, 0);
     for (int y = 0; y < picture.height(); ++y) {

@@ -52,7 +52,7 @@ int RunRender(const std::vector<std::string>& args)
         "included) and writes its 360 x 240 preview as PNG.",
         {{{"o", "output"}, "FILE", "The PNG file to write (required)."}, HelpOption()},
         {{"render", "Render frame text.", "render"},
-         {"TEXT", "File holding the frame text; standard input when '-' or absent.", "[TEXT]"}});
+            {"TEXT", "File holding the frame text; standard input when '-' or absent.", "[TEXT]"}});
     int exitCode = kExitOk;
     if (!ParseCommand(arguments, args, kCommand, exitCode))
         return exitCode;
@@ -75,7 +75,8 @@ int RunRender(const std::vector<std::string>& args)
         return kExitWrongCount;
     }
     const std::string path = arguments.value("output");
-    if (const std::string failed = WriteOutputFiles({{path, BlackAndWhitePng(RenderFrame(*parsed.frame))}}); !failed.empty()) {
+    if (const std::string failed = WriteOutputFiles({{path, BlackAndWhitePng(RenderFrame(*parsed.frame))}});
+        !failed.empty()) {
         PrintError(failed);
         return kExitFailure;
     }

@@ -48,7 +48,8 @@ std::uint8_t backgroundLuma(Background background)
 // over the background gives source + background × (255 − alpha) / 255,
 // which for black and white is exact: the source, or the source plus
 // 255 − alpha.
-std::vector<std::uint8_t> composePlacedLuma(const SourcePicture& source, const Placement& placement, Background background)
+std::vector<std::uint8_t> composePlacedLuma(
+    const SourcePicture& source, const Placement& placement, Background background)
 {
     std::vector<std::uint8_t> luma(static_cast<std::size_t>(kFrameWidth * kFrameHeight), backgroundLuma(background));
     if (placement.width <= 0 || placement.height <= 0 || source.isNull())
@@ -98,7 +99,7 @@ int Luma(int r, int g, int b)
 {
     const LumaTerms& t = lumaTerms();
     return static_cast<int>(t.red[static_cast<std::size_t>(r)] + t.green[static_cast<std::size_t>(g)]
-                            + t.blue[static_cast<std::size_t>(b)]);
+        + t.blue[static_cast<std::size_t>(b)]);
 }
 
 ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)

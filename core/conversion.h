@@ -19,10 +19,10 @@ struct ConversionResult {
     int objectWidth = 0;
     int objectHeight = 0;
     Placement placement;
-    Picture workingFrame;       // 360 × 240, every pixel opaque black or white
+    Picture workingFrame; // 360 × 240, every pixel opaque black or white
     MonoFrame frame;
     std::string frameByteList;
-    std::optional<PartialImage> partial;           // absent when the picture fills the frame
+    std::optional<PartialImage> partial; // absent when the picture fills the frame
     std::optional<std::string> partialByteList;
     std::vector<std::string> logRows;
 };
@@ -47,8 +47,8 @@ private:
 
 // Scales, places, thresholds and packs one picture. Pure: the source is only
 // read, and the result is the same with or without a cache, warm or cold.
-ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings,
-                                PlacementCache* cache = nullptr);
+ConversionResult ConvertPicture(
+    const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache = nullptr);
 
 // The luma of one pixel, truncated: 0.299 R + 0.587 G + 0.114 B in double
 // precision, red and green added first.

@@ -12,7 +12,7 @@ enum class Background { Black = 0, White = 1 };
 
 // The option values one conversion uses.
 struct ConversionSettings {
-    int threshold = 96;        // a pixel whose luma is above it becomes white
+    int threshold = 96; // a pixel whose luma is above it becomes white
     int zoomPercent = 100;
     bool centre = false;
     Background background = Background::Black;

@@ -41,9 +41,9 @@ struct Decoding {
     char message[JMSG_LENGTH_MAX] = {};
     std::vector<std::uint8_t> exif;
     bool exifSeen = false;
-    std::vector<std::uint32_t> pixels;        // one decoded row
-    std::vector<std::uint8_t> inks;           // one decoded row of a CMYK picture
-    std::unique_ptr<RowResampler> resampler;  // the rows, reduced as they come
+    std::vector<std::uint32_t> pixels; // one decoded row
+    std::vector<std::uint8_t> inks; // one decoded row of a CMYK picture
+    std::unique_ptr<RowResampler> resampler; // the rows, reduced as they come
     Orientation orientation = Orientation::Upright;
     Size upright;
     std::string refusal;
@@ -71,10 +71,10 @@ void onMessage(j_common_ptr cinfo, int level)
     if (level >= 0)
         return;
     switch (cinfo->err->msg_code) {
-    case JWRN_ADOBE_XFORM:      // an unknown colour transform code; the data is whole
-    case JWRN_EXTRANEOUS_DATA:  // bytes between segments, after the data was read
-    case JWRN_JFIF_MAJOR:       // a newer JFIF revision number
-    case JWRN_BOGUS_ICC:        // an unusable colour profile, which is ignored
+    case JWRN_ADOBE_XFORM: // an unknown colour transform code; the data is whole
+    case JWRN_EXTRANEOUS_DATA: // bytes between segments, after the data was read
+    case JWRN_JFIF_MAJOR: // a newer JFIF revision number
+    case JWRN_BOGUS_ICC: // an unusable colour profile, which is ignored
         return;
     case JWRN_JPEG_EOF:
         // The file ends before its end marker. In a single scan, data that
@@ -84,8 +84,7 @@ void onMessage(j_common_ptr cinfo, int level)
         if (!jpeg_has_multiple_scans(reinterpret_cast<j_decompress_ptr>(cinfo)))
             return;
         break;
-    default:
-        break;
+    default: break;
     }
     Decoding& d = decodingOf(cinfo);
     if (!d.corrupt) {
@@ -144,7 +143,8 @@ void chooseScale(j_decompress_ptr cinfo, Size needed)
         cinfo->scale_num = n;
         cinfo->scale_denom = 8;
         jpeg_calc_output_dimensions(cinfo);
-        if (static_cast<int>(cinfo->output_width) >= needed.width && static_cast<int>(cinfo->output_height) >= needed.height)
+        if (static_cast<int>(cinfo->output_width) >= needed.width
+            && static_cast<int>(cinfo->output_height) >= needed.height)
             return;
     }
 }
@@ -247,7 +247,8 @@ bool runDecoder(const Input& input, Decoding& d)
 
     const Size stored{static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)};
     if (ExceedsPictureCeiling(stored)) {
-        d.refusal = "is too large (" + std::to_string(stored.width) + " × " + std::to_string(stored.height) + " pixels)";
+        d.refusal
+            = "is too large (" + std::to_string(stored.width) + " × " + std::to_string(stored.height) + " pixels)";
         return false;
     }
     d.orientation = ExifOrientation(d.exif);

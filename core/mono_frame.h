@@ -10,8 +10,8 @@ namespace monoslate {
 // bottom, as the user sees the picture.
 inline constexpr int kFrameWidth = 360;
 inline constexpr int kFrameHeight = 240;
-inline constexpr int kColumnBytes = kFrameHeight / 8;             // 30
-inline constexpr int kFrameBytes = kFrameWidth * kColumnBytes;    // 10,800
+inline constexpr int kColumnBytes = kFrameHeight / 8; // 30
+inline constexpr int kFrameBytes = kFrameWidth * kColumnBytes; // 10,800
 
 // Where one pixel lives in a MonoFrame: the byte and the bit mask within it.
 struct PixelAddress {
@@ -31,15 +31,13 @@ struct PixelPosition {
 // y = 8k .. 8k + 7, the upper pixel in the most significant bit.
 constexpr PixelAddress AddressOf(int x, int y)
 {
-    return {(kFrameWidth - 1 - x) * kColumnBytes + y / 8,
-            static_cast<std::uint8_t>(0x80u >> (y % 8))};
+    return {(kFrameWidth - 1 - x) * kColumnBytes + y / 8, static_cast<std::uint8_t>(0x80u >> (y % 8))};
 }
 
 // The inverse of AddressOf; mask must have exactly one bit set.
 constexpr PixelPosition PositionOf(PixelAddress a)
 {
-    return {kFrameWidth - 1 - a.index / kColumnBytes,
-            (a.index % kColumnBytes) * 8 + std::countl_zero(a.mask)};
+    return {kFrameWidth - 1 - a.index / kColumnBytes, (a.index % kColumnBytes) * 8 + std::countl_zero(a.mask)};
 }
 
 // The 10,800-byte one-bit frame the firmware takes. Bit value 1 is white.

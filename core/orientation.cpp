@@ -23,12 +23,27 @@ Picture Upright(const Picture& stored, Orientation orientation)
             switch (orientation) {
             case Orientation::Upright: break;
             case Orientation::Mirrored: sx = w - 1 - x; break;
-            case Orientation::Turned180: sx = w - 1 - x; sy = h - 1 - y; break;
+            case Orientation::Turned180:
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+                break;
             case Orientation::Flipped: sy = h - 1 - y; break;
-            case Orientation::Transposed: sx = y; sy = x; break;
-            case Orientation::TurnedClockwise: sx = y; sy = h - 1 - x; break;
-            case Orientation::Transversed: sx = w - 1 - y; sy = h - 1 - x; break;
-            case Orientation::TurnedAnticlockwise: sx = w - 1 - y; sy = x; break;
+            case Orientation::Transposed:
+                sx = y;
+                sy = x;
+                break;
+            case Orientation::TurnedClockwise:
+                sx = y;
+                sy = h - 1 - x;
+                break;
+            case Orientation::Transversed:
+                sx = w - 1 - y;
+                sy = h - 1 - x;
+                break;
+            case Orientation::TurnedAnticlockwise:
+                sx = w - 1 - y;
+                sy = x;
+                break;
             }
             out[x] = stored.pixel(sx, sy);
         }

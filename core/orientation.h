@@ -8,12 +8,12 @@ namespace monoslate {
 // what was done to the upright picture to give the stored one.
 enum class Orientation {
     Upright = 1,
-    Mirrored = 2,         // left and right swapped
+    Mirrored = 2, // left and right swapped
     Turned180 = 3,
-    Flipped = 4,          // top and bottom swapped
-    Transposed = 5,       // mirrored along the top-left to bottom-right diagonal
-    TurnedClockwise = 6,  // to be seen, turned 90 degrees clockwise
-    Transversed = 7,      // mirrored along the other diagonal
+    Flipped = 4, // top and bottom swapped
+    Transposed = 5, // mirrored along the top-left to bottom-right diagonal
+    TurnedClockwise = 6, // to be seen, turned 90 degrees clockwise
+    Transversed = 7, // mirrored along the other diagonal
     TurnedAnticlockwise = 8,
 };
 

@@ -5,7 +5,6 @@ namespace monoslate {
 Picture::Picture(Size size, std::uint32_t fill)
     : m_size(size.isEmpty() ? Size{} : size),
       m_pixels(static_cast<std::size_t>(m_size.width) * static_cast<std::size_t>(m_size.height), fill)
-{
-}
+{}
 
 } // namespace monoslate

@@ -40,7 +40,10 @@ public:
     int height() const { return m_size.height; }
     bool isNull() const { return m_size.isEmpty(); }
 
-    std::uint32_t* row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_size.width); }
+    std::uint32_t* row(int y)
+    {
+        return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_size.width);
+    }
     const std::uint32_t* row(int y) const
     {
         return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_size.width);

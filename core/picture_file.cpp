@@ -11,12 +11,9 @@ PictureReadResult ReadPicture(std::span<const std::uint8_t> bytes)
     if (bytes.empty())
         return {std::nullopt, "is empty"};
     switch (KindOfPicture(bytes)) {
-    case PictureKind::Jpeg:
-        return DecodeJpeg(bytes);
-    case PictureKind::Png:
-        return DecodePng(bytes);
-    case PictureKind::None:
-        break;
+    case PictureKind::Jpeg: return DecodeJpeg(bytes);
+    case PictureKind::Png: return DecodePng(bytes);
+    case PictureKind::None: break;
     }
     return {std::nullopt, "is not a JPEG or PNG picture"};
 }

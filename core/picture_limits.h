@@ -19,7 +19,7 @@ inline constexpr std::int64_t kMaxInterlacedPngBytes = std::int64_t(128) << 20;
 inline bool ExceedsPictureCeiling(Size size)
 {
     return std::int64_t(size.width) * size.height > kMaxPicturePixels || size.width > kMaxPictureSide
-           || size.height > kMaxPictureSide;
+        || size.height > kMaxPictureSide;
 }
 
 // The size a picture of `upright` size needs to be decoded at, at least: its

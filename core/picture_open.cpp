@@ -40,8 +40,7 @@ PictureKind KindOfPicture(std::span<const std::uint8_t> start)
 
 OpenedPicture::OpenedPicture(OpenedPicture&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1)), m_kind(other.m_kind), m_error(std::move(other.m_error))
-{
-}
+{}
 
 OpenedPicture& OpenedPicture::operator=(OpenedPicture&& other) noexcept
 {
@@ -74,7 +73,7 @@ OpenedPicture OpenPictureFile(const std::string& path)
         opened.m_error = cause;
         return std::move(opened);
     };
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0)
         return refuse("cannot be read: " + systemError());
     if (S_ISDIR(st.st_mode))

@@ -45,8 +45,8 @@ struct Decoding {
     std::vector<png_byte> buffer;
     std::size_t bufferAt = 0;
     std::size_t bufferEnd = 0;
-    std::vector<png_byte> rows;            // decoded samples: one row, or all of an interlaced picture
-    std::vector<std::uint32_t> pixels;     // one row as premultiplied pixels
+    std::vector<png_byte> rows; // decoded samples: one row, or all of an interlaced picture
+    std::vector<std::uint32_t> pixels; // one row as premultiplied pixels
     std::unique_ptr<RowResampler> resampler;
     Size size;
     std::string refusal;
@@ -185,7 +185,8 @@ bool runDecoder(Decoding& d)
     png_set_chunk_cache_max(d.png, 8);
     png_read_info(d.png, d.info);
 
-    d.size = {static_cast<int>(png_get_image_width(d.png, d.info)), static_cast<int>(png_get_image_height(d.png, d.info))};
+    d.size
+        = {static_cast<int>(png_get_image_width(d.png, d.info)), static_cast<int>(png_get_image_height(d.png, d.info))};
     if (ExceedsPictureCeiling(d.size)) {
         d.refusal = tooLarge(d.size);
         return false;
@@ -195,14 +196,15 @@ bool runDecoder(Decoding& d)
     const std::int64_t bytesPerPixel = wide ? 8 : 4;
     if (interlaced && std::int64_t(d.size.width) * d.size.height * bytesPerPixel > kMaxInterlacedPngBytes) {
         d.refusal = "is too large to decode (" + std::to_string(d.size.width) + " × " + std::to_string(d.size.height)
-                    + " pixels, interlaced, at " + std::to_string(bytesPerPixel) + " bytes a pixel)";
+            + " pixels, interlaced, at " + std::to_string(bytesPerPixel) + " bytes a pixel)";
         return false;
     }
 
     png_set_expand(d.png); // palettes, low-depth grey and tRNS to full samples
     png_set_gray_to_rgb(d.png);
     png_set_bgr(d.png);
-    const bool alpha = (png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
+    const bool alpha
+        = (png_get_color_type(d.png, d.info) & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
     if (!alpha)
         png_set_filler(d.png, wide ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(d.png);

@@ -12,7 +12,10 @@ namespace {
 // 1/n between x / n and the next integer, so the quotient is exact.
 class Divider {
 public:
-    explicit Divider(int n) : m_multiplier((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(n) + 1), m_half(static_cast<std::uint64_t>(n / 2)) {}
+    explicit Divider(int n)
+        : m_multiplier((std::uint64_t(1) << 40) / static_cast<std::uint64_t>(n) + 1),
+          m_half(static_cast<std::uint64_t>(n / 2))
+    {}
     // x / n rounded to the nearest integer, halves up.
     std::uint64_t rounded(std::uint64_t x) const { return ((x + m_half) * m_multiplier) >> 40; }
 
@@ -27,7 +30,10 @@ struct Sum {
     std::uint64_t rb = 0, ag = 0;
 
     static std::uint64_t redBlue(std::uint32_t p) { return (p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16); }
-    static std::uint64_t alphaGreen(std::uint32_t p) { return ((p >> 8) & 0xFFu) | (std::uint64_t(p & 0xFF000000u) << 8); }
+    static std::uint64_t alphaGreen(std::uint32_t p)
+    {
+        return ((p >> 8) & 0xFFu) | (std::uint64_t(p & 0xFF000000u) << 8);
+    }
 
     void add(std::uint32_t p)
     {
@@ -47,7 +53,9 @@ struct Sum {
     // Each channel divided, rounded.
     std::uint32_t pixel(const Divider& d) const
     {
-        const auto channel = [&](std::uint64_t lanes, int lane) { return static_cast<std::uint32_t>(d.rounded((lanes >> lane) & 0xFFFFFFFFu)); };
+        const auto channel = [&](std::uint64_t lanes, int lane) {
+            return static_cast<std::uint32_t>(d.rounded((lanes >> lane) & 0xFFFFFFFFu));
+        };
         return channel(ag, 32) << 24 | channel(rb, 32) << 16 | channel(ag, 0) << 8 | channel(rb, 0);
     }
 };
@@ -82,7 +90,8 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int w)
     const std::uint64_t wa = 256 - wb;
     const std::uint64_t rb = (Sum::redBlue(a) * wa + Sum::redBlue(b) * wb + 0x0000008000000080u) >> 8;
     const std::uint64_t ag = (Sum::alphaGreen(a) * wa + Sum::alphaGreen(b) * wb + 0x0000008000000080u) >> 8;
-    return static_cast<std::uint32_t>(((ag >> 32) & 0xFF) << 24 | ((rb >> 32) & 0xFF) << 16 | (ag & 0xFF) << 8 | (rb & 0xFF));
+    return static_cast<std::uint32_t>(
+        ((ag >> 32) & 0xFF) << 24 | ((rb >> 32) & 0xFF) << 16 | (ag & 0xFF) << 8 | (rb & 0xFF));
 }
 
 } // namespace
@@ -113,7 +122,8 @@ RowResampler::Axis::Axis(int inputs, int outputs) : n(inputs), m(outputs)
         right.resize(count);
         for (int i = 0; i < m; ++i) {
             // (i + ½) × n / m − ½ in 256ths: ((2i + 1) n − m) × 256 / 2m.
-            const std::int64_t position = std::max<std::int64_t>(0, ((2 * std::int64_t(i) + 1) * n - m) * 256 / (2 * std::int64_t(m)));
+            const std::int64_t position
+                = std::max<std::int64_t>(0, ((2 * std::int64_t(i) + 1) * n - m) * 256 / (2 * std::int64_t(m)));
             left[static_cast<std::size_t>(i)] = static_cast<int>(position / 256);
             right[static_cast<std::size_t>(i)] = static_cast<int>(position % 256);
         }
@@ -239,9 +249,9 @@ void RowResampler::push(const std::uint32_t* row)
         if (end >= boundary) {
             flushMiddle();
             const Divider divider(rows.n);
-            std::uint32_t* row = m_out.row(m_emitted++);
+            std::uint32_t* done = m_out.row(m_emitted++);
             for (std::size_t x = 0; x < width; ++x)
-                row[x] = Sum{m_sum[2 * x], m_sum[2 * x + 1]}.pixel(divider);
+                done[x] = Sum{m_sum[2 * x], m_sum[2 * x + 1]}.pixel(divider);
             m_sum.swap(m_nextSum);
             std::fill(m_nextSum.begin(), m_nextSum.end(), 0);
         }

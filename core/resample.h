@@ -60,12 +60,12 @@ private:
 
     Size m_source, m_target;
     Axis m_columns, m_rows;
-    int m_pushed = 0;   // source rows taken so far
-    int m_emitted = 0;  // target rows done so far
-    std::vector<std::uint32_t> m_row;                // the last source row, resampled across
-    std::vector<std::uint32_t> m_previous;           // the row before it, when rows grow
-    std::vector<std::uint64_t> m_sum, m_nextSum;     // weighted: two words a pixel, when rows shrink
-    std::vector<std::uint32_t> m_middle;             // rows wholly inside the output row, 16-bit lanes
+    int m_pushed = 0; // source rows taken so far
+    int m_emitted = 0; // target rows done so far
+    std::vector<std::uint32_t> m_row; // the last source row, resampled across
+    std::vector<std::uint32_t> m_previous; // the row before it, when rows grow
+    std::vector<std::uint64_t> m_sum, m_nextSum; // weighted: two words a pixel, when rows shrink
+    std::vector<std::uint32_t> m_middle; // rows wholly inside the output row, 16-bit lanes
     int m_middleRows = 0;
     Picture m_out;
 };

@@ -21,8 +21,7 @@ struct SourcePicture {
     explicit SourcePicture(Picture picture) : SourcePicture(std::move(picture), Size{}) { size = pixels->size(); }
     SourcePicture(Picture reduced, Size trueSize)
         : pixels(std::make_shared<const Picture>(std::move(reduced))), size(trueSize)
-    {
-    }
+    {}
 
     bool isNull() const { return !pixels || pixels->isNull(); }
 };

@@ -66,7 +66,7 @@ std::size_t Utf8SpaceLength(const char* p, const char* end)
         return 0;
     const std::uint32_t c = codePoint(p, length);
     const bool space = c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028
-                       || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+        || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
     return space ? length : 0;
 }
 

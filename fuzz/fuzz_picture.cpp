@@ -45,7 +45,7 @@ PictureReadResult readThroughAFile(std::span<const std::uint8_t> bytes)
 bool sameResult(const ConversionResult& a, const ConversionResult& b)
 {
     return a.frame == b.frame && a.workingFrame == b.workingFrame && a.partial == b.partial && a.logRows == b.logRows
-           && a.frameByteList == b.frameByteList && a.partialByteList == b.partialByteList;
+        && a.frameByteList == b.frameByteList && a.partialByteList == b.partialByteList;
 }
 
 } // namespace

@@ -74,7 +74,8 @@ int main(int argc, char** argv)
 
     const QString format = root.filePath(QStringLiteral("corpus/format_contents/"));
     ok &= write(format + "17_items.txt", list.left(17 * 5 - 1).toUtf8());
-    ok &= write(format + "sample_lines.txt", "  0xFF, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,\n  0x01");
+    ok &= write(format + "sample_lines.txt",
+        "  0xFF, 0x00, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66,\n  0x01");
     ok &= write(format + "line_feeds_in_items.txt", QByteArray("0x0\n,").repeated(20) + list.left(200).toUtf8());
     ok &= write(format + "frame.txt", list.toUtf8());
 
@@ -118,15 +119,17 @@ int main(int argc, char** argv)
         }
         const QImage image = original.scaled(64, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(QImage::Format_RGB32);
-        const QString base = pictures + QStringLiteral("photo_") + QFileInfo(photo).completeBaseName() + QLatin1Char('_');
+        const QString base
+            = pictures + QStringLiteral("photo_") + QFileInfo(photo).completeBaseName() + QLatin1Char('_');
         const QByteArray jpeg = Encode(image, "JPEG", 85);
         ok &= write(base + "jpeg", settings(96, 100, 0, 0) + jpeg);
         ok &= write(base + "jpeg_progressive", settings(120, 150, 1, 0) + progressiveJpeg(image));
         ok &= write(base + "jpeg_turned_8", settings(80, 60, 1, 1) + testpictures::WithExifOrientation(jpeg, 8));
         ok &= write(base + "png_interlaced", settings(96, 40, 0, 1) + interlacedPng(image));
         ok &= write(base + "png_palette",
-                    settings(96, 100, 1, 0) + Encode(image.convertToFormat(QImage::Format_Indexed8), "PNG"));
-        ok &= write(base + "png_16_bit", settings(140, 200, 0, 0) + Encode(image.convertToFormat(QImage::Format_RGBX64), "PNG"));
+            settings(96, 100, 1, 0) + Encode(image.convertToFormat(QImage::Format_Indexed8), "PNG"));
+        ok &= write(base + "png_16_bit",
+            settings(140, 200, 0, 0) + Encode(image.convertToFormat(QImage::Format_RGBX64), "PNG"));
     }
     if (!ok) {
         std::fprintf(stderr, "make_seeds: could not write every seed\n");

@@ -43,9 +43,10 @@ void repairChunkChecksums(std::uint8_t* png, std::size_t size)
 
 extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned int)
 {
-    const bool wasPng = size >= kPictureFuzzHeader + sizeof kPng && std::memcmp(data + kPictureFuzzHeader, kPng, sizeof kPng) == 0;
-    const bool wasJpeg =
-        size >= kPictureFuzzHeader + sizeof kJpeg && std::memcmp(data + kPictureFuzzHeader, kJpeg, sizeof kJpeg) == 0;
+    const bool wasPng
+        = size >= kPictureFuzzHeader + sizeof kPng && std::memcmp(data + kPictureFuzzHeader, kPng, sizeof kPng) == 0;
+    const bool wasJpeg
+        = size >= kPictureFuzzHeader + sizeof kJpeg && std::memcmp(data + kPictureFuzzHeader, kJpeg, sizeof kJpeg) == 0;
     size = LLVMFuzzerMutate(data, size, maxSize);
     if (size < kPictureFuzzHeader + sizeof kPng)
         return size;

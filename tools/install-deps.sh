@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build
+  g++ cmake ninja-build clang-format
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libjpeg-dev libpng-dev
   libbenchmark-dev

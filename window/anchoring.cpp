@@ -19,9 +19,9 @@ std::pair<int, int> anchorAxis(int start, int length, bool nearEdge, bool farEdg
 QRect AnchoredGeometry(const Anchoring& a, QSize designArea, QSize area)
 {
     const auto [x, width] = anchorAxis(a.design.x(), a.design.width(), a.edges.testFlag(Qt::LeftEdge),
-                                       a.edges.testFlag(Qt::RightEdge), area.width() - designArea.width());
+        a.edges.testFlag(Qt::RightEdge), area.width() - designArea.width());
     const auto [y, height] = anchorAxis(a.design.y(), a.design.height(), a.edges.testFlag(Qt::TopEdge),
-                                        a.edges.testFlag(Qt::BottomEdge), area.height() - designArea.height());
+        a.edges.testFlag(Qt::BottomEdge), area.height() - designArea.height());
     return QRect(x, y, width, height);
 }
 

@@ -14,8 +14,9 @@ QFont FontForName(const QString& name, qreal size)
         font.setFamilies({name, QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
         font.setStyleHint(QFont::Serif);
     } else if (name == u"Monaco" || name == u"Courier") {
-        font.setFamilies({name, name == u"Courier" ? QStringLiteral("Liberation Mono") : QStringLiteral("DejaVu Sans Mono"),
-                          QStringLiteral("DejaVu Sans Mono")});
+        font.setFamilies(
+            {name, name == u"Courier" ? QStringLiteral("Liberation Mono") : QStringLiteral("DejaVu Sans Mono"),
+                QStringLiteral("DejaVu Sans Mono")});
         font.setStyleHint(QFont::TypeWriter);
     }
     // Pixels, not points: the frame has no resolution of its own.

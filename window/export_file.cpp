@@ -61,7 +61,7 @@ QString ExportPicture(const QImage& picture, const QString& folder, const QStrin
 #ifdef Q_OS_UNIX
     // What holds the name already is replaced only when it is the user's own
     // file or link: never another user's file, a folder, a FIFO or a device.
-    struct stat held{};
+    struct stat held {};
     if (::lstat(QFile::encodeName(target).constData(), &held) == 0
         && (!(S_ISREG(held.st_mode) || S_ISLNK(held.st_mode)) || held.st_uid != ::geteuid()))
         return {};

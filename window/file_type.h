@@ -10,11 +10,11 @@ namespace monoslate {
 // A picture file type that Monoslate opens, as start-up declares it.
 struct FileType {
     QString name;
-    QString extensions;        // semicolon-separated, each with its leading dot
+    QString extensions; // semicolon-separated, each with its leading dot
     QString macType;
     QString macCreator;
     QString mimeType;
-    bool imported = false;     // a type the system opens, not a document type of its own
+    bool imported = false; // a type the system opens, not a document type of its own
     QString conformsTo;
 
     QStringList extensionList() const { return extensions.split(u';', Qt::SkipEmptyParts); }
@@ -22,8 +22,8 @@ struct FileType {
     bool matches(const QString& fileName) const
     {
         const QStringList list = extensionList();
-        return std::any_of(list.begin(), list.end(),
-                           [&](const QString& ext) { return fileName.endsWith(ext, Qt::CaseInsensitive); });
+        return std::any_of(
+            list.begin(), list.end(), [&](const QString& ext) { return fileName.endsWith(ext, Qt::CaseInsensitive); });
     }
 };
 

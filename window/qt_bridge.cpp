@@ -10,7 +10,7 @@ QImage ToQImage(const Picture& picture, QImage::Format format)
 {
     // The core's pixels are laid out as Format_ARGB32_Premultiplied.
     const QImage view(reinterpret_cast<const uchar*>(picture.data()), picture.width(), picture.height(),
-                      4 * picture.width(), QImage::Format_ARGB32_Premultiplied);
+        4 * picture.width(), QImage::Format_ARGB32_Premultiplied);
     return view.convertToFormat(format);
 }
 

@@ -4,9 +4,9 @@
 #include "drop_kinds.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -104,7 +104,7 @@ QComboBox* makePopup(const QStringList& rows, int selected)
 Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, WindowSeams seams)
     : m_items(items), m_accepted(std::move(accepted)), m_seams(std::move(seams)),
       m_exportMark(QByteArray::number(QCoreApplication::applicationPid()) + '-'
-                   + QByteArray::number(QRandomGenerator::global()->generate64(), 16))
+          + QByteArray::number(QRandomGenerator::global()->generate64(), 16))
 {
     Layout(menuBar);
     CreateControls();
@@ -123,8 +123,7 @@ void Window1::Layout(QMenuBar* menuBar)
     content->setAcceptDrops(true);
     setCentralWidget(content);
     statusBar()->setSizeGripEnabled(false);
-    resize(kDesignArea.width(),
-           kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height());
+    resize(kDesignArea.width(), kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void Window1::CreateControls()
@@ -154,13 +153,13 @@ void Window1::_CreateControls0()
     Canvas1_Opening();
 
     m_taData = addControl(new CodeArea, "taData", {20, 306, 832, 300}, kAllEdges);
-    m_taData->setDiversion({[this](const QMimeData& data) {
-                                if (isOwnExport(data))
+    m_taData->setDiversion({[this](const QMimeData& item) {
+                                if (isOwnExport(item))
                                     return CodeArea::Fate::Refuse;
-                                return dropKindFor(data, false) == DropKind::File ? CodeArea::Fate::Take
-                                                                                   : CodeArea::Fate::Insert;
+                                return dropKindFor(item, false) == DropKind::File ? CodeArea::Fate::Take
+                                                                                  : CodeArea::Fate::Insert;
                             },
-                            [this](const QMimeData& data) { dropPictureFile(data); }});
+        [this](const QMimeData& item) { dropPictureFile(item); }});
     setBlackOnWhite(m_taData);
     {
         // The selection hides while the code area has no focus.
@@ -198,12 +197,13 @@ void Window1::_CreateControls0()
     connect(m_cbCenter, &QCheckBox::toggled, this, &Window1::cbCenter_ValueChanged);
 
     m_Label3 = addControl(makeLabel(QStringLiteral("Text Size:")), "Label3", {720, 20, 67, 20}, kRightTop);
-    m_fontSizeSelector = addControl(makePopup({"9", "12", "14", "18", "24", "36"}, 1), "fontSizeSelector",
-                                    {799, 20, 53, 20}, kRightTop);
+    m_fontSizeSelector = addControl(
+        makePopup({"9", "12", "14", "18", "24", "36"}, 1), "fontSizeSelector", {799, 20, 53, 20}, kRightTop);
     connect(m_fontSizeSelector, &QComboBox::currentIndexChanged, this, &Window1::fontSizeSelector_SelectionChanged);
 
     m_Label4 = addControl(makeLabel(QStringLiteral("Font:")), "Label4", {720, 52, 39, 20}, kRightTop);
-    m_fontSelector = addControl(makePopup({"Monaco", "Courier", "Times"}, 1), "fontSelector", {764, 52, 88, 20}, kRightTop);
+    m_fontSelector
+        = addControl(makePopup({"Monaco", "Courier", "Times"}, 1), "fontSelector", {764, 52, 88, 20}, kRightTop);
     connect(m_fontSelector, &QComboBox::currentIndexChanged, this, &Window1::fontSelector_SelectionChanged);
 
     m_rbColour = addControl(makeRadioGroup({"Black", "White"}), "rbColour", {720, 109, 132, 45}, kRightTop);
@@ -214,7 +214,8 @@ void Window1::_CreateControls0()
         if (checked)
             rbBGColour_SelectionChanged(id);
     });
-    m_Label6 = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20}, kRightTop);
+    m_Label6
+        = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20}, kRightTop);
 
     m_SliderZoom = addControl(makeSlider(20, 200, 100, 10, 20), "SliderZoom", {441, 238, 133, 30}, kLeftTopRight);
     connect(m_SliderZoom, &QSlider::valueChanged, this, &Window1::SliderZoom_ValueChanged);
@@ -270,8 +271,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
             return dragEvent(drop, false);
         return false;
     }
-    default:
-        return QMainWindow::eventFilter(watched, event);
+    default: return QMainWindow::eventFilter(watched, event);
     }
 }
 

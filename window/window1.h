@@ -2,9 +2,9 @@
 
 #include "anchoring.h"
 #include "code_area.h"
+#include "conversion.h"
 #include "file_type.h"
 #include "menu_items.h"
-#include "conversion.h"
 #include "window_seams.h"
 #include "window_state.h"
 
@@ -131,9 +131,9 @@ private:
 
     bool canvasEvent(QEvent* event);
     bool dragEvent(QDropEvent* event, bool onCanvas);
-    DropKind dropKindFor(const QMimeData& data, bool onCanvas) const;
-    bool isOwnExport(const QMimeData& data) const;
-    void dropPictureFile(const QMimeData& data);
+    DropKind dropKindFor(const QMimeData& item, bool onCanvas) const;
+    bool isOwnExport(const QMimeData& item) const;
+    void dropPictureFile(const QMimeData& item);
     void takeNewPicture(SourcePicture picture);
     QString convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings);
     ConversionSettings optionSettings() const;

@@ -30,18 +30,18 @@ const QString kExportMarkFormat = QStringLiteral("application/x-monoslate-export
 
 } // namespace
 
-bool Window1::isOwnExport(const QMimeData& data) const
+bool Window1::isOwnExport(const QMimeData& item) const
 {
-    return data.data(kExportMarkFormat) == m_exportMark;
+    return item.data(kExportMarkFormat) == m_exportMark;
 }
 
 // What a place of the window takes: the canvas every kind of drop, the rest
 // of the window picture files; a drag of this canvas's own export nothing.
-DropKind Window1::dropKindFor(const QMimeData& data, bool onCanvas) const
+DropKind Window1::dropKindFor(const QMimeData& item, bool onCanvas) const
 {
-    if (isOwnExport(data))
+    if (isOwnExport(item))
         return DropKind::None;
-    const DropKind kind = KindOf(data, m_accepted);
+    const DropKind kind = KindOf(item, m_accepted);
     return onCanvas || kind == DropKind::File ? kind : DropKind::None;
 }
 
@@ -64,9 +64,9 @@ bool Window1::dragEvent(QDropEvent* event, bool onCanvas)
     return true;
 }
 
-void Window1::dropPictureFile(const QMimeData& data)
+void Window1::dropPictureFile(const QMimeData& item)
 {
-    PictureReadResult read = ReadPictureFile(LocalPath(FirstFile(data)));
+    PictureReadResult read = ReadPictureFile(LocalPath(FirstFile(item)));
     if (read.picture)
         takeNewPicture(std::move(*read.picture));
 }
@@ -76,11 +76,8 @@ bool Window1::canvasEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        return dragEvent(static_cast<QDropEvent*>(event), true);
-    case QEvent::DragLeave:
-        Canvas1_DragExit();
-        return true;
+    case QEvent::Drop: return dragEvent(static_cast<QDropEvent*>(event), true);
+    case QEvent::DragLeave: Canvas1_DragExit(); return true;
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         const QPoint p = e->position().toPoint();
@@ -110,8 +107,7 @@ bool Window1::canvasEvent(QEvent* event)
         m_press = Press::None;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -155,11 +151,8 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
             takeNewPicture(SourcePicture(ToPicture(picture)));
         return;
     }
-    case DropKind::File:
-        dropPictureFile(*item);
-        return;
-    case DropKind::None:
-        return;
+    case DropKind::File: dropPictureFile(*item); return;
+    case DropKind::None: return;
     }
 }
 
@@ -184,11 +177,11 @@ bool Window1::Canvas1_MouseDrag(int x, int y)
         return false;
     // Qt deletes a drag when its loop ends; until then the canvas owns it.
     auto* drag = new QDrag(m_Canvas1);
-    auto* data = new QMimeData;
-    data->setImageData(m_canvasPicture);
-    data->setUrls({QUrl::fromLocalFile(file)});
-    data->setData(kExportMarkFormat, m_exportMark);
-    drag->setMimeData(data);
+    auto* exported = new QMimeData;
+    exported->setImageData(m_canvasPicture);
+    exported->setUrls({QUrl::fromLocalFile(file)});
+    exported->setData(kExportMarkFormat, m_exportMark);
+    drag->setMimeData(exported);
     drag->setPixmap(QPixmap::fromImage(m_canvasPicture));
     drag->setHotSpot(QPoint(x, y)); // the picture stays where it was under the pointer
     m_seams.runDrag(drag);
@@ -199,7 +192,7 @@ void Window1::Canvas1_MouseUp(int x, int y)
 {
     const QRect canvas = m_Canvas1->geometry();
     const bool inside = canvas.left() <= x && x <= canvas.left() + canvas.width() && canvas.top() <= y
-                        && y <= canvas.top() + canvas.height();
+        && y <= canvas.top() + canvas.height();
     if (!inside)
         return;
     auto* field = new TextAdder(centralWidget(), m_seams.showMessage);

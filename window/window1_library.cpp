@@ -157,7 +157,7 @@ QString Window1::FormatContents(const QString& byteList, const QString& name, qi
 ConversionSettings Window1::optionSettings() const
 {
     return {m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
-            SelectedIndex(m_rbBGColour) == 1 ? Background::White : Background::Black};
+        SelectedIndex(m_rbBGColour) == 1 ? Background::White : Background::Black};
 }
 
 QString Window1::HandlePicture(const SourcePicture& picture)
@@ -215,10 +215,22 @@ void Window1::reconvertLastPicture()
     HandlePicture(*m_state.LastPicture);
 }
 
-void Window1::SliderBW_ValueChanged() { reconvertLastPicture(); }
-void Window1::cbCenter_ValueChanged() { reconvertLastPicture(); }
-void Window1::rbBGColour_SelectionChanged(int) { reconvertLastPicture(); }
-void Window1::SliderZoom_ValueChanged() { reconvertLastPicture(); }
+void Window1::SliderBW_ValueChanged()
+{
+    reconvertLastPicture();
+}
+void Window1::cbCenter_ValueChanged()
+{
+    reconvertLastPicture();
+}
+void Window1::rbBGColour_SelectionChanged(int)
+{
+    reconvertLastPicture();
+}
+void Window1::SliderZoom_ValueChanged()
+{
+    reconvertLastPicture();
+}
 
 // The font popups are read only when text is dropped; choosing a row changes nothing.
 void Window1::fontSizeSelector_SelectionChanged(int) {}

@@ -1,11 +1,11 @@
 #include "byte_list.h"
-#include "core_reference.h"
-#include "qt_bridge.h"
 #include "code_text.h"
 #include "conversion.h"
+#include "core_reference.h"
 #include "format_contents.h"
 #include "frame_text.h"
 #include "picture_file.h"
+#include "qt_bridge.h"
 #include "test_pictures.h"
 
 #include <QDir>
@@ -81,10 +81,13 @@ private:
 void TestCli::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(testpictures::WriteFile(path("noise.png"), testpictures::Encode(testpictures::Noise({360, 240}, 11), "PNG")));
-    QVERIFY(testpictures::WriteFile(path("small.png"), testpictures::Encode(testpictures::Noise({180, 120}, 12), "PNG")));
+    QVERIFY(
+        testpictures::WriteFile(path("noise.png"), testpictures::Encode(testpictures::Noise({360, 240}, 11), "PNG")));
+    QVERIFY(
+        testpictures::WriteFile(path("small.png"), testpictures::Encode(testpictures::Noise({180, 120}, 12), "PNG")));
     QVERIFY(testpictures::WriteFile(path("odd.png"), testpictures::Encode(testpictures::Quadrants({97, 33}), "PNG")));
-    QVERIFY(testpictures::WriteFile(path("photo.jpg"), testpictures::Encode(testpictures::Noise({1200, 900}, 13), "JPEG", 90)));
+    QVERIFY(testpictures::WriteFile(
+        path("photo.jpg"), testpictures::Encode(testpictures::Noise({1200, 900}, 13), "JPEG", 90)));
 }
 
 void TestCli::convertWritesTheCodeAreaText_data()
@@ -98,14 +101,19 @@ void TestCli::convertWritesTheCodeAreaText_data()
     QTest::addColumn<int>("background");
     for (int threshold : {32, 96, 127, 192}) {
         QTest::addRow("noise, threshold %d", threshold)
-            << "noise.png" << QStringList{"--threshold", QString::number(threshold)} << "noise" << threshold << 100 << false << 0;
+            << "noise.png" << QStringList{"--threshold", QString::number(threshold)} << "noise" << threshold << 100
+            << false << 0;
     }
     QTest::newRow("small, centred, white, named")
-        << "small.png" << QStringList{"--center", "--background", "white", "--name", "Image_4"} << "Image_4" << 96 << 100 << true << 1;
+        << "small.png" << QStringList{"--center", "--background", "white", "--name", "Image_4"} << "Image_4" << 96
+        << 100 << true << 1;
     QTest::newRow("odd size, empty name") << "odd.png" << QStringList{"--name", ""} << "" << 96 << 100 << false << 0;
-    QTest::newRow("odd size, centred on black") << "odd.png" << QStringList{"--centre"} << "odd" << 96 << 100 << true << 0;
-    QTest::newRow("photo, zoomed out") << "photo.jpg" << QStringList{"--zoom", "20", "--center"} << "photo" << 96 << 20 << true << 0;
-    QTest::newRow("photo, zoomed in") << "photo.jpg" << QStringList{"--zoom", "200"} << "photo" << 96 << 200 << false << 0;
+    QTest::newRow("odd size, centred on black")
+        << "odd.png" << QStringList{"--centre"} << "odd" << 96 << 100 << true << 0;
+    QTest::newRow("photo, zoomed out") << "photo.jpg" << QStringList{"--zoom", "20", "--center"} << "photo" << 96 << 20
+                                       << true << 0;
+    QTest::newRow("photo, zoomed in") << "photo.jpg" << QStringList{"--zoom", "200"} << "photo" << 96 << 200 << false
+                                      << 0;
 }
 
 void TestCli::convertWritesTheCodeAreaText()
@@ -120,7 +128,8 @@ void TestCli::convertWritesTheCodeAreaText()
     const Run run = runCli(QStringList{"convert"} + options + QStringList{path(file)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    const ConversionResult expected = reference::ConvertFile(path(file), reference::Settings(threshold, zoom, centre, background));
+    const ConversionResult expected
+        = reference::ConvertFile(path(file), reference::Settings(threshold, zoom, centre, background));
     QCOMPARE(QString::fromUtf8(run.out), reference::CodeText(expected, name));
     QVERIFY(!run.out.endsWith('\n') || expected.partial);
 }
@@ -139,7 +148,8 @@ void TestCli::convertOfAKnownPicture()
     QCOMPARE(run.exitCode, 0);
     std::vector<std::uint8_t> bytes(10800, 0x00);
     std::fill(bytes.begin() + 5400, bytes.end(), 0xFF);
-    QCOMPARE(QString::fromUtf8(run.out), reference::Declaration(ToQString(ByteList(bytes)), QStringLiteral("Halves"), 10800));
+    QCOMPARE(QString::fromUtf8(run.out),
+        reference::Declaration(ToQString(ByteList(bytes)), QStringLiteral("Halves"), 10800));
     QVERIFY(run.out.startsWith("unsigned char gHalves[10800] = {\n  0x00,0x00,"));
     QVERIFY(run.out.endsWith("0xFF,0xFF\n};"));
 }
@@ -149,7 +159,8 @@ void TestCli::convertOfACentredBlockOnWhite()
     // A 16 × 8 black block centred on white lands at x 172..187, y 116..123:
     // in those sixteen columns (groups 172..187) byte 14 (y 112..119) keeps
     // its high four bits white, byte 15 (y 120..127) its low four.
-    QVERIFY(testpictures::WriteFile(path("block.png"), testpictures::Encode(testpictures::Solid({16, 8}, Qt::black), "PNG")));
+    QVERIFY(testpictures::WriteFile(
+        path("block.png"), testpictures::Encode(testpictures::Solid({16, 8}, Qt::black), "PNG")));
     const Run run = runCli({"convert", "--center", "--background", "white", "--name", "", path("block.png")});
     QCOMPARE(run.exitCode, 0);
     std::vector<std::uint8_t> frame(10800, 0xFF);
@@ -158,11 +169,11 @@ void TestCli::convertOfACentredBlockOnWhite()
         frame[std::size_t(group) * 30 + 15] = 0x0F;
     }
     const QString expected = reference::Declaration(ToQString(ByteList(frame)), QString(), 10800)
-                             + QStringLiteral("\nunsigned char gPartial_[16] = {\n")
-                             + QStringLiteral("0xFF,").repeated(15) + QStringLiteral("0xFF\n};\n")
-                             + QStringLiteral("uint16_t Image_4_Partial_width = 16;\n"
-                                              "uint16_t Image_4_Partial_height = 8;\n"
-                                              "uint16_t Image_4_Partial_length = 16;\n");
+        + QStringLiteral("\nunsigned char gPartial_[16] = {\n") + QStringLiteral("0xFF,").repeated(15)
+        + QStringLiteral("0xFF\n};\n")
+        + QStringLiteral("uint16_t Image_4_Partial_width = 16;\n"
+                         "uint16_t Image_4_Partial_height = 8;\n"
+                         "uint16_t Image_4_Partial_length = 16;\n");
     QCOMPARE(QString::fromUtf8(run.out), expected);
     QVERIFY(run.out.startsWith("unsigned char g[10800] = {\n  0xFF,"));
 }
@@ -179,7 +190,8 @@ void TestCli::convertNamesArraysAfterTheFile()
 
 void TestCli::convertLogAndPreview()
 {
-    const Run run = runCli({"convert", "--log", "--center", "--preview", path("preview.png"), "-o", path("out.h"), path("small.png")});
+    const Run run = runCli(
+        {"convert", "--log", "--center", "--preview", path("preview.png"), "-o", path("out.h"), path("small.png")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray());
     const ConversionResult expected = reference::ConvertFile(path("small.png"), reference::Settings(96, 100, true));
@@ -228,7 +240,8 @@ void TestCli::unreadablePictures_data()
     QTest::addColumn<QString>("cause");
     QTest::newRow("missing") << "missing.png" << QByteArray() << "No such file";
     QTest::newRow("text named .png") << "notes.png" << QByteArray("just text\n") << "not a JPEG or PNG";
-    QTest::newRow("BMP named .jpg") << "bitmap.jpg" << testpictures::Encode(testpictures::Solid({8, 8}, Qt::red), "BMP") << "not a JPEG or PNG";
+    QTest::newRow("BMP named .jpg") << "bitmap.jpg" << testpictures::Encode(testpictures::Solid({8, 8}, Qt::red), "BMP")
+                                    << "not a JPEG or PNG";
     QTest::newRow("truncated JPEG") << "cut.jpg" << QByteArray() << "damaged";
 }
 
@@ -273,12 +286,15 @@ void TestCli::failedOutputLeavesNoFile()
     QCOMPARE(run.exitCode, 2);
     QProcess toFullDevice;
     toFullDevice.setStandardOutputFile(QStringLiteral("/dev/full"));
-    toFullDevice.start(QStringLiteral(MONOSLATE_CLI), {"convert", "--preview", path("preview-never.png"), path("small.png")});
+    toFullDevice.start(
+        QStringLiteral(MONOSLATE_CLI), {"convert", "--preview", path("preview-never.png"), path("small.png")});
     QVERIFY(toFullDevice.waitForFinished(30000));
     QCOMPARE(toFullDevice.exitCode(), 2);
     QVERIFY(toFullDevice.readAllStandardError().contains("standard output: "));
     QVERIFY(!QFile::exists(path("preview-never.png")));
-    QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("*.png.*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(QDir(m_dir.path())
+                .entryList({QStringLiteral("*.png.*"), QStringLiteral(".*")}, QDir::Files | QDir::Hidden)
+                .isEmpty());
 
     // /dev/stdout is written in place, even when it leads to a file.
     QProcess toFile;
@@ -300,11 +316,16 @@ void TestCli::outputThroughTheShell_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("redirection");
     QTest::addColumn<bool>("keepsEarlier");
-    QTest::newRow("-o /dev/stdout >> appends") << "/dev/stdout" << ">>" << true;
-    QTest::newRow("-o - >> appends") << "-" << ">>" << true;
-    QTest::newRow("-o /dev/fd/1 >> appends") << "/dev/fd/1" << ">>" << true;
-    QTest::newRow("-o /proc/self/fd/1 >> appends") << "/proc/self/fd/1" << ">>" << true;
-    QTest::newRow("-o /dev/stdout > replaces") << "/dev/stdout" << ">" << false;
+    QTest::newRow("-o /dev/stdout >> appends") << "/dev/stdout"
+                                               << ">>" << true;
+    QTest::newRow("-o - >> appends") << "-"
+                                     << ">>" << true;
+    QTest::newRow("-o /dev/fd/1 >> appends") << "/dev/fd/1"
+                                             << ">>" << true;
+    QTest::newRow("-o /proc/self/fd/1 >> appends") << "/proc/self/fd/1"
+                                                   << ">>" << true;
+    QTest::newRow("-o /dev/stdout > replaces") << "/dev/stdout"
+                                               << ">" << false;
 }
 
 void TestCli::outputThroughTheShell()
@@ -316,12 +337,13 @@ void TestCli::outputThroughTheShell()
     QVERIFY(testpictures::WriteFile(file, "// earlier\n"));
     QProcess shell;
     shell.start(QStringLiteral("/bin/sh"),
-                {"-c", QStringLiteral("\"$0\" convert --name x -o \"$1\" \"$2\" %1 \"$3\"").arg(redirection),
-                 QStringLiteral(MONOSLATE_CLI), output, path("small.png"), file});
+        {"-c", QStringLiteral("\"$0\" convert --name x -o \"$1\" \"$2\" %1 \"$3\"").arg(redirection),
+            QStringLiteral(MONOSLATE_CLI), output, path("small.png"), file});
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.readAllStandardError(), QByteArray());
     QCOMPARE(shell.exitCode(), 0);
-    const QByteArray text = reference::CodeText(reference::ConvertFile(path("small.png")), QStringLiteral("x")).toUtf8();
+    const QByteArray text
+        = reference::CodeText(reference::ConvertFile(path("small.png")), QStringLiteral("x")).toUtf8();
     QCOMPARE(readFile(file), (keepsEarlier ? QByteArray("// earlier\n") : QByteArray()) + text);
 }
 
@@ -345,13 +367,14 @@ void TestCli::renderForms()
         run = runCli({"render", "-o", path("render.png"), path("list.txt")});
     } else if (form == u"declaration") {
         run = runCli({"render", "-o", path("render.png")},
-                     reference::Declaration(QString::fromUtf8(list), QStringLiteral("Image_4"), 10800).toUtf8());
+            reference::Declaration(QString::fromUtf8(list), QStringLiteral("Image_4"), 10800).toUtf8());
     } else if (form == u"padded") {
         run = runCli({"render", "-o", path("render.png"), "-"}, "\n\n  " + list + "\n");
     } else {
         const ConversionResult small = reference::Convert(testpictures::Noise({180, 120}, 5));
         QVERIFY(small.partial);
-        run = runCli({"render", "-o", path("render.png")}, reference::CodeText(small, QStringLiteral("Image_4")).toUtf8());
+        run = runCli(
+            {"render", "-o", path("render.png")}, reference::CodeText(small, QStringLiteral("Image_4")).toUtf8());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(QImage(path("render.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(small));
         return;
@@ -390,7 +413,8 @@ void TestCli::readmeExampleRunsAsWritten()
     QProcess shell;
     shell.setWorkingDirectory(build.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(MONOSLATE_CLI)).absolutePath() + u':' + env.value("PATH"));
+    env.insert(
+        QStringLiteral("PATH"), QFileInfo(QStringLiteral(MONOSLATE_CLI)).absolutePath() + u':' + env.value("PATH"));
     shell.setProcessEnvironment(env);
     shell.start(QStringLiteral("/bin/sh"), {"-e", "-c", script});
     QVERIFY(shell.waitForFinished(30000));
@@ -399,8 +423,10 @@ void TestCli::readmeExampleRunsAsWritten()
 
     const ConversionResult expected = reference::Convert(logo, reference::Settings(110, 100, true, 1));
     QVERIFY(expected.partial);
-    QCOMPARE(readFile(build.filePath("src/logo_frame.h")), reference::CodeText(expected, QStringLiteral("Logo")).toUtf8());
-    QCOMPARE(QImage(build.filePath("check.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(expected));
+    QCOMPARE(
+        readFile(build.filePath("src/logo_frame.h")), reference::CodeText(expected, QStringLiteral("Logo")).toUtf8());
+    QCOMPARE(
+        QImage(build.filePath("check.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(expected));
 }
 
 void TestCli::helpAndVersion()
@@ -413,7 +439,8 @@ void TestCli::helpAndVersion()
     QVERIFY(run.out.contains("convert") && run.out.contains("render"));
     run = runCli({"convert", "--help"});
     QCOMPARE(run.exitCode, 0);
-    for (const char* option : {"--threshold", "--zoom", "--center", "--background", "--name", "--log", "--preview", "-o"})
+    for (const char* option :
+        {"--threshold", "--zoom", "--center", "--background", "--name", "--log", "--preview", "-o"})
         QVERIFY2(run.out.contains(option), option);
 }
 

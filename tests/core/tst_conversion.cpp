@@ -72,15 +72,22 @@ void TestConversion::placement_data()
     QTest::addColumn<int>("ph");
     QTest::addColumn<int>("x0");
     QTest::addColumn<int>("y0");
-    QTest::newRow("720x480 fills the frame") << QSize(720, 480) << 100 << true << 2.0 << 2.0 << 2.0 << 360 << 240 << 0 << 0;
-    QTest::newRow("180x120 keeps its size") << QSize(180, 120) << 100 << false << 0.5 << 0.5 << 1.0 << 180 << 120 << 0 << 0;
+    QTest::newRow("720x480 fills the frame")
+        << QSize(720, 480) << 100 << true << 2.0 << 2.0 << 2.0 << 360 << 240 << 0 << 0;
+    QTest::newRow("180x120 keeps its size")
+        << QSize(180, 120) << 100 << false << 0.5 << 0.5 << 1.0 << 180 << 120 << 0 << 0;
     QTest::newRow("180x120 centred") << QSize(180, 120) << 100 << true << 0.5 << 0.5 << 1.0 << 180 << 120 << 90 << 60;
-    QTest::newRow("372x240 truncates to 359") << QSize(372, 240) << 100 << false << 372.0 / 360 << 1.0 << 372.0 / 360 << 359 << 232 << 0 << 0;
-    QTest::newRow("360x240 at 200% is never shifted") << QSize(360, 240) << 200 << true << 1.0 << 1.0 << 1.0 << 720 << 480 << 0 << 0;
-    QTest::newRow("tall picture, height decides") << QSize(100, 480) << 100 << true << 100.0 / 360 << 2.0 << 2.0 << 50 << 240 << 155 << 0;
-    QTest::newRow("odd margin rounds down") << QSize(101, 11) << 100 << true << 101.0 / 360 << 11.0 / 240 << 1.0 << 101 << 11 << 129 << 114;
+    QTest::newRow("372x240 truncates to 359")
+        << QSize(372, 240) << 100 << false << 372.0 / 360 << 1.0 << 372.0 / 360 << 359 << 232 << 0 << 0;
+    QTest::newRow("360x240 at 200% is never shifted")
+        << QSize(360, 240) << 200 << true << 1.0 << 1.0 << 1.0 << 720 << 480 << 0 << 0;
+    QTest::newRow("tall picture, height decides")
+        << QSize(100, 480) << 100 << true << 100.0 / 360 << 2.0 << 2.0 << 50 << 240 << 155 << 0;
+    QTest::newRow("odd margin rounds down")
+        << QSize(101, 11) << 100 << true << 101.0 / 360 << 11.0 / 240 << 1.0 << 101 << 11 << 129 << 114;
     QTest::newRow("20% zoom") << QSize(720, 480) << 20 << true << 2.0 << 2.0 << 2.0 << 72 << 48 << 144 << 96;
-    QTest::newRow("6000x4000") << QSize(6000, 4000) << 100 << false << 6000.0 / 360 << 4000.0 / 240 << 4000.0 / 240 << 360 << 239 << 0 << 0;
+    QTest::newRow("6000x4000") << QSize(6000, 4000) << 100 << false << 6000.0 / 360 << 4000.0 / 240 << 4000.0 / 240
+                               << 360 << 239 << 0 << 0;
     QTest::newRow("empty") << QSize(0, 0) << 100 << true << 0.0 << 0.0 << 1.0 << 0 << 0 << 180 << 120;
 }
 
@@ -138,7 +145,8 @@ void TestConversion::thresholdEdges()
     QFETCH(int, grey);
     QFETCH(int, threshold);
     QFETCH(bool, white);
-    const ConversionResult r = ConvertPicture(Source(testpictures::Solid({360, 240}, QColor(grey, grey, grey))), settings(threshold));
+    const ConversionResult r
+        = ConvertPicture(Source(testpictures::Solid({360, 240}, QColor(grey, grey, grey))), settings(threshold));
     const std::uint8_t expected = white ? 0xFF : 0x00;
     QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [&](std::uint8_t b) { return b == expected; }));
     QCOMPARE(r.workingFrame.pixel(123, 45), white ? 0xFFFFFFFFu : 0xFF000000u);
@@ -151,13 +159,15 @@ void TestConversion::logRows_data()
     QTest::addColumn<bool>("centre");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("720x480") << QSize(720, 480) << false
-                             << QStringList{"B&W threshold: 96", "object width: 720", "object height: 480", "r0: 2", "r1: 2",
-                                            "ratio: 2", "zoom: 1", "picture width: 360", "picture height: 240", "x0: 0", "y0: 0",
-                                            "Full-size", "Size of t: 10800", "Cannot produce a partial image"};
+                             << QStringList{"B&W threshold: 96", "object width: 720", "object height: 480", "r0: 2",
+                                    "r1: 2", "ratio: 2", "zoom: 1", "picture width: 360", "picture height: 240",
+                                    "x0: 0", "y0: 0", "Full-size", "Size of t: 10800",
+                                    "Cannot produce a partial image"};
     QTest::newRow("180x120 centred") << QSize(180, 120) << true
-                                     << QStringList{"B&W threshold: 96", "object width: 180", "object height: 120", "r0: 0.5",
-                                                    "r1: 0.5", "ratio: 1", "zoom: 1", "picture width: 180", "picture height: 120",
-                                                    "x0: 90", "y0: 60", "Full-size", "Size of t: 10800", "Partial", "Size of t: 2700"};
+                                     << QStringList{"B&W threshold: 96", "object width: 180", "object height: 120",
+                                            "r0: 0.5", "r1: 0.5", "ratio: 1", "zoom: 1", "picture width: 180",
+                                            "picture height: 120", "x0: 90", "y0: 60", "Full-size", "Size of t: 10800",
+                                            "Partial", "Size of t: 2700"};
 }
 
 void TestConversion::logRows()
@@ -180,7 +190,8 @@ void TestConversion::backgroundAndCentring()
 {
     QFETCH(int, background);
     QFETCH(QColor, pictureColour);
-    const ConversionResult r = ConvertPicture(Source(testpictures::Solid({180, 120}, pictureColour)), settings(96, 100, true, background));
+    const ConversionResult r
+        = ConvertPicture(Source(testpictures::Solid({180, 120}, pictureColour)), settings(96, 100, true, background));
     const bool backgroundWhite = background == 1;
     const bool pictureWhite = pictureColour == Qt::white;
     for (int x = 0; x < 360; ++x) {
@@ -303,8 +314,8 @@ void TestConversion::aCacheNeverChangesTheResult()
     // slider, now and then another option or another picture: every
     // conversion through the cache equals the same conversion without one.
     const SourcePicture pictures[] = {Source(testpictures::Noise({900, 500}, 1)),
-                                      SourcePicture(ToPicture(testpictures::Noise({750, 500}, 2)), Size{6000, 4000}),
-                                      Source(testpictures::Noise({120, 90}, 3))};
+        SourcePicture(ToPicture(testpictures::Noise({750, 500}, 2)), Size{6000, 4000}),
+        Source(testpictures::Noise({120, 90}, 3))};
     PlacementCache cache;
     QRandomGenerator random(7);
     ConversionSettings s;
@@ -346,7 +357,8 @@ void TestConversion::roundTripThroughText()
     QFETCH(bool, centre);
     QFETCH(int, background);
     for (quint32 seed = 1; seed <= 3; ++seed) {
-        const ConversionResult r = ConvertPicture(Source(testpictures::Noise(size, seed)), settings(96, zoom, centre, background));
+        const ConversionResult r
+            = ConvertPicture(Source(testpictures::Noise(size, seed)), settings(96, zoom, centre, background));
         QVERIFY(isPureBlackAndWhite(r.workingFrame));
         for (const std::string& text : {r.frameByteList, FormatContents(r.frameByteList, "Image_4", 10800)}) {
             const ParsedFrame parsed = ParseFrameText(text);

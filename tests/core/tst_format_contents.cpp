@@ -133,10 +133,11 @@ void TestFormatContents::textWithSpacesPassesUnchanged()
     // The sample layout: a comma and a space between items, lines of sixteen.
     QString sample;
     for (int line = 0; line < 4; ++line)
-        sample += QStringLiteral("  ") + items(16, QStringLiteral(", ")) + (line < 3 ? QStringLiteral(",\n") : QString());
+        sample
+            += QStringLiteral("  ") + items(16, QStringLiteral(", ")) + (line < 3 ? QStringLiteral(",\n") : QString());
     QCOMPARE(breakLines(sample), sample);
     QCOMPARE(formatContents(sample, QStringLiteral("Image1"), 64),
-             QStringLiteral("unsigned char gImage1[64] = {\n") + sample + QStringLiteral("\n};"));
+        QStringLiteral("unsigned char gImage1[64] = {\n") + sample + QStringLiteral("\n};"));
 }
 
 void TestFormatContents::lineBreakingMatchesTheRule_data()
@@ -145,7 +146,8 @@ void TestFormatContents::lineBreakingMatchesTheRule_data()
     for (int n : {15, 16, 17, 31, 32, 33, 48, 49})
         QTest::addRow("%d items", n) << items(n);
     QTest::newRow("trailing comma") << items(32) + u',';
-    QTest::newRow("upper-case X is not an item") << items(16).replace(QStringLiteral("0x"), QStringLiteral("0X")) + u',';
+    QTest::newRow("upper-case X is not an item")
+        << items(16).replace(QStringLiteral("0x"), QStringLiteral("0X")) + u',';
     QTest::newRow("items of three digits") << QStringLiteral("0x123,").repeated(40);
     QTest::newRow("items of one digit") << QStringLiteral("0x1,").repeated(40);
     QTest::newRow("line feed inside an item") << QStringLiteral("0x0\n,").repeated(20) + items(20);
@@ -153,12 +155,13 @@ void TestFormatContents::lineBreakingMatchesTheRule_data()
     QTest::newRow("glued to text before") << QStringLiteral("abc") + items(40);
     QTest::newRow("glued to text after") << items(16) + QStringLiteral(",tail");
     QTest::newRow("run interrupted") << items(10) + QStringLiteral(",x") + items(30);
-    QTest::newRow("odd characters in items") << QStringLiteral("0x ,,").repeated(17) + QStringLiteral("0x,,,").repeated(17);
+    QTest::newRow("odd characters in items")
+        << QStringLiteral("0x ,,").repeated(17) + QStringLiteral("0x,,,").repeated(17);
     QTest::newRow("overlapping candidates") << QStringLiteral("0x0x,").repeated(40);
     QTest::newRow("empty") << QString();
     QTest::newRow("nearly a run at the end") << QStringLiteral("0xFF,").repeated(15) + QStringLiteral("0xFF");
     QTest::newRow("characters beyond the BMP") << QString::fromUtf8("0x\xF0\x9F\x98\x80\xF0\x9F\x98\x81,").repeated(17)
-                                                 + QString::fromUtf8("0x\xF0\x9F\x98\x80,").repeated(17);
+            + QString::fromUtf8("0x\xF0\x9F\x98\x80,").repeated(17);
 }
 
 void TestFormatContents::lineBreakingMatchesTheRule()
@@ -171,11 +174,22 @@ void TestFormatContents::lineBreakingMatchesTheRuleOnRandomText()
 {
     // Texts built from pieces that form, nearly form or break items.
     const QStringList pieces = {
-        QStringLiteral("0xFF,"), QStringLiteral("0x0F,"), QStringLiteral("0x"), QStringLiteral(","),
-        QStringLiteral("\n"),    QStringLiteral(" "),     QStringLiteral("0"),  QStringLiteral("x"),
-        QStringLiteral("0X1A,"), QStringLiteral("0x1,"),  QStringLiteral("0x\n1,"), QStringLiteral("A"),
+        QStringLiteral("0xFF,"),
+        QStringLiteral("0x0F,"),
+        QStringLiteral("0x"),
+        QStringLiteral(","),
+        QStringLiteral("\n"),
+        QStringLiteral(" "),
+        QStringLiteral("0"),
+        QStringLiteral("x"),
+        QStringLiteral("0X1A,"),
+        QStringLiteral("0x1,"),
+        QStringLiteral("0x\n1,"),
+        QStringLiteral("A"),
         // Characters beyond the BMP are one character but two UTF-16 units.
-        QString::fromUtf8("0x\xF0\x9F\x98\x80,"), QString::fromUtf8("0x\xF0\x9F\x98\x80" "A,"),
+        QString::fromUtf8("0x\xF0\x9F\x98\x80,"),
+        QString::fromUtf8("0x\xF0\x9F\x98\x80"
+                          "A,"),
         QString::fromUtf8("\xF0\x9F\x98\x80"),
     };
     QRandomGenerator random(20261216);
@@ -195,10 +209,10 @@ void TestFormatContents::partialBlock()
 {
     PartialImage partial{3, 5, {0xA5}};
     QCOMPARE(PartialBlock(partial, "0xA5", "Image_4"),
-             std::string("unsigned char gPartial_Image_4[1] = {\n0xA5\n};\n"
-                         "uint16_t Image_4_Partial_width = 3;\n"
-                         "uint16_t Image_4_Partial_height = 5;\n"
-                         "uint16_t Image_4_Partial_length = 1;\n"));
+        std::string("unsigned char gPartial_Image_4[1] = {\n0xA5\n};\n"
+                    "uint16_t Image_4_Partial_width = 3;\n"
+                    "uint16_t Image_4_Partial_height = 5;\n"
+                    "uint16_t Image_4_Partial_length = 1;\n"));
 }
 
 void TestFormatContents::partialIdentifiersKeepTheirPrefix()

@@ -1,6 +1,6 @@
 #include "byte_list.h"
-#include "format_contents.h"
 #include "core_printing.h"
+#include "format_contents.h"
 #include "frame_text.h"
 #include "qt_bridge.h"
 
@@ -77,10 +77,13 @@ void TestFrameText::acceptedForms_data()
     QTest::newRow("declaration") << formatContents(list, QStringLiteral("Image_4"), 10800);
     QTest::newRow("declaration with no name") << formatContents(list, QStringLiteral(""), 10800);
     QTest::newRow("sample layout") << ToQString(SampleLayout(f.bytes));
-    QTest::newRow("sample layout as a declaration") << formatContents(ToQString(SampleLayout(f.bytes)), QStringLiteral("Image1"), 10800);
+    QTest::newRow("sample layout as a declaration")
+        << formatContents(ToQString(SampleLayout(f.bytes)), QStringLiteral("Image1"), 10800);
     QTest::newRow("upper-case X") << QString(list).replace(QStringLiteral("0x"), QStringLiteral("0X"));
     QTest::newRow("no prefix") << QString(list).remove(QStringLiteral("0x"));
-    QTest::newRow("white space anywhere") << QString(list).replace(QStringLiteral(","), QStringLiteral(" ,\r\n\t")).replace(QStringLiteral("0x"), QStringLiteral("0 x"));
+    QTest::newRow("white space anywhere") << QString(list)
+                                                 .replace(QStringLiteral(","), QStringLiteral(" ,\r\n\t"))
+                                                 .replace(QStringLiteral("0x"), QStringLiteral("0 x"));
 }
 
 void TestFrameText::acceptedForms()
@@ -101,8 +104,9 @@ void TestFrameText::wrongCounts_data()
     QTest::newRow("one item missing") << list.left(list.lastIndexOf(u',')) << 10799;
     QTest::newRow("declaration and partial block")
         << formatContents(list, QStringLiteral("Image_4"), 10800) + QStringLiteral("\n")
-               + formatContents(ToQString(ByteList(std::vector<std::uint8_t>(2700, 0x55))), QStringLiteral("Partial_Image_4"), 2700)
-               + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n")
+            + formatContents(
+                ToQString(ByteList(std::vector<std::uint8_t>(2700, 0x55))), QStringLiteral("Partial_Image_4"), 2700)
+            + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n")
         << 13499;
     QTest::newRow("no commas") << QStringLiteral("0xFF 0x00") << 1;
     QTest::newRow("empty") << QString() << 1;
@@ -126,20 +130,22 @@ void TestFrameText::codeTexts_data()
     QTest::addColumn<bool>("declaration");
     const QString list = byteList(patternFrame());
     const QString declaration = formatContents(list, QStringLiteral("Image_4"), 10800);
-    const QString partialBlock = formatContents(ToQString(ByteList(std::vector<std::uint8_t>(2700, 0x55))), QStringLiteral("Partial_Image_4"), 2700)
-                                 + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
-                                                  "uint16_t Image_4_Partial_height = 120;\n"
-                                                  "uint16_t Image_4_Partial_length = 2700;\n");
+    const QString partialBlock = formatContents(ToQString(ByteList(std::vector<std::uint8_t>(2700, 0x55))),
+                                     QStringLiteral("Partial_Image_4"), 2700)
+        + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
+                         "uint16_t Image_4_Partial_height = 120;\n"
+                         "uint16_t Image_4_Partial_length = 2700;\n");
     QTest::newRow("bare list") << list << 10800 << false;
     QTest::newRow("bare list with a trailing comma") << list + u',' << 10801 << false;
     QTest::newRow("declaration") << declaration << 10800 << true;
     QTest::newRow("declaration and partial block") << declaration + u'\n' + partialBlock << 10800 << true;
-    QTest::newRow("in a header")
-        << QStringLiteral("#pragma once\n#include <stdint.h>\n\nconst ") + declaration + u'\n' << 10800 << true;
+    QTest::newRow("in a header") << QStringLiteral("#pragma once\n#include <stdint.h>\n\nconst ") + declaration + u'\n'
+                                 << 10800 << true;
     QTest::newRow("C's comma after the last item")
         << QStringLiteral("unsigned char g[] = { ") + list + QStringLiteral(", \n};") << 10800 << true;
     QTest::newRow("no closing brace") << QStringLiteral("x = {") + list << 10800 << true;
-    QTest::newRow("an item short") << formatContents(list.left(list.lastIndexOf(u',')), QStringLiteral("x"), 10800) << 10799 << true;
+    QTest::newRow("an item short") << formatContents(list.left(list.lastIndexOf(u',')), QStringLiteral("x"), 10800)
+                                   << 10799 << true;
     QTest::newRow("two commas before the brace") << QStringLiteral("{") + list + QStringLiteral(",,}") << 10801 << true;
 }
 
@@ -162,8 +168,8 @@ void TestFrameText::randomTextAgainstTheLiteralRule()
     // (they separate the 10,800 tokens). The rule written out literally:
     // remove white space, then "0x" and "0X", split at commas, take the
     // low eight bits of each token's hexadecimal digits.
-    const QStringList pieces = {"0", "x", "X", "0x", "0X", "F", "a", "9", "g", "z", " ", "\t", "\n",
-                                "\r\n", QStringLiteral("\u00A0"), QStringLiteral("\u3000"), "{", "};", "1FF"};
+    const QStringList pieces = {"0", "x", "X", "0x", "0X", "F", "a", "9", "g", "z", " ", "\t", "\n", "\r\n",
+        QStringLiteral("\u00A0"), QStringLiteral("\u3000"), "{", "};", "1FF"};
     QRandomGenerator random(11);
     static const QRegularExpression prefix(QStringLiteral("0[xX]"));
     for (int round = 0; round < 25; ++round) {

@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QTransform>
-#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
+#include <QtEndian>
 
 using namespace monoslate;
 
@@ -186,8 +186,8 @@ void TestPictureFile::damagedDataIsRefused_data()
     const QByteArray jpeg = testpictures::Encode(picture, "JPEG", 90);
     const QByteArray png = testpictures::Encode(picture, "PNG");
     for (double part : {0.2, 0.5, 0.9, 0.999}) {
-        QTest::addRow("JPEG cut at %g", part) << jpeg.left(qsizetype(jpeg.size() * part));
-        QTest::addRow("PNG cut at %g", part) << png.left(qsizetype(png.size() * part));
+        QTest::addRow("JPEG cut at %g", part) << jpeg.left(qsizetype(double(jpeg.size()) * part));
+        QTest::addRow("PNG cut at %g", part) << png.left(qsizetype(double(png.size()) * part));
     }
     QTest::newRow("JPEG header only") << jpeg.left(4);
     QTest::newRow("PNG signature only") << png.left(8);
@@ -315,7 +315,8 @@ void TestPictureFile::jpegStructures_data()
     huge[sof + 6] = char(9000 & 0xFF);
     huge[sof + 7] = char(10000 >> 8);
     huge[sof + 8] = char(10000 & 0xFF);
-    QTest::newRow("progressive header beyond the decoder budget") << huge << "is damaged: needs more than 192 MiB to decode";
+    QTest::newRow("progressive header beyond the decoder budget")
+        << huge << "is damaged: needs more than 192 MiB to decode";
 }
 
 void TestPictureFile::jpegStructures()
@@ -325,8 +326,9 @@ void TestPictureFile::jpegStructures()
     const PictureReadResult r = read(jpeg);
     if (outcome == u"upright" || outcome == u"turned") {
         QVERIFY2(r.picture, r.error.c_str());
-        const QImage expected = outcome == u"upright" ? testpictures::Quadrants({64, 48})
-                                                      : testpictures::Quadrants({64, 48}).transformed(QTransform().rotate(90));
+        const QImage expected = outcome == u"upright"
+            ? testpictures::Quadrants({64, 48})
+            : testpictures::Quadrants({64, 48}).transformed(QTransform().rotate(90));
         QCOMPARE(qsize(r.picture->size), expected.size());
         QVERIFY(meanDifference(pixelsOf(*r.picture), expected) < 8);
     } else {
@@ -399,9 +401,10 @@ void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem_data()
         QTest::addRow("RGB 16%s", qPrintable(how)) << hostile::Png(size, 16, 2, rgb16, interlaced);
         QTest::addRow("RGBA 8%s", qPrintable(how)) << hostile::Png(size, 8, 6, rgba8, interlaced);
         QTest::addRow("RGBA 16%s", qPrintable(how)) << hostile::Png(size, 16, 6, rgba16, interlaced);
-        const QByteArray plte = hostile::Chunk("PLTE", QByteArray("\x10\x20\x30\xFF\x00\x80\x00\xFF\x00\xC8\xC8\xC8\x00\x00\x00", 15));
-        QTest::addRow("palette with tRNS%s", qPrintable(how))
-            << hostile::Png(size, 8, 3, palette, interlaced, plte + hostile::Chunk("tRNS", QByteArray("\xFF\x00\x80\x01", 4)));
+        const QByteArray plte
+            = hostile::Chunk("PLTE", QByteArray("\x10\x20\x30\xFF\x00\x80\x00\xFF\x00\xC8\xC8\xC8\x00\x00\x00", 15));
+        QTest::addRow("palette with tRNS%s", qPrintable(how)) << hostile::Png(
+            size, 8, 3, palette, interlaced, plte + hostile::Chunk("tRNS", QByteArray("\xFF\x00\x80\x01", 4)));
         QTest::addRow("grey with tRNS%s", qPrintable(how))
             << hostile::Png(size, 8, 0, grey8, interlaced, hostile::Chunk("tRNS", QByteArray("\x00\x07", 2)));
     }
@@ -435,8 +438,11 @@ void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem()
     for (int y = 0; y < pixels.height(); ++y)
         for (int x = 0; x < pixels.width(); ++x)
             if (pixels.pixel(x, y) != reference.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3, Qt %4").arg(x).arg(y)
-                                     .arg(pixels.pixel(x, y), 8, 16).arg(reference.pixel(x, y), 8, 16)));
+                QFAIL(qPrintable(QStringLiteral("(%1, %2): %3, Qt %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(pixels.pixel(x, y), 8, 16)
+                                     .arg(reference.pixel(x, y), 8, 16)));
 }
 
 QTEST_MAIN(TestPictureFile)

@@ -40,9 +40,11 @@ void TestResample::greyRowsAndColumns_data()
     QTest::addColumn<QList<QList<int>>>("out");
     // Shrinking n to m: input pixels weigh m units each, output pixels
     // cover n; sums over n, rounded, halves up.
-    QTest::newRow("4 to 2: pairs, 35.5 rounds up") << QList<QList<int>>{{10, 20, 30, 41}} << QList<QList<int>>{{15, 36}};
+    QTest::newRow("4 to 2: pairs, 35.5 rounds up")
+        << QList<QList<int>>{{10, 20, 30, 41}} << QList<QList<int>>{{15, 36}};
     QTest::newRow("3 to 2: thirds") << QList<QList<int>>{{0, 90, 200}} << QList<QList<int>>{{30, 163}};
-    QTest::newRow("5 to 2: the middle pixel shared") << QList<QList<int>>{{10, 20, 30, 40, 50}} << QList<QList<int>>{{18, 42}};
+    QTest::newRow("5 to 2: the middle pixel shared")
+        << QList<QList<int>>{{10, 20, 30, 40, 50}} << QList<QList<int>>{{18, 42}};
     QTest::newRow("7 to 1: the mean") << QList<QList<int>>{{1, 2, 3, 4, 5, 6, 8}} << QList<QList<int>>{{4}};
     QTest::newRow("a column, 3 to 2") << QList<QList<int>>{{0}, {90}, {200}} << QList<QList<int>>{{30}, {163}};
     // Rows are rounded before columns: 0.5 becomes 1, then 0.5 again 1

@@ -1,7 +1,7 @@
 // Damaged, extreme and mislabelled pictures, through monoslate-cli and
 // through real drops on the window: each converts or is refused cleanly.
-#include "hostile_pictures.h"
 #include "core_printing.h"
+#include "hostile_pictures.h"
 #include "picture_file.h"
 #include "qt_bridge.h"
 #include "window_fixture.h"
@@ -131,9 +131,11 @@ void TestHostilePictures::theEnvironmentDoesNotLiftTheLimits_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("beyond the pixel ceiling") << "claims-65535x65535.png" << "is too large (65535 × 65535 pixels)";
+    QTest::newRow("beyond the pixel ceiling") << "claims-65535x65535.png"
+                                              << "is too large (65535 × 65535 pixels)";
     QTest::newRow("interlaced, beyond the decode budget")
-        << "interlaced-8000x5000.png" << "is too large to decode (8000 × 5000 pixels, interlaced, at 4 bytes a pixel)";
+        << "interlaced-8000x5000.png"
+        << "is too large to decode (8000 × 5000 pixels, interlaced, at 4 bytes a pixel)";
 }
 
 void TestHostilePictures::theEnvironmentDoesNotLiftTheLimits()

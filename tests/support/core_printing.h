@@ -24,7 +24,8 @@ inline char* toString(Size size)
 
 inline char* toString(Rect r)
 {
-    return qstrdup(QStringLiteral("%1 x %2 at (%3, %4)").arg(r.width).arg(r.height).arg(r.x).arg(r.y).toUtf8().constData());
+    return qstrdup(
+        QStringLiteral("%1 x %2 at (%3, %4)").arg(r.width).arg(r.height).arg(r.x).arg(r.y).toUtf8().constData());
 }
 
 // A picture by its size and the first pixel that tells it apart from black.
@@ -34,7 +35,11 @@ inline char* toString(const Picture& picture)
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             if (picture.pixel(x, y) != kOpaqueBlack) {
-                text += QStringLiteral(", first not black: (%1, %2) = %3").arg(x).arg(y).arg(picture.pixel(x, y), 8, 16).toUtf8();
+                text += QStringLiteral(", first not black: (%1, %2) = %3")
+                            .arg(x)
+                            .arg(y)
+                            .arg(picture.pixel(x, y), 8, 16)
+                            .toUtf8();
                 return qstrdup(text.constData());
             }
         }

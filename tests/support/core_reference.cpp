@@ -2,8 +2,8 @@
 
 #include "byte_list.h"
 #include "code_text.h"
-#include "frame_text.h"
 #include "format_contents.h"
+#include "frame_text.h"
 #include "picture_file.h"
 #include "qt_bridge.h"
 

@@ -17,7 +17,8 @@ namespace reference {
 monoslate::ConversionSettings Settings(int threshold = 96, int zoom = 100, bool centre = false, int background = 0);
 
 // The conversion of a picture file, as a drop or `convert` makes it.
-monoslate::ConversionResult ConvertFile(const QString& path, const monoslate::ConversionSettings& settings = Settings());
+monoslate::ConversionResult ConvertFile(
+    const QString& path, const monoslate::ConversionSettings& settings = Settings());
 monoslate::ConversionResult Convert(const QImage& picture, const monoslate::ConversionSettings& settings = Settings());
 
 QString CodeText(const monoslate::ConversionResult& result, const QString& name);

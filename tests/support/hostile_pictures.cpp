@@ -59,7 +59,7 @@ QByteArray lyingChunk(const char* type, quint32 claimed, const QByteArray& data)
 QByteArray ihdr(QSize size, int bitDepth, int colourType, bool interlaced)
 {
     return be32(static_cast<quint32>(size.width())) + be32(static_cast<quint32>(size.height())) + char(bitDepth)
-           + char(colourType) + char(0) + char(0) + char(interlaced ? 1 : 0);
+        + char(colourType) + char(0) + char(0) + char(interlaced ? 1 : 0);
 }
 
 QByteArray zlib(const QByteArray& raw)
@@ -88,8 +88,11 @@ QByteArray scanlines(QSize size, int pixelBytes, const QByteArray& rows, bool in
             out += char(0) + rows.mid(qsizetype(y) * stride, stride);
         return out;
     }
-    struct Pass { int x0, y0, dx, dy; };
-    const Pass passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const Pass passes[]
+        = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
     for (const Pass& p : passes) {
         if (p.x0 >= size.width())
             continue;
@@ -116,7 +119,7 @@ struct JpegErrors {
 
 // Encodes interleaved samples (3 or 4 per pixel) with libjpeg.
 QByteArray encodeJpeg(QSize size, J_COLOR_SPACE space, const std::vector<unsigned char>& samples,
-                      const std::vector<jpeg_scan_info>& script = {})
+    const std::vector<jpeg_scan_info>& script = {})
 {
     jpeg_compress_struct cinfo{};
     JpegErrors errors;
@@ -168,18 +171,17 @@ QByteArray Chunk(const char* type, const QByteArray& data)
 }
 
 QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows, bool interlaced,
-               const QByteArray& chunksBeforeData)
+    const QByteArray& chunksBeforeData)
 {
     const int pixelBytes = channels(colourType) * bitDepth / 8;
     return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr(size, bitDepth, colourType, interlaced))
-           + chunksBeforeData + chunk("IDAT", zlib(scanlines(size, pixelBytes, rows, interlaced)))
-           + chunk("IEND", {});
+        + chunksBeforeData + chunk("IDAT", zlib(scanlines(size, pixelBytes, rows, interlaced))) + chunk("IEND", {});
 }
 
 QByteArray PngHeaderOnly(QSize claimed, int bitDepth, int colourType, bool interlaced)
 {
     return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr(claimed, bitDepth, colourType, interlaced))
-           + chunk("IDAT", zlib(QByteArray(64, 0))) + chunk("IEND", {});
+        + chunk("IDAT", zlib(QByteArray(64, 0))) + chunk("IEND", {});
 }
 
 QByteArray CmykJpeg(QSize size)
@@ -267,8 +269,8 @@ QList<Case> Cases()
         // The header claims twice the rows the data holds; the file is
         // otherwise well formed.
         cases << Case{QStringLiteral("missing-rows.png"),
-                      QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr({133, 198}, 8, 2, false))
-                          + chunk("IDAT", zlib(scanlines({133, 99}, 3, rgb, false))) + chunk("IEND", {})};
+            QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr({133, 198}, 8, 2, false))
+                + chunk("IDAT", zlib(scanlines({133, 99}, 3, rgb, false))) + chunk("IEND", {})};
     }
     cases << Case{QStringLiteral("many-scans.jpg"), ProgressiveJpegWithManyScans({1024, 768})};
     cases << Case{QStringLiteral("corrupt-huffman.jpg"), JpegWithCorruptHuffmanTable(jpeg)};
@@ -288,14 +290,14 @@ QList<Case> Cases()
         const QByteArray data = chunk("IDAT", zlib(scanlines({64, 48}, 3, rgb, false)));
         const QByteArray head = QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr({64, 48}, 8, 2, false));
         cases << Case{QStringLiteral("text-claims-2GiB.png"),
-                      head + lyingChunk("tEXt", 0x7FFFFFF0, comment) + data + chunk("IEND", {})};
+            head + lyingChunk("tEXt", 0x7FFFFFF0, comment) + data + chunk("IEND", {})};
         cases << Case{QStringLiteral("ztxt-claims-640MiB.png"),
-                      head + lyingChunk("zTXt", 0x28000019, comment) + data + chunk("IEND", {})};
+            head + lyingChunk("zTXt", 0x28000019, comment) + data + chunk("IEND", {})};
         cases << Case{QStringLiteral("itxt-claims-640MiB.png"),
-                      head + lyingChunk("iTXt", 0x28000019, comment) + data + chunk("IEND", {})};
+            head + lyingChunk("iTXt", 0x28000019, comment) + data + chunk("IEND", {})};
         // After the pixels, the lie costs nothing: they are whole.
         cases << Case{QStringLiteral("text-after-pixels-claims-2GiB.png"),
-                      head + data + lyingChunk("tEXt", 0x7FFFFFF0, comment), Case::File, true};
+            head + data + lyingChunk("tEXt", 0x7FFFFFF0, comment), Case::File, true};
     }
     return cases;
 }

@@ -11,7 +11,7 @@ namespace hostile {
 // A PNG from raw samples: `rows` holds height rows of width × channels ×
 // (bitDepth / 8) bytes each, unfiltered. Adam7-interlaced on request.
 QByteArray Png(QSize size, int bitDepth, int colourType, const QByteArray& rows, bool interlaced = false,
-               const QByteArray& chunksBeforeData = {});
+    const QByteArray& chunksBeforeData = {});
 
 // One PNG chunk: length, type, data and checksum.
 QByteArray Chunk(const char* type, const QByteArray& data);
@@ -28,8 +28,8 @@ QByteArray ProgressiveJpegWithManyScans(QSize size, int* scans = nullptr);
 QByteArray JpegWithCorruptHuffmanTable(const QByteArray& jpeg);
 
 struct Case {
-    QString name;       // file name, extension included
-    QByteArray bytes;   // the content
+    QString name; // file name, extension included
+    QByteArray bytes; // the content
     enum Kind { File, Folder, Unreadable } kind = File;
     bool mayConvert = false; // a well-formed picture Monoslate reads
 };

@@ -6,12 +6,12 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace monoslate;

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDragEnterEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,13 +98,14 @@ void TestWindowCanvasMouse::initTestCase()
     QVERIFY(m_tmp.isValid());
     qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
     QCOMPARE(QDir::tempPath(), QDir(m_tmp.path()).canonicalPath());
-    QVERIFY(testpictures::WriteFile(m_pictures.filePath("photo.png"),
-                                    testpictures::Encode(testpictures::Noise({500, 300}, 8), "PNG")));
+    QVERIFY(testpictures::WriteFile(
+        m_pictures.filePath("photo.png"), testpictures::Encode(testpictures::Noise({500, 300}, 8), "PNG")));
 }
 
 void TestWindowCanvasMouse::init()
 {
-    const QFileInfoList left = QDir(m_tmp.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList left
+        = QDir(m_tmp.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : left) {
         if (entry.isDir() && !entry.isSymLink())
             QDir(entry.filePath()).removeRecursively();

@@ -1,10 +1,10 @@
 #include "code_text.h"
+#include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
-#include "qt_bridge.h"
-#include "conversion.h"
 #include "format_contents.h"
 #include "picture_file.h"
+#include "qt_bridge.h"
 #include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "window_fixture.h"
@@ -177,14 +177,15 @@ void TestWindowDrops::examples_data()
     const ConversionResult r720 = expectedConversion(p720);
     const ConversionResult r180 = expectedConversion(p180);
     QTest::newRow("720x480: the frame alone")
-        << p720 << reference::Declaration(reference::FrameList(r720), QStringLiteral("Image_4"), 10800) << qint64(10799);
+        << p720 << reference::Declaration(reference::FrameList(r720), QStringLiteral("Image_4"), 10800)
+        << qint64(10799);
     QTest::newRow("180x120: frame and partial block")
         << p180
         << reference::Declaration(reference::FrameList(r180), QStringLiteral("Image_4"), 10800) + QStringLiteral("\n")
-               + reference::Declaration(reference::PartialList(r180), QStringLiteral("Partial_Image_4"), 2700)
-               + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
-                                "uint16_t Image_4_Partial_height = 120;\n"
-                                "uint16_t Image_4_Partial_length = 2700;\n")
+            + reference::Declaration(reference::PartialList(r180), QStringLiteral("Partial_Image_4"), 2700)
+            + QStringLiteral("\nuint16_t Image_4_Partial_width = 180;\n"
+                             "uint16_t Image_4_Partial_height = 120;\n"
+                             "uint16_t Image_4_Partial_length = 2700;\n")
         << qint64(2699);
 }
 
@@ -216,7 +217,7 @@ void TestWindowDrops::pictureDataAddsAnImage()
 
     w.SliderBW()->setValue(150);
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
-             reference::FrameList(reference::Convert(dropped, reference::Settings(150))));
+        reference::FrameList(reference::Convert(dropped, reference::Settings(150))));
     QCOMPARE(w.state().Images.size(), 4);
 }
 
@@ -235,7 +236,7 @@ void TestWindowDrops::textIsStampedAsANewImage()
     QCOMPARE(blackPixels(stamped, QRect(0, 67, 360, 173)), 0);
     QCOMPARE(blackPixels(stamped, QRect(0, 0, 99, 240)), 0);
     QVERIFY(w.state().Images.value(QStringLiteral("Image_5"), QString())
-            != w.state().Images.value(QStringLiteral("Image_4"), QString()));
+        != w.state().Images.value(QStringLiteral("Image_4"), QString()));
     // The file's picture stays as it was read, without the text.
     QCOMPARE(ToQImage(*w.state().LastPicture->pixels), testpictures::Solid({360, 240}, Qt::white));
 
@@ -315,7 +316,7 @@ void TestWindowDrops::textDropKeepsTheFrameSize()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
-             reference::FrameList(expectedConversion(path("180x120.png"), reference::Settings(120, zoom, centre, 0))));
+        reference::FrameList(expectedConversion(path("180x120.png"), reference::Settings(120, zoom, centre, 0))));
 }
 
 void TestWindowDrops::dropsAnswerCopy_data()
@@ -333,9 +334,9 @@ void TestWindowDrops::dropsAnswerCopy()
     QFETCH(QString, kind);
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("white.png")})));
-    std::unique_ptr<QMimeData> data = kind == u"text"   ? text(QStringLiteral("word"))
-                                      : kind == u"file" ? files({path("180x120.png")})
-                                                        : picture(testpictures::Solid({50, 50}, Qt::black));
+    std::unique_ptr<QMimeData> data = kind == u"text" ? text(QStringLiteral("word"))
+        : kind == u"file"                             ? files({path("180x120.png")})
+                                                      : picture(testpictures::Solid({50, 50}, Qt::black));
     QWidget* canvas = w.Canvas1();
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     enter.setDropAction(Qt::MoveAction);
@@ -515,7 +516,8 @@ void TestWindowDrops::optionsReconvertTheLastFile()
         QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
     else
         clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
-    const ConversionResult expected = expectedConversion(path("180x120.png"), reference::Settings(threshold, zoom, centre, background));
+    const ConversionResult expected
+        = expectedConversion(path("180x120.png"), reference::Settings(threshold, zoom, centre, background));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
@@ -601,7 +603,9 @@ void TestWindowDrops::theOrderOfChangesDoesNotMatter()
     Window1::Buttons(w.rbBGColour())->button(0)->setChecked(true);
     const QString second = setAll({"background", "centre", "zoom", "threshold"});
     QCOMPARE(second, first);
-    QCOMPARE(first, reference::CodeText(expectedConversion(path("photo.JPG"), reference::Settings(120, 70, true, 1)), QStringLiteral("Image_4")));
+    QCOMPARE(first,
+        reference::CodeText(
+            expectedConversion(path("photo.JPG"), reference::Settings(120, 70, true, 1)), QStringLiteral("Image_4")));
 }
 
 void TestWindowDrops::windowAndCliWriteTheSameText_data()
@@ -619,7 +623,8 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     QFETCH(QString, file);
     QFETCH(QStringList, cliOptions);
     Window1& w = m_w->window();
-    const int threshold = cliOptions.contains("--threshold") ? cliOptions[cliOptions.indexOf("--threshold") + 1].toInt() : 96;
+    const int threshold
+        = cliOptions.contains("--threshold") ? cliOptions[cliOptions.indexOf("--threshold") + 1].toInt() : 96;
     const int zoom = cliOptions.contains("--zoom") ? cliOptions[cliOptions.indexOf("--zoom") + 1].toInt() : 100;
     w.SliderBW()->setValue(threshold);
     w.SliderZoom()->setValue(zoom);
@@ -628,7 +633,8 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     QVERIFY(m_w->drop(*files({path(file)})));
 
     QProcess cli;
-    cli.start(QStringLiteral(MONOSLATE_CLI), QStringList{"convert", "--name", "Image_4"} + cliOptions + QStringList{path(file)});
+    cli.start(QStringLiteral(MONOSLATE_CLI),
+        QStringList{"convert", "--name", "Image_4"} + cliOptions + QStringList{path(file)});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), w.taData()->toPlainText());
@@ -649,8 +655,9 @@ void TestWindowDrops::largeAndRotatedPhotos()
     QFETCH(int, orientation);
     QFETCH(QSize, upright);
     const QString file = path(QStringLiteral("photo_%1.jpg").arg(stored.width()));
-    QVERIFY(testpictures::WriteFile(file, testpictures::WithExifOrientation(
-        testpictures::Encode(testpictures::Quadrants(stored), "JPEG", 75), orientation)));
+    QVERIFY(testpictures::WriteFile(file,
+        testpictures::WithExifOrientation(
+            testpictures::Encode(testpictures::Quadrants(stored), "JPEG", 75), orientation)));
     Window1& w = m_w->window();
     // At threshold 50 red (luma 76) is white and blue (luma 29) black, so a
     // turn one way or the other shows.

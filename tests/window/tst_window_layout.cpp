@@ -195,7 +195,8 @@ void TestWindowLayout::anchoringRule_data()
     const int lt = Qt::LeftEdge | Qt::TopEdge;
     QTest::newRow("left, top: stays") << lt << QRect(10, 20, 30, 40);
     QTest::newRow("left, top, right: stretches") << (lt | Qt::RightEdge) << QRect(10, 20, 30 + 50, 40);
-    QTest::newRow("all four: stretches both ways") << (lt | Qt::RightEdge | Qt::BottomEdge) << QRect(10, 20, 80, 40 + 7);
+    QTest::newRow("all four: stretches both ways")
+        << (lt | Qt::RightEdge | Qt::BottomEdge) << QRect(10, 20, 80, 40 + 7);
     QTest::newRow("right, bottom: moves") << int(Qt::RightEdge | Qt::BottomEdge) << QRect(60, 27, 30, 40);
 }
 
@@ -232,7 +233,7 @@ void TestWindowLayout::resizingTheWindow()
         QCOMPARE(w.centralWidget()->size(), QSize(872, 626));
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872 + d, 626 + h));
     const QList<QWidget*> rightColumn{w.Label3(), w.fontSizeSelector(), w.Label4(), w.fontSelector(), w.rbColour(),
-                                      w.Label5(),  w.rbBGColour(),       w.Label6(), w.cbCenter()};
+        w.Label5(), w.rbBGColour(), w.Label6(), w.cbCenter()};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls[i];
         QRect expected = before[i];
@@ -286,7 +287,7 @@ void TestWindowLayout::noControlOverlapsAnother()
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = i + 1; j < controls.size(); ++j) {
             QVERIFY2(!drawn(controls[i]).intersects(drawn(controls[j])),
-                     qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") + controls[j]->objectName()));
+                qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") + controls[j]->objectName()));
         }
     }
 }
@@ -314,8 +315,9 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
-    QCOMPARE(order, (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector",
-                                 "rbColour", "rbBGColour", "SliderZoom", "taData"}));
+    QCOMPARE(order,
+        (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
+            "rbBGColour", "SliderZoom", "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 
@@ -366,7 +368,7 @@ void TestWindowLayout::readableInLightAndDarkThemes()
         for (QLabel* label : {w.Label1(), w.Label2(), w.Label3(), w.Label4(), w.Label5(), w.Label6(), w.Label7()}) {
             const QPalette p = label->palette();
             QVERIFY2(contrast(p.color(group, QPalette::WindowText), p.color(group, QPalette::Window)) >= 4.5,
-                     qPrintable(label->objectName()));
+                qPrintable(label->objectName()));
         }
     }
     m_w.reset();
@@ -379,22 +381,29 @@ void TestWindowLayout::menuBar_data()
     QTest::addColumn<QString>("caption");
     // "Cmd" is the platform's command key: Ctrl here, Cmd on macOS.
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("FileQuit") << "FileQuit" << "&Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
-    QTest::newRow("EditUndo") << "EditUndo" << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z);
-    QTest::newRow("EditCut") << "EditCut" << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X);
-    QTest::newRow("EditCopy") << "EditCopy" << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C);
-    QTest::newRow("EditPaste") << "EditPaste" << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
-    QTest::newRow("EditClear") << "EditClear" << "&Delete" << QKeySequence();
-    QTest::newRow("EditSelectAll") << "EditSelectAll" << "Select &All" << QKeySequence(Qt::CTRL | Qt::Key_A);
+    QTest::newRow("FileQuit") << "FileQuit"
+                              << "&Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("EditUndo") << "EditUndo"
+                              << "&Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z);
+    QTest::newRow("EditCut") << "EditCut"
+                             << "Cu&t" << QKeySequence(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("EditCopy") << "EditCopy"
+                              << "&Copy" << QKeySequence(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("EditPaste") << "EditPaste"
+                               << "&Paste" << QKeySequence(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("EditClear") << "EditClear"
+                               << "&Delete" << QKeySequence();
+    QTest::newRow("EditSelectAll") << "EditSelectAll"
+                                   << "Select &All" << QKeySequence(Qt::CTRL | Qt::Key_A);
 }
 
 void TestWindowLayout::menuBar()
 {
     QFETCH(QString, name);
     const Window1& w = m_w->window();
-    const QMap<QString, QAction*> items = {
-        {"FileQuit", w.FileQuit()}, {"EditUndo", w.EditUndo()}, {"EditCut", w.EditCut()}, {"EditCopy", w.EditCopy()},
-        {"EditPaste", w.EditPaste()}, {"EditClear", w.EditClear()}, {"EditSelectAll", w.EditSelectAll()}};
+    const QMap<QString, QAction*> items
+        = {{"FileQuit", w.FileQuit()}, {"EditUndo", w.EditUndo()}, {"EditCut", w.EditCut()}, {"EditCopy", w.EditCopy()},
+            {"EditPaste", w.EditPaste()}, {"EditClear", w.EditClear()}, {"EditSelectAll", w.EditSelectAll()}};
     QAction* item = items.value(name);
     QVERIFY(item);
     QCOMPARE(item->objectName(), name);
@@ -413,8 +422,9 @@ void TestWindowLayout::menusAreSharedAndInOrder()
     QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "HelpMenu=&Help"}));
     QVERIFY(w.HelpMenu()->actions().isEmpty());
     QCOMPARE(w.FileMenu()->actions(), QList<QAction*>{w.FileQuit()});
-    QCOMPARE(w.EditMenu()->actions(), (QList<QAction*>{w.EditUndo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(),
-                                                       w.EditPaste(), w.EditClear(), w.EditSeparator2(), w.EditSelectAll()}));
+    QCOMPARE(w.EditMenu()->actions(),
+        (QList<QAction*>{w.EditUndo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(), w.EditClear(),
+            w.EditSeparator2(), w.EditSelectAll()}));
     QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator());
 }
 

@@ -1,11 +1,11 @@
 #include "byte_list.h"
-#include "core_printing.h"
-#include "core_reference.h"
-#include "qt_bridge.h"
 #include "code_text.h"
 #include "conversion.h"
+#include "core_printing.h"
+#include "core_reference.h"
 #include "format_contents.h"
 #include "frame_text.h"
+#include "qt_bridge.h"
 #include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "window_fixture.h"
@@ -161,8 +161,9 @@ void TestWindowLibrary::choosingASample()
     QVERIFY(lines[2].startsWith(u"  0x"));
     QCOMPARE(lines.last(), QStringLiteral("};"));
     QCOMPARE(lines.size(), 677);
-    QCOMPARE(text, QStringLiteral("unsigned char gImage%1[10800] = {\n").arg(row + 1) + SampleFrameText(row + 1).trimmed()
-                       + QStringLiteral("\n};"));
+    QCOMPARE(text,
+        QStringLiteral("unsigned char gImage%1[10800] = {\n").arg(row + 1) + SampleFrameText(row + 1).trimmed()
+            + QStringLiteral("\n};"));
     QCOMPARE(w.lb1()->count(), 0);
     QVERIFY(m_w->messages.isEmpty());
 }
@@ -276,7 +277,8 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     // Still usable: choosing an image shows it at once.
     w.imageSelector()->setCurrentIndex(0);
     QCOMPARE(w.canvasPicture(), renderedSample(1));
-    QVERIFY(w.taData()->toPlainText() == reference::Declaration(SampleFrameText(1).trimmed(), QStringLiteral("Image1"), 10800));
+    QVERIFY(w.taData()->toPlainText()
+        == reference::Declaration(SampleFrameText(1).trimmed(), QStringLiteral("Image1"), 10800));
     QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WordWrap);
 }
 
@@ -303,7 +305,8 @@ void TestWindowLibrary::codeAreaEdits_data()
     QTest::newRow("replace one item by typing")
         << "replace" << QString() << QString() << replaced << 1 << QStringList();
 
-    const QString ownDeclaration = reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800);
+    const QString ownDeclaration
+        = reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800);
     QTest::newRow("paste the program's own declaration")
         << "paste" << ownDeclaration << ownDeclaration << sampleBytes(2) << 1 << QStringList();
 
@@ -321,9 +324,9 @@ void TestWindowLibrary::codeAreaEdits_data()
         << QByteArray(reinterpret_cast<const char*>(listFrame.bytes.data()), kFrameBytes) << 1 << QStringList();
 
     const QString wrong = someFrameList(4) + QStringLiteral(",0x00");
-    QTest::newRow("paste a wrong count")
-        << "paste" << wrong << wrong << sampleBytes(1) << 0
-        << QStringList{QStringLiteral("Error!\n\nByte count is incorrect: 10801 vs 10,800!")};
+    QTest::newRow("paste a wrong count") << "paste" << wrong << wrong << sampleBytes(1) << 0
+                                         << QStringList{
+                                                QStringLiteral("Error!\n\nByte count is incorrect: 10801 vs 10,800!")};
 }
 
 void TestWindowLibrary::codeAreaEdits()
@@ -361,8 +364,8 @@ void TestWindowLibrary::codeAreaEdits()
         QCOMPARE(code->verticalScrollBar()->value(), scroll);
         // Nothing was rewritten: the text is the old one with the typing in
         // it, and undo still knows the typing.
-        QCOMPARE(code->toPlainText(), QString(before).replace(firstItem + (edit == u"type" ? 4 : 0),
-                                                               edit == u"type" ? 0 : 4, typed));
+        QCOMPARE(code->toPlainText(),
+            QString(before).replace(firstItem + (edit == u"type" ? 4 : 0), edit == u"type" ? 0 : 4, typed));
         QVERIFY(code->document()->isUndoAvailable());
     }
 
@@ -404,7 +407,8 @@ void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
     QTest::keyClick(code, Qt::Key_Backspace);
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
     QCOMPARE(w.canvasPicture(), card);
-    QCOMPARE(code->toPlainText(), reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800));
+    QCOMPARE(
+        code->toPlainText(), reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800));
     QVERIFY(m_w->messages.isEmpty());
 }
 

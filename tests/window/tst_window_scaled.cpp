@@ -32,7 +32,8 @@ void TestWindowScaled::previewIsDrawnWithSharpPixels()
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 720; ++x) {
             if (shown.pixel(x, y) != frame.pixel(x / 2, y / 2))
-                QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) is %3").arg(x).arg(y).arg(shown.pixel(x, y), 8, 16)));
+                QFAIL(qPrintable(
+                    QStringLiteral("device pixel (%1, %2) is %3").arg(x).arg(y).arg(shown.pixel(x, y), 8, 16)));
         }
     }
 }

@@ -32,14 +32,14 @@ struct Card {
 
 const QList<Card> kCards = {
     {QStringLiteral("Approach"),
-     {{QStringLiteral("n."), QStringLiteral("方法，态度；靠近，接近；接洽，要求")},
-      {QStringLiteral("v."), QStringLiteral("靠近，临近；接洽，交谈；对付，处理；近似，接近于")}}},
+        {{QStringLiteral("n."), QStringLiteral("方法，态度；靠近，接近；接洽，要求")},
+            {QStringLiteral("v."), QStringLiteral("靠近，临近；接洽，交谈；对付，处理；近似，接近于")}}},
     {QStringLiteral("Captivating"),
-     {{QStringLiteral("adj."), QStringLiteral("迷人的；有魅力的")},
-      {QStringLiteral("v."), QStringLiteral("使……着迷（captivate 的 ing 形式）")}}},
+        {{QStringLiteral("adj."), QStringLiteral("迷人的；有魅力的")},
+            {QStringLiteral("v."), QStringLiteral("使……着迷（captivate 的 ing 形式）")}}},
     {QStringLiteral("Exit"),
-     {{QStringLiteral("n."), QStringLiteral("出口，通道，太平门；（车辆驶出公路的）出路；离去；退出")},
-      {QStringLiteral("v."), QStringLiteral("退出（电脑程序）；退场")}}},
+        {{QStringLiteral("n."), QStringLiteral("出口，通道，太平门；（车辆驶出公路的）出路；离去；退出")},
+            {QStringLiteral("v."), QStringLiteral("退出（电脑程序）；退场")}}},
 };
 
 constexpr int kMargin = 12;
