@@ -3,6 +3,8 @@
 #include "file_type_group.h"
 #include "main_menu_bar.h"
 #include "photo.h"
+#include "qt_bridge.h"
+#include "resample.h"
 #include "samples/sample_frames.h"
 #include "window1.h"
 
@@ -189,5 +191,33 @@ void BM_PasteHostileText(benchmark::State& state)
     state.SetLabel(state.range(0) == 1 ? "50 MB frame text" : "10 MB line without commas");
 }
 BENCHMARK(BM_PasteHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace {
+
+// The scaling of a zoom step alone: the reduced photo the window keeps
+// (640 × 427) to its placement at 70 % and at 200 %, by Monoslate's
+// resampler and, for reference, by Qt's smooth scaling, which it replaced.
+void BM_ZoomScaling(benchmark::State& state)
+{
+    const QSize target(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const QImage photo = MakePhoto(QSize(640, 427)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const monoslate::Picture picture = monoslate::ToPicture(photo);
+    const bool qt = state.range(2) == 1;
+    for (auto _ : state) {
+        if (qt)
+            benchmark::DoNotOptimize(photo.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        else
+            benchmark::DoNotOptimize(monoslate::Resample(picture, {target.width(), target.height()}));
+    }
+    state.SetLabel(qt ? "Qt's smooth scaling" : "Monoslate's resampler");
+}
+BENCHMARK(BM_ZoomScaling)
+    ->Args({448, 299, 0})
+    ->Args({448, 299, 1})
+    ->Args({720, 479, 0})
+    ->Args({720, 479, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times monoslate-cli convert side by side with the JPEG decoder's own floor
-# (djpeg at 1/8 scale), vipsthumbnail and ImageMagick, in one run, on
-# generated photos; prints medians, ratios to Monoslate and peak memory.
+# Times monoslate-cli convert side by side with the decoders' own floors
+# (djpeg at 1/8 scale for JPEG; for PNG, zlib inflating the image data and
+# nothing else), vipsthumbnail and ImageMagick, in one run, on generated
+# photos; prints medians, ratios to Monoslate and peak memory, then the start-up
+# time of monoslate-cli --version.
 #   bench/compare.sh [runs, default 10]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,17 +20,19 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 tools/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target monoslate-cli make_photo >/dev/null
+cmake --build --preset default --target monoslate-cli make_photo inflate_floor >/dev/null
 
 cli="$PWD/build/default/cli/monoslate-cli"
 # ImageMagick itself, not a wrapper that may stand earlier in PATH.
 imagemagick=/usr/bin/convert
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-photos=(6000x4000.jpg 8000x6000.jpg 4032x3024.jpg 4000x3000.png)
+photos=(6000x4000.jpg 8000x6000.jpg 4032x3024.jpg 4000x3000.png 4000x3000-16bit.png)
 for photo in "${photos[@]}"; do
   size="${photo%.*}"
-  build/default/bench/make_photo "${size%x*}" "${size#*x}" "$work/$photo"
+  depth=8
+  [[ "$size" == *-16bit ]] && depth=16 && size="${size%-16bit}"
+  build/default/bench/make_photo "${size%x*}" "${size#*x}" "$work/$photo" "$depth"
 done
 
 peak() { # peak resident memory of a command, MiB
@@ -44,6 +48,9 @@ for photo in "${photos[@]}"; do
   if [[ "$photo" == *.jpg ]]; then
     names+=("djpeg -scale 1/8 (decoder floor)")
     commands+=("djpeg -scale 1/8 -outfile /dev/null $p")
+  else
+    names+=("zlib inflating the image data alone (floor)")
+    commands+=("$PWD/build/default/bench/inflate_floor $p")
   fi
   if ! hyperfine --warmup 2 --runs "$runs" --style none --export-csv "$work/times.csv" "${commands[@]}" \
        >/dev/null 2>"$work/hyperfine.err"; then
@@ -61,3 +68,6 @@ for photo in "${photos[@]}"; do
       "$(peak "${argv[@]}")"
   done
 done
+
+hyperfine -N --warmup 5 --runs 50 --style none --export-csv "$work/version.csv" "$cli --version" >/dev/null
+printf '\n| monoslate-cli --version | %.1f ms |\n' "$(tail -n 1 "$work/version.csv" | cut -d, -f4 | awk '{ print $1 * 1000 }')"

@@ -32,9 +32,6 @@ struct ConversionResult {
 // the picture, the zoom, the centring and the background alone, so while
 // only the threshold changes the next conversion starts from it.
 class PlacementCache {
-public:
-    void clear() { *this = PlacementCache(); }
-
 private:
     friend ConversionResult ConvertPicture(const SourcePicture&, const ConversionSettings&, PlacementCache*);
     std::shared_ptr<const Picture> m_picture;

@@ -13,15 +13,18 @@ namespace monoslate {
 //
 // - An axis that shrinks from n pixels to m is area-averaged. Laid over one
 //   another, the n input pixels and the m output pixels cover the same
-//   length of n × m units, an input pixel m units and an output pixel n. An
-//   output pixel is the sum of the input pixels under it, each weighted by
-//   the units of it that the output pixel covers, divided by n and rounded
-//   to the nearest integer, halves up.
+//   length, n × m units, an input pixel m units and an output pixel n. Each
+//   input pixel under an output pixel weighs its share of that output pixel
+//   in 65536ths: the share up to a point u units into the output pixel is
+//   ⌊u × 65536 / n + ½⌋, and an input pixel weighs the difference between the
+//   shares at its two ends, so the weights of an output pixel add up to
+//   exactly 65536. The output is the weighted sum, plus 32768, divided by
+//   65536 and rounded down: the weighted mean, rounded.
 // - An axis that grows from n pixels to m is interpolated linearly. The
 //   centre of output pixel i lies at input position (i + ½) × n / m − ½, in
-//   whole 256ths (rounded down); the two input pixels on either side are
-//   weighted by their nearness in 256ths, the edge pixel stands in for the
-//   pixels beyond the edges, and the sum is rounded likewise.
+//   whole 256ths (rounded towards zero); the two input pixels on either side
+//   are weighted by their nearness in 256ths, the edge pixel stands in for
+//   the pixels beyond the edges, and the sum, plus 128, is divided by 256.
 // - An axis that keeps its length is copied.
 //
 // All four channels of a pixel are resampled alike. Alpha is premultiplied,
@@ -39,24 +42,33 @@ public:
     // The resampled picture, once every source row has been pushed.
     Picture finish();
 
-private:
     // One axis: how n input pixels make m output pixels.
     struct Axis {
         Axis(int n, int m);
         int n, m;
-        // Shrinking: output i covers inputs first[i] .. last[i], with the
-        // first and last weighted firstUnits[i] and lastUnits[i] (in units
-        // as above) and any between weighted m.
-        std::vector<int> first, last, firstUnits, lastUnits;
+        // Shrinking: output i takes inputs first[i] .. first[i] + count[i]
+        // - 1, weighted weights[start[i]] onwards.
+        std::vector<int> first, count, start;
+        std::vector<std::uint32_t> weights;
+        // Shrinking, by input: the first output an input pixel falls in, and
+        // its weights there and in the next.
+        std::vector<int> into;
+        std::vector<std::uint32_t> here, next;
         // Growing: output i lies between inputs left[i] and left[i] + 1
         // (clamped), the right one weighted right[i] / 256.
-        std::vector<int> left, right;
+        std::vector<int> left;
+        std::vector<std::uint32_t> right;
     };
 
+    // A weighted sum of pixels: red and blue, alpha and green, two to a
+    // 64-bit word, each channel in 32 bits.
+    struct Sum {
+        std::uint64_t rb = 0, ag = 0;
+    };
+
+private:
     void resampleRow(const std::uint32_t* in, std::uint32_t* out) const;
-    void flushMiddle();
-    void emitRow(const std::uint32_t* row);
-    void emitBlend(const std::uint32_t* a, const std::uint32_t* b, int weightOfB);
+    void emitBlend(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t weightOfB);
 
     Size m_source, m_target;
     Axis m_columns, m_rows;
@@ -64,9 +76,7 @@ private:
     int m_emitted = 0; // target rows done so far
     std::vector<std::uint32_t> m_row; // the last source row, resampled across
     std::vector<std::uint32_t> m_previous; // the row before it, when rows grow
-    std::vector<std::uint64_t> m_sum, m_nextSum; // weighted: two words a pixel, when rows shrink
-    std::vector<std::uint32_t> m_middle; // rows wholly inside the output row, 16-bit lanes
-    int m_middleRows = 0;
+    std::vector<Sum> m_sum, m_nextSum; // when rows shrink
     Picture m_out;
 };
 

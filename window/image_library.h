@@ -12,7 +12,6 @@ class ImageLibrary {
 public:
     void insert(const QString& name, const QString& frameText);
     QString value(const QString& name, const QString& fallback) const;
-    bool contains(const QString& name) const { return m_texts.contains(name); }
     qsizetype size() const { return m_names.size(); }
     const QStringList& names() const { return m_names; }
 
