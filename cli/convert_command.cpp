@@ -23,7 +23,10 @@ int RunConvert(const std::vector<std::string>& args)
         PrintError(options->picture + ": " + read.error);
         return kExitFailure;
     }
-    const ConversionResult result = ConvertPicture(*read.picture, options->settings);
+    ConversionSettings settings = options->settings;
+    if (options->autoThreshold)
+        settings.threshold = AutoThreshold(*read.picture, settings);
+    const ConversionResult result = ConvertPicture(*read.picture, settings);
     if (options->log) {
         for (const std::string& row : result.logRows)
             std::fprintf(stderr, "%s\n", row.c_str());

@@ -26,6 +26,15 @@ bool isIdentifierCharacter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// The dithering modes' names, as the help lists them.
+std::string ditherNames()
+{
+    std::string names;
+    for (const Dither d : kDithers)
+        names += (names.empty() ? "" : ", ") + std::string(DitherName(d));
+    return names;
+}
+
 std::string lowerCase(std::string text)
 {
     std::transform(
@@ -51,10 +60,20 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
                         "declaration (and the partial image's block when the picture does not fill the frame).",
         {
             {{"threshold"}, "N",
-                "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96)."},
+                "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96). "
+                "Dithered, the picture is lighter below 96 and darker above."},
             {{"zoom"}, "PERCENT", "Zoom in percent, 20 to 200 (default 100)."},
             {{"center", "centre"}, {}, "Centre the picture on the frame."},
             {{"background"}, "COLOUR", "Background of the frame: black or white (default black)."},
+            {{"dither"}, "MODE", "How grey becomes black and white (default none): " + ditherNames() + "."},
+            {{"serpentine"}, "on|off", "Error diffusion alternates its direction from row to row (default on)."},
+            {{"gamma"}, "perceptual|linear|srgb",
+                "Where dithering measures grey: levels to the power 1.5, linear light, or sRGB levels "
+                "(default perceptual)."},
+            {{"brightness"}, "N", "Brightness, -100 to 100 (default 0)."},
+            {{"contrast"}, "N", "Contrast, -100 to 100 (default 0)."},
+            {{"auto-threshold"}, {}, "Take the threshold that parts the picture's tones best (Otsu's)."},
+            {{"invert"}, {}, "Swap black and white in everything written, for displays that take 1 as black."},
             {{"name"}, "NAME", "Image name: the arrays are gNAME and gPartial_NAME (default: the file's base name)."},
             {{"log"}, {}, "Print the conversion log on standard error."},
             {{"preview"}, "FILE", "Also write the black-and-white frame as a PNG file."},
@@ -93,6 +112,33 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     if (colour != "black" && colour != "white")
         return usage("--background must be black or white, not '" + background + "'.");
     options.settings.background = colour == "white" ? Background::White : Background::Black;
+    options.autoThreshold = arguments.isSet("auto-threshold");
+    if (options.autoThreshold && arguments.isSet("threshold"))
+        return usage("--threshold and --auto-threshold cannot be used together.");
+
+    const std::string mode = arguments.value("dither", "none");
+    const std::optional<Dither> dither = DitherNamed(lowerCase(mode));
+    if (!dither)
+        return usage("--dither must be one of " + ditherNames() + ", not '" + mode + "'.");
+    options.settings.dither = *dither;
+    const std::string serpentine = lowerCase(arguments.value("serpentine", "on"));
+    if (serpentine != "on" && serpentine != "off")
+        return usage("--serpentine must be on or off, not '" + arguments.value("serpentine") + "'.");
+    options.settings.serpentine = serpentine == "on";
+    const std::optional<Gamma> gamma = GammaNamed(lowerCase(arguments.value("gamma", "perceptual")));
+    if (!gamma)
+        return usage("--gamma must be perceptual, linear or srgb, not '" + arguments.value("gamma") + "'.");
+    options.settings.gamma = *gamma;
+    for (const auto& [option, value] :
+        {std::pair{"brightness", &options.settings.brightness}, std::pair{"contrast", &options.settings.contrast}}) {
+        const std::string text = arguments.value(option, "0");
+        const std::optional<int> v = integerIn(text, kMinTone, kMaxTone);
+        if (!v)
+            return usage("--" + std::string(option) + " must be a whole number from " + std::to_string(kMinTone)
+                + " to " + std::to_string(kMaxTone) + ", not '" + text + "'.");
+        *value = *v;
+    }
+    options.settings.invert = arguments.isSet("invert");
 
     options.picture = positional[1];
     options.name = arguments.isSet("name") ? arguments.value("name") : ImageNameFromFile(options.picture);

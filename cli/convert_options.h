@@ -12,6 +12,7 @@ namespace monoslate::cli {
 struct ConvertOptions {
     std::string picture;
     ConversionSettings settings;
+    bool autoThreshold = false; // the threshold Otsu's method finds, in place of settings.threshold
     std::string name; // the image name: the arrays are gNAME and gPartial_NAME
     bool log = false; // the log rows on standard error
     std::string preview; // also write the black-and-white frame here; empty: no

@@ -3,6 +3,7 @@
 #include "byte_list.h"
 #include "resample.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -73,24 +74,87 @@ std::vector<std::uint8_t> composePlacedLuma(
     return luma;
 }
 
-// Thresholds the placed luma into the working frame and packs the frame in
-// one pass: a pixel whose luma is above the threshold is white.
-MonoFrame thresholdAndPack(const std::vector<std::uint8_t>& luma, int threshold, Picture& workingFrame)
+// The black-and-white decision of every pixel of the frame, 1 for white.
+// Outside the placed rectangle lies the pure background. Inside, the luma
+// after brightness and contrast is thresholded; or, dithered, it is shifted
+// by the threshold's distance from the neutral one, taken to linear light
+// or not, and dithered.
+std::vector<std::uint8_t> decide(
+    const std::vector<std::uint8_t>& luma, const Placement& placement, const ConversionSettings& s)
+{
+    std::vector<std::uint8_t> white(luma.size());
+    for (std::size_t i = 0; i < luma.size(); ++i)
+        white[i] = luma[i] == 255 ? 1 : 0; // the background: 0 or 255, kept by every threshold
+    const Rect r = placement.visibleRect();
+    if (r.width <= 0 || r.height <= 0)
+        return white;
+    const bool toned = s.brightness != 0 || s.contrast != 0;
+    auto level = [&](int x, int y) {
+        const std::uint8_t l = luma[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)];
+        return toned ? Toned(l, s.brightness, s.contrast) : l;
+    };
+    if (s.dither == Dither::None) {
+        for (int y = r.y; y < r.y + r.height; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x)
+                white[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)]
+                    = s.threshold < level(x, y) ? 1 : 0;
+        return white;
+    }
+    const auto count = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+    std::vector<std::uint16_t> levels(count);
+    std::vector<std::uint8_t> dithered(count);
+    const int shift = kNeutralThreshold - s.threshold;
+    std::size_t i = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const auto shifted = static_cast<std::uint8_t>(std::clamp(level(x, y) + shift, 0, 255));
+            levels[i++] = Light(shifted, s.gamma);
+        }
+    }
+    DitherLevels(s.dither, s.serpentine, levels, r.width, r.height, r.x, r.y, dithered);
+    i = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x)
+            white[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)] = dithered[i++];
+    return white;
+}
+
+// The working frame and its packed bits, black and white swapped when
+// inverted.
+MonoFrame pack(const std::vector<std::uint8_t>& white, bool invert, Picture& workingFrame)
 {
     MonoFrame packed;
     for (int y = 0; y < kFrameHeight; ++y) {
-        const std::uint8_t* in = luma.data() + static_cast<std::size_t>(y) * kFrameWidth;
+        const std::uint8_t* in = white.data() + static_cast<std::size_t>(y) * kFrameWidth;
         std::uint32_t* out = workingFrame.row(y);
-        const std::size_t row = static_cast<std::size_t>(y / 8);
+        const auto row = static_cast<std::size_t>(y / 8);
         const auto mask = static_cast<std::uint8_t>(0x80u >> (y % 8));
         for (int x = 0; x < kFrameWidth; ++x) {
-            const bool white = threshold < in[x];
-            out[x] = white ? kOpaqueWhite : kOpaqueBlack;
-            if (white)
+            const bool isWhite = (in[x] != 0) != invert;
+            out[x] = isWhite ? kOpaqueWhite : kOpaqueBlack;
+            if (isWhite)
                 packed.bytes[static_cast<std::size_t>(kFrameWidth - 1 - x) * kColumnBytes + row] |= mask;
         }
     }
     return packed;
+}
+
+// The log rows of the options that differ from their defaults.
+void logOptions(const ConversionSettings& s, std::vector<std::string>& rows)
+{
+    const ConversionSettings defaults;
+    if (s.dither != defaults.dither)
+        rows.push_back("Dither: " + std::string(DitherName(s.dither)));
+    if (s.serpentine != defaults.serpentine)
+        rows.push_back(std::string("Serpentine: ") + (s.serpentine ? "on" : "off"));
+    if (s.gamma != defaults.gamma)
+        rows.push_back("Gamma: " + std::string(GammaName(s.gamma)));
+    if (s.brightness != defaults.brightness)
+        rows.push_back("Brightness: " + std::to_string(s.brightness));
+    if (s.contrast != defaults.contrast)
+        rows.push_back("Contrast: " + std::to_string(s.contrast));
+    if (s.invert != defaults.invert)
+        rows.push_back(std::string("Invert: ") + (s.invert ? "on" : "off"));
 }
 
 } // namespace
@@ -102,6 +166,21 @@ int Luma(int r, int g, int b)
         + t.blue[static_cast<std::size_t>(b)]);
 }
 
+const std::vector<std::uint8_t>& PlacementCache::placedLuma(
+    const SourcePicture& source, const ConversionSettings& settings, const Placement& placement)
+{
+    if (m_picture != source.pixels || m_pictureSize != source.size || m_zoomPercent != settings.zoomPercent
+        || m_centre != settings.centre || m_background != settings.background || m_luma.empty()) {
+        m_luma = composePlacedLuma(source, placement, settings.background);
+        m_picture = source.pixels;
+        m_pictureSize = source.size;
+        m_zoomPercent = settings.zoomPercent;
+        m_centre = settings.centre;
+        m_background = settings.background;
+    }
+    return m_luma;
+}
+
 ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)
 {
     ConversionResult result;
@@ -110,42 +189,27 @@ ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSet
     result.placement = ComputePlacement(source.size, settings.zoomPercent, settings.centre);
     const Placement& p = result.placement;
 
-    result.logRows = {
-        "B&W threshold: " + std::to_string(settings.threshold),
-        "object width: " + std::to_string(result.objectWidth),
-        "object height: " + std::to_string(result.objectHeight),
-        "r0: " + number(p.r0),
-        "r1: " + number(p.r1),
-        "ratio: " + number(p.ratio),
-        "zoom: " + number(p.zoom),
-        "picture width: " + std::to_string(p.width),
-        "picture height: " + std::to_string(p.height),
-        "x0: " + std::to_string(p.x0),
-        "y0: " + std::to_string(p.y0),
-    };
+    result.logRows = {"B&W threshold: " + std::to_string(settings.threshold)};
+    logOptions(settings, result.logRows);
+    result.logRows.insert(result.logRows.end(),
+        {
+            "object width: " + std::to_string(result.objectWidth),
+            "object height: " + std::to_string(result.objectHeight),
+            "r0: " + number(p.r0),
+            "r1: " + number(p.r1),
+            "ratio: " + number(p.ratio),
+            "zoom: " + number(p.zoom),
+            "picture width: " + std::to_string(p.width),
+            "picture height: " + std::to_string(p.height),
+            "x0: " + std::to_string(p.x0),
+            "y0: " + std::to_string(p.y0),
+        });
 
     std::vector<std::uint8_t> fresh;
-    const std::vector<std::uint8_t>* luma = &fresh;
-    if (cache && cache->m_picture == source.pixels && cache->m_pictureSize == source.size
-        && cache->m_zoomPercent == settings.zoomPercent && cache->m_centre == settings.centre
-        && cache->m_background == settings.background) {
-        luma = &cache->m_luma;
-    } else {
-        fresh = composePlacedLuma(source, p, settings.background);
-        if (cache) {
-            cache->m_picture = source.pixels;
-            cache->m_pictureSize = source.size;
-            cache->m_zoomPercent = settings.zoomPercent;
-            cache->m_centre = settings.centre;
-            cache->m_background = settings.background;
-            cache->m_luma = std::move(fresh);
-            luma = &cache->m_luma;
-        }
-    }
-    // The background is black (luma 0) or white (255), which every threshold
-    // from 32 to 192 keeps as it is.
+    const std::vector<std::uint8_t>& luma
+        = cache ? cache->placedLuma(source, settings, p) : (fresh = composePlacedLuma(source, p, settings.background));
     result.workingFrame = Picture(Size{kFrameWidth, kFrameHeight});
-    result.frame = thresholdAndPack(*luma, settings.threshold, result.workingFrame);
+    result.frame = pack(decide(luma, p, settings), settings.invert, result.workingFrame);
     result.frameByteList = ByteList(result.frame.bytes);
     result.logRows.push_back("Full-size");
     result.logRows.push_back("Size of t: " + std::to_string(kFrameBytes));
@@ -161,6 +225,24 @@ ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSet
     result.logRows.push_back("Partial");
     result.logRows.push_back("Size of t: " + std::to_string(result.partial->length()));
     return result;
+}
+
+int AutoThreshold(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)
+{
+    const Placement p = ComputePlacement(source.size, settings.zoomPercent, settings.centre);
+    std::vector<std::uint8_t> fresh;
+    const std::vector<std::uint8_t>& luma
+        = cache ? cache->placedLuma(source, settings, p) : (fresh = composePlacedLuma(source, p, settings.background));
+    const Rect r = p.visibleRect();
+    std::array<std::uint32_t, 256> histogram{};
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            const std::uint8_t l = luma[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)];
+            ++histogram[Toned(l, settings.brightness, settings.contrast)];
+        }
+    }
+    const int t = OtsuThreshold(histogram);
+    return t < 0 ? settings.threshold : std::clamp(t, kMinThreshold, kMaxThreshold);
 }
 
 } // namespace monoslate

@@ -28,12 +28,18 @@ struct ConversionResult {
 };
 
 // The last placement: the picture scaled to its zoom, laid at its position
-// on its background and reduced to luma, before the threshold. It depends on
-// the picture, the zoom, the centring and the background alone, so while
-// only the threshold changes the next conversion starts from it.
+// on its background and reduced to luma, before tone, threshold and
+// dithering. It depends on the picture, the zoom, the centring and the
+// background alone, so while only the other options change the next
+// conversion starts from it.
 class PlacementCache {
+public:
+    // The placed luma for these settings, 360 × 240 row by row: the last one
+    // when it still serves, a new one otherwise.
+    const std::vector<std::uint8_t>& placedLuma(
+        const SourcePicture& source, const ConversionSettings& settings, const Placement& placement);
+
 private:
-    friend ConversionResult ConvertPicture(const SourcePicture&, const ConversionSettings&, PlacementCache*);
     std::shared_ptr<const Picture> m_picture;
     Size m_pictureSize;
     int m_zoomPercent = -1;
@@ -42,10 +48,16 @@ private:
     std::vector<std::uint8_t> m_luma;
 };
 
-// Scales, places, thresholds and packs one picture. Pure: the source is only
-// read, and the result is the same with or without a cache, warm or cold.
+// Scales, places, thresholds or dithers, and packs one picture. Pure: the
+// source is only read, and the result is the same with or without a cache,
+// warm or cold.
 ConversionResult ConvertPicture(
     const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache = nullptr);
+
+// The threshold that parts the placed picture's levels, after brightness
+// and contrast, best (Otsu's), kept within 32 to 192; the settings' own
+// threshold when nothing is placed.
+int AutoThreshold(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache = nullptr);
 
 // The luma of one pixel, truncated: 0.299 R + 0.587 G + 0.114 B in double
 // precision, red and green added first.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dither.h"
+#include "tone.h"
+
 namespace monoslate {
 
 inline constexpr int kMinThreshold = 32;
@@ -10,12 +13,23 @@ inline constexpr int kMaxZoomPercent = 200;
 // The colour around the placed picture.
 enum class Background { Black = 0, White = 1 };
 
+// The threshold at which a dithered picture keeps its tones: the threshold
+// shifts every level by kNeutralThreshold − threshold before dithering, so
+// a higher threshold gives a darker picture, a lower one a lighter.
+inline constexpr int kNeutralThreshold = 96;
+
 // The option values one conversion uses.
 struct ConversionSettings {
-    int threshold = 96; // a pixel whose luma is above it becomes white
+    int threshold = 96; // with no dithering, a pixel whose luma is above it becomes white
     int zoomPercent = 100;
     bool centre = false;
     Background background = Background::Black;
+    Dither dither = Dither::None;
+    bool serpentine = true; // error diffusion alternates its direction from row to row
+    Gamma gamma = Gamma::Perceptual;
+    int brightness = 0; // -100 to 100
+    int contrast = 0; // -100 to 100
+    bool invert = false; // black and white swapped in everything written
 
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };

@@ -56,6 +56,7 @@ private slots:
     void initTestCase();
     void convertWritesTheCodeAreaText_data();
     void convertWritesTheCodeAreaText();
+    void convertAutoThreshold();
     void convertOfAKnownPicture();
     void convertOfACentredBlockOnWhite();
     void convertNamesArraysAfterTheFile();
@@ -95,25 +96,57 @@ void TestCli::convertWritesTheCodeAreaText_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<int>("zoom");
-    QTest::addColumn<bool>("centre");
-    QTest::addColumn<int>("background");
+    QTest::addColumn<ConversionSettings>("settings");
     for (int threshold : {32, 96, 127, 192}) {
         QTest::addRow("noise, threshold %d", threshold)
-            << "noise.png" << QStringList{"--threshold", QString::number(threshold)} << "noise" << threshold << 100
-            << false << 0;
+            << "noise.png" << QStringList{"--threshold", QString::number(threshold)} << "noise"
+            << reference::Settings(threshold);
     }
     QTest::newRow("small, centred, white, named")
-        << "small.png" << QStringList{"--center", "--background", "white", "--name", "Image_4"} << "Image_4" << 96
-        << 100 << true << 1;
-    QTest::newRow("odd size, empty name") << "odd.png" << QStringList{"--name", ""} << "" << 96 << 100 << false << 0;
+        << "small.png" << QStringList{"--center", "--background", "white", "--name", "Image_4"} << "Image_4"
+        << reference::Settings(96, 100, true, 1);
+    QTest::newRow("odd size, empty name") << "odd.png" << QStringList{"--name", ""} << "" << reference::Settings();
     QTest::newRow("odd size, centred on black")
-        << "odd.png" << QStringList{"--centre"} << "odd" << 96 << 100 << true << 0;
-    QTest::newRow("photo, zoomed out") << "photo.jpg" << QStringList{"--zoom", "20", "--center"} << "photo" << 96 << 20
-                                       << true << 0;
-    QTest::newRow("photo, zoomed in") << "photo.jpg" << QStringList{"--zoom", "200"} << "photo" << 96 << 200 << false
-                                      << 0;
+        << "odd.png" << QStringList{"--centre"} << "odd" << reference::Settings(96, 100, true);
+    QTest::newRow("photo, zoomed out") << "photo.jpg" << QStringList{"--zoom", "20", "--center"} << "photo"
+                                       << reference::Settings(96, 20, true);
+    QTest::newRow("photo, zoomed in") << "photo.jpg" << QStringList{"--zoom", "200"} << "photo"
+                                      << reference::Settings(96, 200);
+
+    ConversionSettings s = reference::Settings(96, 100, true);
+    for (const Dither d : kDithers) {
+        s.dither = d;
+        QTest::addRow("small, centred, %s", std::string(DitherName(d)).c_str())
+            << "small.png" << QStringList{"--center", "--dither", ToQString(DitherName(d))} << "small" << s;
+    }
+    s = reference::Settings(150, 60, false, 1);
+    s.dither = Dither::Atkinson;
+    s.serpentine = false;
+    QTest::newRow("photo, atkinson without serpentine, white, threshold 150")
+        << "photo.jpg"
+        << QStringList{"--dither", "Atkinson", "--serpentine", "off", "--background", "white", "--zoom", "60",
+               "--threshold", "150"}
+        << "photo" << s;
+    s = reference::Settings();
+    s.dither = Dither::FloydSteinberg;
+    s.gamma = Gamma::Linear;
+    s.brightness = 20;
+    s.contrast = -35;
+    QTest::newRow("noise, floyd-steinberg, linear, brightness and contrast")
+        << "noise.png"
+        << QStringList{"--dither", "floyd-steinberg", "--gamma", "linear", "--brightness", "+20", "--contrast", "-35"}
+        << "noise" << s;
+    s = reference::Settings(96, 100, true);
+    s.dither = Dither::BlueNoise;
+    s.gamma = Gamma::Srgb;
+    s.invert = true;
+    QTest::newRow("odd size, blue noise, sRGB, inverted")
+        << "odd.png" << QStringList{"--dither", "blue-noise", "--gamma", "srgb", "--invert", "--center"} << "odd" << s;
+    s = reference::Settings(100);
+    s.invert = true;
+    s.brightness = -10;
+    QTest::newRow("noise, threshold, inverted, darker")
+        << "noise.png" << QStringList{"--invert", "--threshold", "100", "--brightness", "-10"} << "noise" << s;
 }
 
 void TestCli::convertWritesTheCodeAreaText()
@@ -121,17 +154,30 @@ void TestCli::convertWritesTheCodeAreaText()
     QFETCH(QString, file);
     QFETCH(QStringList, options);
     QFETCH(QString, name);
-    QFETCH(int, threshold);
-    QFETCH(int, zoom);
-    QFETCH(bool, centre);
-    QFETCH(int, background);
+    QFETCH(ConversionSettings, settings);
     const Run run = runCli(QStringList{"convert"} + options + QStringList{path(file)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    const ConversionResult expected
-        = reference::ConvertFile(path(file), reference::Settings(threshold, zoom, centre, background));
+    const ConversionResult expected = reference::ConvertFile(path(file), settings);
     QCOMPARE(QString::fromUtf8(run.out), reference::CodeText(expected, name));
     QVERIFY(!run.out.endsWith('\n') || expected.partial);
+}
+
+void TestCli::convertAutoThreshold()
+{
+    // Otsu's threshold of the placed picture, after brightness, used and
+    // logged as the threshold.
+    const Run run = runCli(
+        {"convert", "--auto-threshold", "--brightness", "10", "--dither", "stucki", "--log", path("photo.jpg")});
+    QCOMPARE(run.exitCode, 0);
+    ConversionSettings s;
+    s.brightness = 10;
+    s.dither = Dither::Stucki;
+    s.threshold = AutoThreshold(*ReadPictureFile(LocalPath(path("photo.jpg"))).picture, s);
+    QVERIFY(s.threshold != 96);
+    const ConversionResult expected = reference::ConvertFile(path("photo.jpg"), s);
+    QCOMPARE(QString::fromUtf8(run.out), reference::CodeText(expected, QStringLiteral("photo")));
+    QCOMPARE(QString::fromUtf8(run.err), reference::LogRows(expected).join(u'\n') + u'\n');
 }
 
 void TestCli::convertOfAKnownPicture()
@@ -219,6 +265,15 @@ void TestCli::usageErrors_data()
     QTest::newRow("render without output") << QStringList{"render", "text.txt"} << "Missing -o";
     QTest::newRow("name that is no C identifier") << QStringList{"convert", "--name", "my logo", "x.png"} << "--name";
     QTest::newRow("name with a brace") << QStringList{"convert", "--name", "a{b", "x.png"} << "--name";
+    QTest::newRow("unknown dither mode") << QStringList{"convert", "--dither", "floyd", "x.png"}
+                                         << "--dither must be one of none, floyd-steinberg,";
+    QTest::newRow("serpentine neither on nor off")
+        << QStringList{"convert", "--serpentine", "yes", "x.png"} << "--serpentine must be on or off, not 'yes'";
+    QTest::newRow("unknown gamma") << QStringList{"convert", "--gamma", "2.2", "x.png"} << "--gamma";
+    QTest::newRow("brightness too high") << QStringList{"convert", "--brightness", "101", "x.png"} << "--brightness";
+    QTest::newRow("contrast too low") << QStringList{"convert", "--contrast", "-101", "x.png"} << "--contrast";
+    QTest::newRow("threshold and auto threshold") << QStringList{"convert", "--threshold", "100", "--auto-threshold",
+        "x.png"} << "--threshold and --auto-threshold";
 }
 
 void TestCli::usageErrors()
@@ -439,9 +494,13 @@ void TestCli::helpAndVersion()
     QVERIFY(run.out.contains("convert") && run.out.contains("render"));
     run = runCli({"convert", "--help"});
     QCOMPARE(run.exitCode, 0);
-    for (const char* option :
-        {"--threshold", "--zoom", "--center", "--background", "--name", "--log", "--preview", "-o"})
+    for (const char* option : {"--threshold", "--zoom", "--center", "--background", "--name", "--log", "--preview",
+             "-o", "--dither", "--serpentine", "--gamma", "--brightness", "--contrast", "--auto-threshold", "--invert"})
         QVERIFY2(run.out.contains(option), option);
+    for (const Dither d : kDithers) {
+        const std::string mode(DitherName(d));
+        QVERIFY2(run.out.contains(mode.c_str()), mode.c_str());
+    }
 }
 
 QTEST_MAIN(TestCli)

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <bit>
+
 using namespace monoslate;
 using testpictures::Source;
 
@@ -58,6 +60,17 @@ private slots:
     void aCacheNeverChangesTheResult();
     void roundTripThroughText_data();
     void roundTripThroughText();
+    void ditheredBackgroundStaysSolid_data();
+    void ditheredBackgroundStaysSolid();
+    void thresholdDarkensEveryDitheredMode_data();
+    void thresholdDarkensEveryDitheredMode();
+    void ditheringIsTheSameOnEveryRun();
+    void invertSwapsEveryBit_data();
+    void invertSwapsEveryBit();
+    void logRowsNameOptionsThatDiffer_data();
+    void logRowsNameOptionsThatDiffer();
+    void autoThreshold_data();
+    void autoThreshold();
 };
 
 void TestConversion::placement_data()
@@ -326,6 +339,12 @@ void TestConversion::aCacheNeverChangesTheResult()
         case 1: s.centre = !s.centre; break;
         case 2: s.background = s.background == Background::White ? Background::Black : Background::White; break;
         case 3: picture = int(random.bounded(3)); break;
+        case 4: s.dither = kDithers[random.bounded(quint32(kDithers.size()))]; break;
+        case 5:
+            s.brightness = int(random.bounded(201)) - 100;
+            s.contrast = int(random.bounded(201)) - 100;
+            s.gamma = random.bounded(2) ? Gamma::Linear : Gamma::Perceptual;
+            break;
         default: s.threshold = 32 + int(random.bounded(161)); break;
         }
         const ConversionResult warm = ConvertPicture(pictures[picture], s, &cache);
@@ -367,6 +386,213 @@ void TestConversion::roundTripThroughText()
             QCOMPARE(RenderFrame(*parsed.frame), r.workingFrame);
         }
     }
+}
+
+namespace {
+
+ConversionSettings dithered(Dither mode, int threshold = 96)
+{
+    ConversionSettings s;
+    s.dither = mode;
+    s.threshold = threshold;
+    return s;
+}
+
+int whitePixels(const MonoFrame& frame)
+{
+    int count = 0;
+    for (std::uint8_t b : frame.bytes)
+        count += std::popcount(b);
+    return count;
+}
+
+// A soft photo-like picture: a diagonal ramp from black to white with a
+// little noise over it.
+QImage rampWithNoise()
+{
+    QImage picture(360, 240, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            const int v = std::clamp((x + y) * 255 / 599 + int(random.bounded(21)) - 10, 0, 255);
+            picture.setPixel(x, y, qRgb(v, v, v));
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+void TestConversion::ditheredBackgroundStaysSolid_data()
+{
+    QTest::addColumn<Dither>("mode");
+    QTest::addColumn<int>("background");
+    for (const Dither d : kDithers) {
+        if (d == Dither::None)
+            continue;
+        const std::string name(DitherName(d));
+        QTest::addRow("%s on black", name.c_str()) << d << 0;
+        QTest::addRow("%s on white", name.c_str()) << d << 1;
+    }
+}
+
+void TestConversion::ditheredBackgroundStaysSolid()
+{
+    // Mid grey, centred: the error spreading from its edge never reaches the
+    // margins, and the grey itself is a mix of both.
+    QFETCH(Dither, mode);
+    QFETCH(int, background);
+    ConversionSettings s = dithered(mode);
+    s.centre = true;
+    s.background = background == 1 ? Background::White : Background::Black;
+    const ConversionResult r = ConvertPicture(Source(testpictures::Solid({180, 120}, QColor(128, 128, 128))), s);
+    int insideWhite = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            const bool inside = x >= 90 && x < 270 && y >= 60 && y < 180;
+            if (inside)
+                insideWhite += r.frame.isWhite(x, y);
+            else if (r.frame.isWhite(x, y) != (background == 1))
+                QFAIL(qPrintable(QStringLiteral("margin pixel (%1, %2)").arg(x).arg(y)));
+        }
+    }
+    // Grey 128 (luma 127) measured perceptually is 35 % of white, give or
+    // take what the picture's edges hold back; bayer2's four steps make it a
+    // quarter.
+    QVERIFY2(insideWhite >= 180 * 120 * 25 / 100 && insideWhite < 180 * 120 * 40 / 100,
+        qPrintable(QString::number(insideWhite)));
+}
+
+void TestConversion::thresholdDarkensEveryDitheredMode_data()
+{
+    QTest::addColumn<Dither>("mode");
+    for (const Dither d : kDithers)
+        QTest::newRow(std::string(DitherName(d)).c_str()) << d;
+}
+
+void TestConversion::thresholdDarkensEveryDitheredMode()
+{
+    // Each step up the threshold slider leaves fewer white pixels, or as
+    // many; at the neutral threshold a dithered frame keeps the picture's
+    // mean grey.
+    QFETCH(Dither, mode);
+    const SourcePicture picture = Source(rampWithNoise());
+    PlacementCache cache;
+    int previous = 360 * 240 + 1;
+    for (int threshold = kMinThreshold; threshold <= kMaxThreshold; ++threshold) {
+        const int whites = whitePixels(ConvertPicture(picture, dithered(mode, threshold), &cache).frame);
+        if (whites > previous)
+            QFAIL(qPrintable(QStringLiteral("threshold %1: %2 white pixels, %3 at the step before")
+                                 .arg(threshold)
+                                 .arg(whites)
+                                 .arg(previous)));
+        previous = whites;
+    }
+    QVERIFY(previous < whitePixels(ConvertPicture(picture, dithered(mode, kMinThreshold)).frame));
+}
+
+void TestConversion::ditheringIsTheSameOnEveryRun()
+{
+    // Fresh state each time: nothing carried from one conversion to the next
+    // (no seed, no leftover error) changes the bits.
+    const SourcePicture picture = Source(testpictures::Noise({500, 300}, 5));
+    for (const Dither d : kDithers) {
+        const ConversionResult first = ConvertPicture(picture, dithered(d));
+        ConvertPicture(Source(rampWithNoise()), dithered(d));
+        QCOMPARE(ConvertPicture(picture, dithered(d)).frame, first.frame);
+    }
+}
+
+void TestConversion::invertSwapsEveryBit_data()
+{
+    QTest::addColumn<Dither>("mode");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("threshold, full frame") << Dither::None << QSize(360, 240);
+    QTest::newRow("floyd-steinberg, partial") << Dither::FloydSteinberg << QSize(200, 100);
+    QTest::newRow("blue-noise, partial") << Dither::BlueNoise << QSize(97, 31);
+}
+
+void TestConversion::invertSwapsEveryBit()
+{
+    QFETCH(Dither, mode);
+    QFETCH(QSize, size);
+    ConversionSettings s = dithered(mode);
+    s.centre = true;
+    const SourcePicture picture = Source(testpictures::Noise(size, 9));
+    const ConversionResult plain = ConvertPicture(picture, s);
+    s.invert = true;
+    const ConversionResult inverted = ConvertPicture(picture, s);
+    for (std::size_t i = 0; i < plain.frame.bytes.size(); ++i)
+        QCOMPARE(inverted.frame.bytes[i], std::uint8_t(~plain.frame.bytes[i]));
+    QCOMPARE(inverted.partial.has_value(), plain.partial.has_value());
+    if (plain.partial) {
+        QCOMPARE(inverted.partial->width, plain.partial->width);
+        // Whole bytes of the partial image swap; the last byte's unused low
+        // bits stay clear.
+        const auto length = plain.partial->bytes.size();
+        const int usedBits = (plain.partial->width * plain.partial->height - 1) % 8 + 1;
+        const auto lastMask = std::uint8_t(0xFF << (8 - usedBits));
+        for (std::size_t i = 0; i + 1 < length; ++i)
+            QCOMPARE(inverted.partial->bytes[i], std::uint8_t(~plain.partial->bytes[i]));
+        QCOMPARE(inverted.partial->bytes[length - 1], std::uint8_t(~plain.partial->bytes[length - 1] & lastMask));
+    }
+    // The preview shows the frame as the display will.
+    QCOMPARE(inverted.workingFrame.pixel(0, 0),
+        plain.workingFrame.pixel(0, 0) == kOpaqueWhite ? kOpaqueBlack : kOpaqueWhite);
+}
+
+void TestConversion::logRowsNameOptionsThatDiffer_data()
+{
+    QTest::addColumn<ConversionSettings>("settings");
+    QTest::addColumn<QStringList>("extraRows"); // between the threshold row and "object width"
+    ConversionSettings s;
+    QTest::newRow("defaults: none") << s << QStringList{};
+    s.dither = Dither::Atkinson;
+    QTest::newRow("a mode") << s << QStringList{"Dither: atkinson"};
+    s.serpentine = false;
+    s.gamma = Gamma::Linear;
+    s.brightness = -20;
+    s.contrast = 35;
+    s.invert = true;
+    QTest::newRow("everything") << s
+                                << QStringList{"Dither: atkinson", "Serpentine: off", "Gamma: linear",
+                                       "Brightness: -20", "Contrast: 35", "Invert: on"};
+}
+
+void TestConversion::logRowsNameOptionsThatDiffer()
+{
+    QFETCH(ConversionSettings, settings);
+    const QStringList rows
+        = ToQStringList(ConvertPicture(Source(testpictures::Noise({720, 480}, 1)), settings).logRows);
+    QCOMPARE(rows.first(), QStringLiteral("B&W threshold: 96"));
+    const qsizetype objectWidth = rows.indexOf(QStringLiteral("object width: 720"));
+    QTEST(rows.mid(1, objectWidth - 1), "extraRows");
+}
+
+void TestConversion::autoThreshold_data()
+{
+    QTest::addColumn<int>("dark");
+    QTest::addColumn<int>("light");
+    QTest::addColumn<int>("brightness");
+    QTest::addColumn<int>("threshold");
+    // Half the picture at one grey, half at another: every threshold from
+    // the darker up to below the lighter parts them alike; the lowest wins.
+    QTest::newRow("60 and 200") << 60 << 200 << 0 << 60;
+    QTest::newRow("below the slider: kept at 32") << 10 << 120 << 0 << 32;
+    QTest::newRow("above the slider: kept at 192") << 220 << 250 << 0 << 192;
+    QTest::newRow("after brightness +20 (51 levels)") << 60 << 200 << 20 << 111;
+}
+
+void TestConversion::autoThreshold()
+{
+    QFETCH(int, dark);
+    QFETCH(int, light);
+    QFETCH(int, brightness);
+    QImage picture = testpictures::Solid({360, 240}, QColor(dark, dark, dark));
+    QPainter(&picture).fillRect(180, 0, 180, 240, QColor(light, light, light));
+    ConversionSettings s;
+    s.brightness = brightness;
+    QTEST(AutoThreshold(Source(picture), s), "threshold");
 }
 
 QTEST_MAIN(TestConversion)

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The quality table: every dithering mode of Monoslate side by side with
+# ImageMagick's Floyd-Steinberg (-dither FloydSteinberg -remap onto black and
+# white) and its -ordered-dither o8x8, on the sample photos of Debian's
+# python3-skimage cut to 360 x 240 and made grey, scored by quality_score.
+#   bench/quality.sh [gamma: perceptual|linear|srgb, default perceptual]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+gamma="${1:-perceptual}"
+for p in python3-skimage imagemagick; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$p"
+  fi
+done
+tools/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default --target monoslate-cli quality_score >/dev/null
+cli="$PWD/build/default/cli/monoslate-cli"
+score="$PWD/build/default/bench/quality_score"
+imagemagick=/usr/bin/convert
+data=/usr/lib/python3/dist-packages/skimage/data
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$imagemagick" -size 1x2 xc:black xc:white -append "$work/bw.png"
+
+photos=(astronaut.png coffee.png chelsea.png camera.png rocket.jpg motorcycle_left.png)
+modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise)
+header="| Photo |"; rule="|---|"
+for m in "${modes[@]}"; do header+=" $m |"; rule+="---|"; done
+header+=" IM Floyd-Steinberg | IM o8x8 |"; rule+="---|---|"
+echo "$header"; echo "$rule"
+for photo in "${photos[@]}"; do
+  name="${photo%.*}"
+  # Filled to 360 x 240 and cut at the middle, then grey as Monoslate's
+  # luma makes it.
+  "$imagemagick" "$data/$photo" -resize '360x240^' -gravity center -extent 360x240 \
+    -fx '0.299*r+0.587*g+0.114*b' -colorspace Gray -depth 8 "PNG8:$work/$name.png" 2>/dev/null
+  row="| $name |"
+  for m in "${modes[@]}"; do
+    "$cli" convert --dither "$m" --gamma "$gamma" --preview "$work/$name-$m.png" -o /dev/null "$work/$name.png"
+    row+=" $("$score" "$work/$name.png" "$work/$name-$m.png" | cut -d' ' -f1) |"
+  done
+  "$imagemagick" "$work/$name.png" -dither FloydSteinberg -remap "$work/bw.png" "$work/$name-im-fs.png"
+  "$imagemagick" "$work/$name.png" -ordered-dither o8x8 "$work/$name-im-o8.png"
+  row+=" $("$score" "$work/$name.png" "$work/$name-im-fs.png" | cut -d' ' -f1) |"
+  row+=" $("$score" "$work/$name.png" "$work/$name-im-o8.png" | cut -d' ' -f1) |"
+  echo "$row"
+done

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace monoslate {
+
+// How grey becomes black and white: a threshold alone, error diffusion
+// (each pixel's error spread over the pixels not yet done, by the named
+// kernel), or an ordered threshold map tiled over the frame.
+enum class Dither {
+    None,
+    FloydSteinberg,
+    Atkinson,
+    JarvisJudiceNinke,
+    Stucki,
+    Burkes,
+    Sierra,
+    SierraLite,
+    Bayer2,
+    Bayer4,
+    Bayer8,
+    BlueNoise,
+};
+
+inline constexpr std::array kDithers = {
+    Dither::None,   Dither::FloydSteinberg, Dither::Atkinson,   Dither::JarvisJudiceNinke,
+    Dither::Stucki, Dither::Burkes,         Dither::Sierra,     Dither::SierraLite,
+    Dither::Bayer2, Dither::Bayer4,         Dither::Bayer8,     Dither::BlueNoise,
+};
+
+// The mode's name, as monoslate-cli takes it: "none", "floyd-steinberg",
+// "atkinson", "jarvis-judice-ninke", "stucki", "burkes", "sierra",
+// "sierra-lite", "bayer2", "bayer4", "bayer8", "blue-noise".
+std::string_view DitherName(Dither dither);
+std::optional<Dither> DitherNamed(std::string_view name);
+
+bool IsErrorDiffusion(Dither dither);
+
+// Grey levels, in 4080ths of white.
+inline constexpr int kLevelWhite = 4080;
+
+// Turns a rectangle of levels (width × height, row by row) into white
+// (1) and black (0). Error diffusion goes row by row, every other row from
+// right to left when `serpentine`; a level plus its error becomes white from
+// half of white up, and the error, level + error − (white or black), spreads
+// over the kernel's pixels within the rectangle, each share rounded towards
+// zero. An ordered map tiles the frame from its top-left corner (the
+// rectangle's corner standing at `originX`, `originY`); a level becomes
+// white above the map's threshold there, (2 rank + 1) / (2 N²) of white for
+// rank 0 to N² − 1.
+void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
+                  int originX, int originY, std::span<std::uint8_t> white);
+
+} // namespace monoslate
