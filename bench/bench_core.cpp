@@ -1,9 +1,11 @@
 #include "byte_list.h"
 #include "conversion.h"
+#include "dither.h"
 #include "format_contents.h"
 #include "frame_text.h"
 #include "resample.h"
 
+#include <algorithm>
 #include <random>
 
 #include <benchmark/benchmark.h>
@@ -88,6 +90,56 @@ void BM_ConvertPicture(benchmark::State& state)
         benchmark::DoNotOptimize(ConvertPicture(picture, ConversionSettings{}));
 }
 BENCHMARK(BM_ConvertPicture)->Args({360, 240})->Args({1920, 1080})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
+
+// Levels of a soft 360 × 240 picture: a diagonal ramp under noise.
+std::vector<std::uint16_t> frameLevels()
+{
+    std::mt19937 random(7);
+    std::vector<std::uint16_t> levels(static_cast<std::size_t>(kFrameWidth * kFrameHeight));
+    for (int y = 0; y < kFrameHeight; ++y) {
+        for (int x = 0; x < kFrameWidth; ++x) {
+            const int v = (x + y) * kLevelWhite / (kFrameWidth + kFrameHeight) + static_cast<int>(random() % 401) - 200;
+            levels[static_cast<std::size_t>(y * kFrameWidth + x)]
+                = static_cast<std::uint16_t>(std::clamp(v, 0, kLevelWhite));
+        }
+    }
+    return levels;
+}
+
+void modeLabel(benchmark::State& state)
+{
+    state.SetLabel(std::string(DitherName(kDithers[static_cast<std::size_t>(state.range(0))])));
+}
+
+// One mode on a whole frame of levels.
+void BM_Dither(benchmark::State& state)
+{
+    const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
+    const std::vector<std::uint16_t> levels = frameLevels();
+    std::vector<std::uint8_t> white(levels.size());
+    for (auto _ : state) {
+        DitherLevels(mode, true, levels, kFrameWidth, kFrameHeight, 0, 0, white);
+        benchmark::DoNotOptimize(white.data());
+    }
+    modeLabel(state);
+}
+BENCHMARK(BM_Dither)->DenseRange(1, static_cast<int>(kDithers.size()) - 1)->Unit(benchmark::kMicrosecond);
+
+// A threshold step with the placement cached, as the window converts while
+// the slider moves: tone, threshold or dithering, packing and both byte lists.
+void BM_ThresholdStep(benchmark::State& state)
+{
+    const SourcePicture picture(noise(720, 480));
+    ConversionSettings settings;
+    settings.dither = kDithers[static_cast<std::size_t>(state.range(0))];
+    PlacementCache cache;
+    for (auto _ : state) {
+        settings.threshold = settings.threshold == 96 ? 97 : 96;
+        benchmark::DoNotOptimize(ConvertPicture(picture, settings, &cache));
+    }
+    modeLabel(state);
+}
+BENCHMARK(BM_ThresholdStep)->DenseRange(0, static_cast<int>(kDithers.size()) - 1)->Unit(benchmark::kMicrosecond);
 
 // The resampler alone: a 4000 × 3000 picture to the largest placement, as
 // the PNG decoder reduces it, and a 2:1 reduction to the frame.

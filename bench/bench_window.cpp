@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QImageWriter>
@@ -74,9 +75,11 @@ const QString& photo24()
 
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
 // was dropped: each step is one conversion, log, preview and code text.
-void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b)
+void stepSlider(
+    benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b, Dither dither = Dither::None)
 {
     OpenWindow w;
+    w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
     w.dropFile(photo24());
     if (!w.window->state().LastPicture) {
         state.SkipWithError("the photo was not dropped");
@@ -96,6 +99,21 @@ void BM_SliderStep(benchmark::State& state)
     stepSlider(state, &Window1::SliderBW, 96, 97);
 }
 BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same steps with the picture dithered.
+void BM_SliderStepDithered(benchmark::State& state)
+{
+    const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
+    stepSlider(state, &Window1::SliderBW, 96, 97, mode);
+    state.SetLabel(std::string(DitherName(mode)));
+}
+BENCHMARK(BM_SliderStepDithered)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // monoslate-cli convert of the same 24 MP JPEG, process start to exit.
 void BM_CliConvert(benchmark::State& state)

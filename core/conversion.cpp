@@ -77,8 +77,8 @@ std::vector<std::uint8_t> composePlacedLuma(
 // The black-and-white decision of every pixel of the frame, 1 for white.
 // Outside the placed rectangle lies the pure background. Inside, the luma
 // after brightness and contrast is thresholded; or, dithered, it is shifted
-// by the threshold's distance from the neutral one, taken to linear light
-// or not, and dithered.
+// by the threshold's distance from the neutral one, measured as the gamma
+// says, and dithered. Each luma's outcome is worked out once, in a table.
 std::vector<std::uint8_t> decide(
     const std::vector<std::uint8_t>& luma, const Placement& placement, const ConversionSettings& s)
 {
@@ -88,52 +88,68 @@ std::vector<std::uint8_t> decide(
     const Rect r = placement.visibleRect();
     if (r.width <= 0 || r.height <= 0)
         return white;
-    const bool toned = s.brightness != 0 || s.contrast != 0;
-    auto level = [&](int x, int y) {
-        const std::uint8_t l = luma[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)];
-        return toned ? Toned(l, s.brightness, s.contrast) : l;
+    auto rowOf = [&](std::vector<std::uint8_t>& frame, int y) {
+        return frame.data() + static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(r.x);
     };
     if (s.dither == Dither::None) {
-        for (int y = r.y; y < r.y + r.height; ++y)
-            for (int x = r.x; x < r.x + r.width; ++x)
-                white[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)]
-                    = s.threshold < level(x, y) ? 1 : 0;
+        std::array<std::uint8_t, 256> whiteOf{};
+        for (int l = 0; l < 256; ++l)
+            whiteOf[static_cast<std::size_t>(l)]
+                = s.threshold < Toned(static_cast<std::uint8_t>(l), s.brightness, s.contrast) ? 1 : 0;
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const std::uint8_t* in
+                = luma.data() + static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(r.x);
+            std::uint8_t* out = rowOf(white, y);
+            for (int x = 0; x < r.width; ++x)
+                out[x] = whiteOf[in[x]];
+        }
         return white;
+    }
+    std::array<std::uint16_t, 256> levelOf{};
+    const int shift = kNeutralThreshold - s.threshold;
+    for (int l = 0; l < 256; ++l) {
+        const int toned = Toned(static_cast<std::uint8_t>(l), s.brightness, s.contrast);
+        levelOf[static_cast<std::size_t>(l)]
+            = Light(static_cast<std::uint8_t>(std::clamp(toned + shift, 0, 255)), s.gamma);
     }
     const auto count = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
     std::vector<std::uint16_t> levels(count);
     std::vector<std::uint8_t> dithered(count);
-    const int shift = kNeutralThreshold - s.threshold;
-    std::size_t i = 0;
     for (int y = r.y; y < r.y + r.height; ++y) {
-        for (int x = r.x; x < r.x + r.width; ++x) {
-            const auto shifted = static_cast<std::uint8_t>(std::clamp(level(x, y) + shift, 0, 255));
-            levels[i++] = Light(shifted, s.gamma);
-        }
+        const std::uint8_t* in
+            = luma.data() + static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(r.x);
+        std::uint16_t* out = levels.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
+        for (int x = 0; x < r.width; ++x)
+            out[x] = levelOf[in[x]];
     }
     DitherLevels(s.dither, s.serpentine, levels, r.width, r.height, r.x, r.y, dithered);
-    i = 0;
     for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x)
-            white[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)] = dithered[i++];
+        std::copy_n(dithered.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width), r.width,
+            rowOf(white, y));
     return white;
 }
 
 // The working frame and its packed bits, black and white swapped when
-// inverted.
+// inverted. Each byte gathers eight rows of one column.
 MonoFrame pack(const std::vector<std::uint8_t>& white, bool invert, Picture& workingFrame)
 {
+    const std::uint8_t flip = invert ? 1 : 0;
     MonoFrame packed;
     for (int y = 0; y < kFrameHeight; ++y) {
         const std::uint8_t* in = white.data() + static_cast<std::size_t>(y) * kFrameWidth;
         std::uint32_t* out = workingFrame.row(y);
-        const auto row = static_cast<std::size_t>(y / 8);
-        const auto mask = static_cast<std::uint8_t>(0x80u >> (y % 8));
+        for (int x = 0; x < kFrameWidth; ++x)
+            out[x] = kOpaqueBlack | (0x00FFFFFFu * static_cast<std::uint32_t>(in[x] ^ flip));
+    }
+    for (int row = 0; row < kColumnBytes; ++row) {
+        const std::uint8_t* eight = white.data() + static_cast<std::size_t>(row) * 8 * kFrameWidth;
         for (int x = 0; x < kFrameWidth; ++x) {
-            const bool isWhite = (in[x] != 0) != invert;
-            out[x] = isWhite ? kOpaqueWhite : kOpaqueBlack;
-            if (isWhite)
-                packed.bytes[static_cast<std::size_t>(kFrameWidth - 1 - x) * kColumnBytes + row] |= mask;
+            unsigned byte = 0;
+            for (int k = 0; k < 8; ++k)
+                byte = (byte << 1)
+                    | ((eight[static_cast<std::size_t>(k) * kFrameWidth + static_cast<std::size_t>(x)] ^ flip) & 1u);
+            packed.bytes[static_cast<std::size_t>(kFrameWidth - 1 - x) * kColumnBytes + static_cast<std::size_t>(row)]
+                = static_cast<std::uint8_t>(byte);
         }
     }
     return packed;

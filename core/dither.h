@@ -26,11 +26,13 @@ enum class Dither {
     BlueNoise,
 };
 
+// clang-format off
 inline constexpr std::array kDithers = {
     Dither::None,   Dither::FloydSteinberg, Dither::Atkinson,   Dither::JarvisJudiceNinke,
     Dither::Stucki, Dither::Burkes,         Dither::Sierra,     Dither::SierraLite,
     Dither::Bayer2, Dither::Bayer4,         Dither::Bayer8,     Dither::BlueNoise,
 };
+// clang-format on
 
 // The mode's name, as monoslate-cli takes it: "none", "floyd-steinberg",
 // "atkinson", "jarvis-judice-ninke", "stucki", "burkes", "sierra",
@@ -53,6 +55,6 @@ inline constexpr int kLevelWhite = 4080;
 // white above the map's threshold there, (2 rank + 1) / (2 N²) of white for
 // rank 0 to N² − 1.
 void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
-                  int originX, int originY, std::span<std::uint8_t> white);
+    int originX, int originY, std::span<std::uint8_t> white);
 
 } // namespace monoslate

@@ -14,6 +14,7 @@ int hundredths(int x, int numerator)
 }
 
 // The sRGB transfer function, level 0..255 to linear light in 4080ths.
+// clang-format off
 constexpr std::array<std::uint16_t, 256> kLinear = {
        0,    1,    2,    4,    5,    6,    7,    9,   10,   11,   12,   14,   15,   16,   18,   19,
       21,   23,   25,   27,   29,   31,   33,   35,   37,   40,   42,   45,   47,   50,   53,   56,
@@ -32,12 +33,14 @@ constexpr std::array<std::uint16_t, 256> kLinear = {
     3041, 3072, 3103, 3134, 3165, 3197, 3228, 3260, 3292, 3325, 3357, 3390, 3422, 3455, 3488, 3522,
     3555, 3589, 3623, 3657, 3691, 3725, 3760, 3795, 3830, 3865, 3900, 3936, 3972, 4008, 4044, 4080,
 };
+// clang-format on
 
 // Exact products of sums of a picture's levels need more than 64 bits.
 __extension__ using Wide = unsigned __int128;
 __extension__ using SignedWide = __int128;
 
 // Levels raised to the power 1.5, in 4080ths.
+// clang-format off
 constexpr std::array<std::uint16_t, 256> kPerceptual = {
        0,    1,    3,    5,    8,   11,   15,   19,   23,   27,   32,   37,   42,   47,   52,   58,
       64,   70,   77,   83,   90,   96,  103,  111,  118,  125,  133,  141,  148,  156,  165,  173,
@@ -56,6 +59,7 @@ constexpr std::array<std::uint16_t, 256> kPerceptual = {
     3359, 3382, 3404, 3427, 3449, 3472, 3495, 3518, 3541, 3564, 3587, 3610, 3633, 3656, 3679, 3702,
     3725, 3749, 3772, 3795, 3819, 3842, 3866, 3890, 3913, 3937, 3961, 3984, 4008, 4032, 4056, 4080,
 };
+// clang-format on
 
 } // namespace
 
@@ -116,7 +120,7 @@ int OtsuThreshold(const std::array<std::uint32_t, 256>& histogram)
         if (countLow == 0 || countHigh == 0)
             continue;
         const SignedWide difference = static_cast<SignedWide>(sumLow) * static_cast<SignedWide>(total)
-                                      - static_cast<SignedWide>(sum) * static_cast<SignedWide>(countLow);
+            - static_cast<SignedWide>(sum) * static_cast<SignedWide>(countLow);
         const auto numerator = static_cast<Wide>(difference * difference);
         const std::uint64_t denominator = countLow * countHigh;
         if (best < 0 || numerator * bestDenominator > bestNumerator * denominator) {

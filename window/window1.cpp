@@ -2,6 +2,7 @@
 
 #include "code_area.h"
 #include "drop_kinds.h"
+#include "option_labels.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopedValueRollback>
@@ -221,6 +223,43 @@ void Window1::_CreateControls0()
     connect(m_SliderZoom, &QSlider::valueChanged, this, &Window1::SliderZoom_ValueChanged);
 
     m_Label7 = addControl(makeLabel(QStringLiteral("Zoom")), "Label7", {392, 242, 51, 20}, kLeftTop);
+
+    // Dithering and tone: two rows under the canvas, and the gamma and the
+    // automatic threshold in the free row above the threshold slider.
+    m_Label8 = addControl(makeLabel(QStringLiteral("Dither")), "Label8", {20, 264, 40, 20}, kLeftTop);
+    m_ditherSelector = addControl(new QComboBox, "ditherSelector", {60, 264, 148, 20}, kLeftTop);
+    for (const Dither d : kDithers)
+        m_ditherSelector->addItem(DitherLabel(d), int(d));
+    connect(m_ditherSelector, &QComboBox::currentIndexChanged, this, &Window1::ditherSelector_SelectionChanged);
+
+    m_cbSerpentine
+        = addControl(new QCheckBox(QStringLiteral("Serpentine")), "cbSerpentine", {214, 264, 94, 20}, kLeftTop);
+    m_cbSerpentine->setChecked(ConversionSettings().serpentine);
+    connect(m_cbSerpentine, &QCheckBox::toggled, this, &Window1::cbSerpentine_ValueChanged);
+
+    m_cbInvert = addControl(new QCheckBox(QStringLiteral("Invert")), "cbInvert", {312, 264, 68, 20}, kLeftTop);
+    connect(m_cbInvert, &QCheckBox::toggled, this, &Window1::cbInvert_ValueChanged);
+
+    m_Label9 = addControl(makeLabel(QStringLiteral("Brightness")), "Label9", {20, 285, 66, 20}, kLeftTop);
+    m_SliderBrightness
+        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderBrightness", {86, 285, 110, 20}, kLeftTop);
+    connect(m_SliderBrightness, &QSlider::valueChanged, this, &Window1::SliderBrightness_ValueChanged);
+
+    m_Label10 = addControl(makeLabel(QStringLiteral("Contrast")), "Label10", {204, 285, 56, 20}, kLeftTop);
+    m_SliderContrast
+        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderContrast", {260, 285, 120, 20}, kLeftTop);
+    connect(m_SliderContrast, &QSlider::valueChanged, this, &Window1::SliderContrast_ValueChanged);
+
+    m_Label11 = addControl(makeLabel(QStringLiteral("Gamma")), "Label11", {580, 242, 52, 20}, kRightTop);
+    m_gammaSelector = addControl(new QComboBox, "gammaSelector", {632, 242, 104, 20}, kRightTop);
+    for (const Gamma g : {Gamma::Perceptual, Gamma::Linear, Gamma::Srgb})
+        m_gammaSelector->addItem(GammaLabel(g), int(g));
+    connect(m_gammaSelector, &QComboBox::currentIndexChanged, this, &Window1::gammaSelector_SelectionChanged);
+
+    m_pbAutoThreshold = addControl(
+        new QPushButton(QStringLiteral("Auto Threshold")), "pbAutoThreshold", {744, 240, 108, 26}, kRightTop);
+    m_pbAutoThreshold->setEnabled(false); // until a picture arrives
+    connect(m_pbAutoThreshold, &QPushButton::clicked, this, &Window1::pbAutoThreshold_Action);
 }
 
 void Window1::applyAnchoring()

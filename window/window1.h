@@ -23,6 +23,7 @@ class QListWidget;
 class QMenu;
 class QMenuBar;
 class QMimeData;
+class QPushButton;
 class QSlider;
 
 namespace monoslate {
@@ -58,6 +59,17 @@ public:
     QLabel* Label6() const { return m_Label6; }
     QSlider* SliderZoom() const { return m_SliderZoom; }
     QLabel* Label7() const { return m_Label7; }
+    QLabel* Label8() const { return m_Label8; }
+    QComboBox* ditherSelector() const { return m_ditherSelector; }
+    QCheckBox* cbSerpentine() const { return m_cbSerpentine; }
+    QCheckBox* cbInvert() const { return m_cbInvert; }
+    QLabel* Label9() const { return m_Label9; }
+    QSlider* SliderBrightness() const { return m_SliderBrightness; }
+    QLabel* Label10() const { return m_Label10; }
+    QSlider* SliderContrast() const { return m_SliderContrast; }
+    QLabel* Label11() const { return m_Label11; }
+    QComboBox* gammaSelector() const { return m_gammaSelector; }
+    QPushButton* pbAutoThreshold() const { return m_pbAutoThreshold; }
 
     // Menu items of the window's menu bar.
     QMenu* HelpMenu() const { return m_items.HelpMenu; }
@@ -128,6 +140,13 @@ private:
     void fontSelector_SelectionChanged(int row);
     void rbBGColour_SelectionChanged(int button);
     void SliderZoom_ValueChanged();
+    void ditherSelector_SelectionChanged(int row);
+    void cbSerpentine_ValueChanged();
+    void cbInvert_ValueChanged();
+    void SliderBrightness_ValueChanged();
+    void SliderContrast_ValueChanged();
+    void gammaSelector_SelectionChanged(int row);
+    void pbAutoThreshold_Action();
 
     bool canvasEvent(QEvent* event);
     bool dragEvent(QDropEvent* event, bool onCanvas);
@@ -180,6 +199,17 @@ private:
     QLabel* m_Label6 = nullptr;
     QSlider* m_SliderZoom = nullptr;
     QLabel* m_Label7 = nullptr;
+    QLabel* m_Label8 = nullptr;
+    QComboBox* m_ditherSelector = nullptr;
+    QCheckBox* m_cbSerpentine = nullptr;
+    QCheckBox* m_cbInvert = nullptr;
+    QLabel* m_Label9 = nullptr;
+    QSlider* m_SliderBrightness = nullptr;
+    QLabel* m_Label10 = nullptr;
+    QSlider* m_SliderContrast = nullptr;
+    QLabel* m_Label11 = nullptr;
+    QComboBox* m_gammaSelector = nullptr;
+    QPushButton* m_pbAutoThreshold = nullptr;
 };
 
 } // namespace monoslate

@@ -138,10 +138,10 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
         const QScopedValueRollback drop(m_state.IsDrop, true);
         m_imageSelector->setCurrentIndex(-1);
         // The stamped picture is the frame as shown: converted as it stands,
-        // without the zoom and centring that placed the picture under it.
-        ConversionSettings asShown = optionSettings();
-        asShown.zoomPercent = 100;
-        asShown.centre = false;
+        // without the zoom and centring that placed the picture under it, and
+        // already black and white, so not toned, dithered or inverted again.
+        ConversionSettings asShown;
+        asShown.threshold = m_SliderBW->value();
         convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown);
         return;
     }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -156,8 +157,15 @@ QString Window1::FormatContents(const QString& byteList, const QString& name, qi
 
 ConversionSettings Window1::optionSettings() const
 {
-    return {m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
+    ConversionSettings s{m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
         SelectedIndex(m_rbBGColour) == 1 ? Background::White : Background::Black};
+    s.dither = static_cast<Dither>(m_ditherSelector->currentData().toInt());
+    s.serpentine = m_cbSerpentine->isChecked();
+    s.gamma = static_cast<Gamma>(m_gammaSelector->currentData().toInt());
+    s.brightness = m_SliderBrightness->value();
+    s.contrast = m_SliderContrast->value();
+    s.invert = m_cbInvert->isChecked();
+    return s;
 }
 
 QString Window1::HandlePicture(const SourcePicture& picture)
@@ -197,6 +205,7 @@ QString Window1::convertIntoLibrary(const SourcePicture& picture, const Conversi
 void Window1::takeNewPicture(SourcePicture picture)
 {
     m_state.LastPicture = std::move(picture);
+    m_pbAutoThreshold->setEnabled(true);
     const QScopedValueRollback drop(m_state.IsDrop, true);
     m_state.LastEntry = HandlePicture(*m_state.LastPicture);
 }
@@ -230,6 +239,38 @@ void Window1::rbBGColour_SelectionChanged(int)
 void Window1::SliderZoom_ValueChanged()
 {
     reconvertLastPicture();
+}
+void Window1::ditherSelector_SelectionChanged(int)
+{
+    reconvertLastPicture();
+}
+void Window1::cbSerpentine_ValueChanged()
+{
+    reconvertLastPicture();
+}
+void Window1::cbInvert_ValueChanged()
+{
+    reconvertLastPicture();
+}
+void Window1::SliderBrightness_ValueChanged()
+{
+    reconvertLastPicture();
+}
+void Window1::SliderContrast_ValueChanged()
+{
+    reconvertLastPicture();
+}
+void Window1::gammaSelector_SelectionChanged(int)
+{
+    reconvertLastPicture();
+}
+
+// Sets the threshold slider to the last picture's own threshold, as placed
+// now; the slider's change converts it.
+void Window1::pbAutoThreshold_Action()
+{
+    if (m_state.LastPicture)
+        m_SliderBW->setValue(AutoThreshold(*m_state.LastPicture, optionSettings(), &m_placementCache));
 }
 
 // The font popups are read only when text is dropped; choosing a row changes nothing.

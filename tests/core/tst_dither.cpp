@@ -111,9 +111,9 @@ void TestDither::serpentineOff()
     // Every row left to right: the rows of the error fixture no longer
     // mirror each other (with serpentine they read 010010 100100 010010).
     QCOMPARE(dithered(Dither::FloydSteinberg, levelsOf(QStringLiteral("flat half grey")), false),
-             QStringLiteral("10101010 01010101"));
+        QStringLiteral("10101010 01010101"));
     QCOMPARE(dithered(Dither::FloydSteinberg, levelsOf(QStringLiteral("one pixel error")), false),
-             QStringLiteral("010010 001001 101010"));
+        QStringLiteral("010010 001001 101010"));
 }
 
 void TestDither::blueNoiseKeepsTheGrey_data()

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +116,7 @@ private slots:
     void optionsReconvertTheLastFile();
     void optionsDoNothingBeforeAPicture();
     void optionsAfterATextDropLeaveTheStamp();
+    void aStampKeepsAnInvertedDitheredFrameAsShown();
     void draggingTheSliderConvertsAtEveryValue();
     void theOrderOfChangesDoesNotMatter();
     void windowAndCliWriteTheSameText_data();
@@ -485,39 +487,82 @@ void TestWindowDrops::refusedDropsChangeNothing()
 
 void TestWindowDrops::optionsReconvertTheLastFile_data()
 {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<int>("threshold");
-    QTest::addColumn<int>("zoom");
-    QTest::addColumn<bool>("centre");
-    QTest::addColumn<int>("background");
-    QTest::newRow("SliderBW") << "SliderBW" << 150 << 100 << false << 0;
-    QTest::newRow("SliderZoom") << "SliderZoom" << 96 << 60 << false << 0;
-    QTest::newRow("cbCenter") << "cbCenter" << 96 << 100 << true << 0;
-    QTest::newRow("rbBGColour") << "rbBGColour" << 96 << 100 << false << 1;
+    // Each control changed as a person would: a drag or key on a slider, a
+    // click on a box or button, arrow keys on a closed popup.
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<ConversionSettings>("settings");
+    ConversionSettings s = reference::Settings(150);
+    QTest::newRow("SliderBW") << QStringList{"SliderBW"} << s;
+    QTest::newRow("SliderZoom") << QStringList{"SliderZoom"} << reference::Settings(96, 60);
+    QTest::newRow("cbCenter") << QStringList{"cbCenter"} << reference::Settings(96, 100, true);
+    QTest::newRow("rbBGColour") << QStringList{"rbBGColour"} << reference::Settings(96, 100, false, 1);
+    s = reference::Settings();
+    s.dither = Dither::Atkinson;
+    QTest::newRow("ditherSelector") << QStringList{"ditherSelector"} << s;
+    s.serpentine = false;
+    QTest::newRow("cbSerpentine") << QStringList{"ditherSelector", "cbSerpentine"} << s;
+    s = reference::Settings();
+    s.dither = Dither::Atkinson;
+    s.gamma = Gamma::Linear;
+    QTest::newRow("gammaSelector") << QStringList{"ditherSelector", "gammaSelector"} << s;
+    s = reference::Settings();
+    s.invert = true;
+    QTest::newRow("cbInvert") << QStringList{"cbInvert"} << s;
+    s = reference::Settings();
+    s.brightness = 10;
+    QTest::newRow("SliderBrightness") << QStringList{"SliderBrightness"} << s;
+    s = reference::Settings();
+    s.contrast = -10;
+    QTest::newRow("SliderContrast") << QStringList{"SliderContrast"} << s;
+    s = reference::Settings();
+    s.brightness = 10;
+    s.threshold = -1; // Otsu's, after the brightness
+    QTest::newRow("pbAutoThreshold") << QStringList{"SliderBrightness", "pbAutoThreshold"} << s;
 }
 
 void TestWindowDrops::optionsReconvertTheLastFile()
 {
-    QFETCH(QString, control);
-    QFETCH(int, threshold);
-    QFETCH(int, zoom);
-    QFETCH(bool, centre);
-    QFETCH(int, background);
+    QFETCH(QStringList, controls);
+    QFETCH(ConversionSettings, settings);
     Window1& w = m_w->window();
+    QVERIFY(!w.pbAutoThreshold()->isEnabled());
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
+    QVERIFY(w.pbAutoThreshold()->isEnabled());
     // Choose a sample: the change converts the file into its own image
     // again, selects that, and leaves the sample alone.
     w.imageSelector()->setCurrentIndex(0);
-    if (control == u"SliderBW")
-        w.SliderBW()->setValue(threshold);
-    else if (control == u"SliderZoom")
-        w.SliderZoom()->setValue(zoom);
-    else if (control == u"cbCenter")
-        QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
-    else
-        clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
-    const ConversionResult expected
-        = expectedConversion(path("180x120.png"), reference::Settings(threshold, zoom, centre, background));
+    for (const QString& control : controls) {
+        if (control == u"SliderBW")
+            w.SliderBW()->setValue(150);
+        else if (control == u"SliderZoom")
+            w.SliderZoom()->setValue(60);
+        else if (control == u"cbCenter")
+            QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
+        else if (control == u"rbBGColour")
+            clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
+        else if (control == u"ditherSelector")
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(w.ditherSelector(), Qt::Key_Down);
+        else if (control == u"cbSerpentine")
+            QTest::mouseClick(w.cbSerpentine(), Qt::LeftButton);
+        else if (control == u"gammaSelector")
+            QTest::keyClick(w.gammaSelector(), Qt::Key_Down);
+        else if (control == u"cbInvert")
+            QTest::mouseClick(w.cbInvert(), Qt::LeftButton);
+        else if (control == u"SliderBrightness")
+            QTest::keyClick(w.SliderBrightness(), Qt::Key_PageUp);
+        else if (control == u"SliderContrast")
+            QTest::keyClick(w.SliderContrast(), Qt::Key_PageDown);
+        else if (control == u"pbAutoThreshold")
+            QTest::mouseClick(w.pbAutoThreshold(), Qt::LeftButton);
+    }
+    if (settings.threshold < 0) {
+        const PictureReadResult read = ReadPictureFile(LocalPath(path("180x120.png")));
+        settings.threshold = AutoThreshold(*read.picture, settings);
+        QVERIFY(settings.threshold != 96);
+        QCOMPARE(w.SliderBW()->value(), settings.threshold);
+    }
+    const ConversionResult expected = expectedConversion(path("180x120.png"), settings);
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
@@ -536,8 +581,14 @@ void TestWindowDrops::optionsDoNothingBeforeAPicture()
     w.SliderZoom()->setValue(150);
     QTest::mouseClick(w.cbCenter(), Qt::LeftButton);
     clickRadio(Window1::Buttons(w.rbBGColour())->button(1));
+    QTest::keyClick(w.ditherSelector(), Qt::Key_Down);
+    QTest::mouseClick(w.cbInvert(), Qt::LeftButton);
+    QTest::keyClick(w.SliderContrast(), Qt::Key_PageUp);
     QVERIFY(w.cbCenter()->isChecked());
     QCOMPARE(Window1::SelectedIndex(w.rbBGColour()), 1);
+    QCOMPARE(w.ditherSelector()->currentIndex(), 1);
+    QVERIFY(w.cbInvert()->isChecked());
+    QCOMPARE(w.SliderContrast()->value(), 10);
     QVERIFY(m_w->snapshot() == before);
 }
 
@@ -554,6 +605,33 @@ void TestWindowDrops::optionsAfterATextDropLeaveTheStamp()
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
     QCOMPARE(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)), 0);
+}
+
+void TestWindowDrops::aStampKeepsAnInvertedDitheredFrameAsShown()
+{
+    // The frame on the canvas is black and white already: stamping text on
+    // it must neither dither, tone nor invert it a second time.
+    Window1& w = m_w->window();
+    QVERIFY(m_w->drop(*files({path("photo.JPG")})));
+    QTest::keyClick(w.ditherSelector(), Qt::Key_Down); // Floyd–Steinberg
+    QTest::mouseClick(w.cbInvert(), Qt::LeftButton);
+    QTest::keyClick(w.SliderContrast(), Qt::Key_PageUp);
+    w.SliderBW()->setValue(150);
+    const QImage shown = w.canvasPicture();
+    QVERIFY(m_w->drop(*text(QStringLiteral("Hi")), QPoint(100, 50)));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    const QImage stamped = reference::Rendered(w.state().Images.value(QStringLiteral("Image_5"), QString()));
+    QCOMPARE(stamped, w.canvasPicture());
+    int changed = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            if (stamped.pixel(x, y) != shown.pixel(x, y)) {
+                QVERIFY2(QRect(100, 45, 40, 25).contains(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                ++changed;
+            }
+        }
+    }
+    QVERIFY(changed > 10);
 }
 
 void TestWindowDrops::draggingTheSliderConvertsAtEveryValue()
@@ -616,6 +694,18 @@ void TestWindowDrops::windowAndCliWriteTheSameText_data()
     QTest::newRow("small, centred, white, threshold 150")
         << "180x120.png" << QStringList{"--center", "--background", "white", "--threshold", "150"};
     QTest::newRow("zoomed") << "720x480.png" << QStringList{"--zoom", "40"};
+    QTest::newRow("photo, floyd-steinberg") << "photo.JPG" << QStringList{"--dither", "floyd-steinberg"};
+    QTest::newRow("small, centred, atkinson, no serpentine, linear, threshold 70")
+        << "180x120.png"
+        << QStringList{
+               "--center", "--dither", "atkinson", "--serpentine", "off", "--gamma", "linear", "--threshold", "70"};
+    QTest::newRow("zoomed, blue noise, sRGB, brighter, less contrast, inverted")
+        << "720x480.png"
+        << QStringList{"--zoom", "40", "--dither", "blue-noise", "--gamma", "srgb", "--brightness", "30", "--contrast",
+               "-20", "--invert"};
+    QTest::newRow("photo, bayer8 on white, more contrast")
+        << "photo.JPG"
+        << QStringList{"--dither", "bayer8", "--background", "white", "--contrast", "40", "--zoom", "50"};
 }
 
 void TestWindowDrops::windowAndCliWriteTheSameText()
@@ -623,13 +713,22 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     QFETCH(QString, file);
     QFETCH(QStringList, cliOptions);
     Window1& w = m_w->window();
-    const int threshold
-        = cliOptions.contains("--threshold") ? cliOptions[cliOptions.indexOf("--threshold") + 1].toInt() : 96;
-    const int zoom = cliOptions.contains("--zoom") ? cliOptions[cliOptions.indexOf("--zoom") + 1].toInt() : 100;
-    w.SliderBW()->setValue(threshold);
-    w.SliderZoom()->setValue(zoom);
+    auto option = [&](const char* name, const QString& absent) {
+        const qsizetype at = cliOptions.indexOf(QLatin1String(name));
+        return at < 0 ? absent : cliOptions[at + 1];
+    };
+    w.SliderBW()->setValue(option("--threshold", "96").toInt());
+    w.SliderZoom()->setValue(option("--zoom", "100").toInt());
     w.cbCenter()->setChecked(cliOptions.contains("--center"));
-    Window1::Buttons(w.rbBGColour())->button(cliOptions.contains("white") ? 1 : 0)->setChecked(true);
+    Window1::Buttons(w.rbBGColour())->button(option("--background", "black") == u"white" ? 1 : 0)->setChecked(true);
+    const Dither dither = *DitherNamed(option("--dither", "none").toStdString());
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(dither)));
+    w.cbSerpentine()->setChecked(option("--serpentine", "on") == u"on");
+    const Gamma gamma = *GammaNamed(option("--gamma", "perceptual").toStdString());
+    w.gammaSelector()->setCurrentIndex(w.gammaSelector()->findData(int(gamma)));
+    w.SliderBrightness()->setValue(option("--brightness", "0").toInt());
+    w.SliderContrast()->setValue(option("--contrast", "0").toInt());
+    w.cbInvert()->setChecked(cliOptions.contains("--invert"));
     QVERIFY(m_w->drop(*files({path(file)})));
 
     QProcess cli;

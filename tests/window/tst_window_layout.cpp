@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTextCursor>
@@ -134,16 +135,28 @@ void TestWindowLayout::controlsInCreationOrder()
         {w.Label6(), "Label6", "QLabel", {720, 148, 132, 20}},
         {w.SliderZoom(), "SliderZoom", "QSlider", {441, 238, 133, 30}},
         {w.Label7(), "Label7", "QLabel", {392, 242, 51, 20}},
+        {w.Label8(), "Label8", "QLabel", {20, 264, 40, 20}},
+        {w.ditherSelector(), "ditherSelector", "QComboBox", {60, 264, 148, 20}},
+        {w.cbSerpentine(), "cbSerpentine", "QCheckBox", {214, 264, 94, 20}},
+        {w.cbInvert(), "cbInvert", "QCheckBox", {312, 264, 68, 20}},
+        {w.Label9(), "Label9", "QLabel", {20, 285, 66, 20}},
+        {w.SliderBrightness(), "SliderBrightness", "QSlider", {86, 285, 110, 20}},
+        {w.Label10(), "Label10", "QLabel", {204, 285, 56, 20}},
+        {w.SliderContrast(), "SliderContrast", "QSlider", {260, 285, 120, 20}},
+        {w.Label11(), "Label11", "QLabel", {580, 242, 52, 20}},
+        {w.gammaSelector(), "gammaSelector", "QComboBox", {632, 242, 104, 20}},
+        {static_cast<QWidget*>(w.pbAutoThreshold()), "pbAutoThreshold", "QPushButton", {744, 240, 108, 26}},
     };
     const QList<QWidget*> children = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(children.size(), 18);
-    for (int i = 0; i < 18; ++i) {
+    QCOMPARE(children.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         QCOMPARE(children[i], row.control);
         QCOMPARE(row.control->objectName(), QString::fromLatin1(row.name));
         QCOMPARE(row.control->metaObject()->className(), row.kind);
         QCOMPARE(row.control->geometry(), row.geometry);
-        QVERIFY(row.control->isEnabled());
+        // Auto Threshold waits for a picture.
+        QCOMPARE(row.control->isEnabled(), row.control != static_cast<QWidget*>(w.pbAutoThreshold()));
         QVERIFY(row.control->toolTip().isEmpty());
     }
 }
@@ -158,6 +171,21 @@ void TestWindowLayout::controlValues()
     QCOMPARE(w.Label5()->text(), QStringLiteral("Font colour:"));
     QCOMPARE(w.Label6()->text(), QStringLiteral("Background colour:"));
     QCOMPARE(w.Label7()->text(), QStringLiteral("Zoom"));
+    QCOMPARE(w.Label8()->text(), QStringLiteral("Dither"));
+    QCOMPARE(w.Label9()->text(), QStringLiteral("Brightness"));
+    QCOMPARE(w.Label10()->text(), QStringLiteral("Contrast"));
+    QCOMPARE(w.Label11()->text(), QStringLiteral("Gamma"));
+    QCOMPARE(w.pbAutoThreshold()->text(), QStringLiteral("Auto Threshold"));
+    QCOMPARE(rowsOf(w.ditherSelector()),
+        (QStringList{"None (threshold)", "Floyd–Steinberg", "Atkinson", "Jarvis–Judice–Ninke", "Stucki", "Burkes",
+            "Sierra", "Sierra Lite", "Bayer 2 × 2", "Bayer 4 × 4", "Bayer 8 × 8", "Blue noise"}));
+    QCOMPARE(w.ditherSelector()->currentIndex(), 0);
+    QCOMPARE(rowsOf(w.gammaSelector()), (QStringList{"Perceptual", "Linear light", "sRGB levels"}));
+    QCOMPARE(w.gammaSelector()->currentIndex(), 0);
+    QCOMPARE(w.cbSerpentine()->text(), QStringLiteral("Serpentine"));
+    QVERIFY(w.cbSerpentine()->isChecked());
+    QCOMPARE(w.cbInvert()->text(), QStringLiteral("Invert"));
+    QVERIFY(!w.cbInvert()->isChecked());
     QVERIFY(w.Label5()->font().bold() && w.Label6()->font().bold() && !w.Label1()->font().bold());
     QCOMPARE(w.cbCenter()->text(), QStringLiteral("center"));
     QCOMPARE(rowsOf(w.fontSizeSelector()), (QStringList{"9", "12", "14", "18", "24", "36"}));
@@ -169,7 +197,8 @@ void TestWindowLayout::controlValues()
         QSlider* slider;
         int min, max, single, page;
     };
-    for (const Slider& s : {Slider{w.SliderBW(), 32, 192, 1, 20}, Slider{w.SliderZoom(), 20, 200, 10, 20}}) {
+    for (const Slider& s : {Slider{w.SliderBW(), 32, 192, 1, 20}, Slider{w.SliderZoom(), 20, 200, 10, 20},
+             Slider{w.SliderBrightness(), -100, 100, 1, 10}, Slider{w.SliderContrast(), -100, 100, 1, 10}}) {
         QCOMPARE(s.slider->orientation(), Qt::Horizontal);
         QCOMPARE(s.slider->minimum(), s.min);
         QCOMPARE(s.slider->maximum(), s.max);
@@ -233,7 +262,8 @@ void TestWindowLayout::resizingTheWindow()
         QCOMPARE(w.centralWidget()->size(), QSize(872, 626));
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872 + d, 626 + h));
     const QList<QWidget*> rightColumn{w.Label3(), w.fontSizeSelector(), w.Label4(), w.fontSelector(), w.rbColour(),
-        w.Label5(), w.rbBGColour(), w.Label6(), w.cbCenter()};
+        w.Label5(), w.rbBGColour(), w.Label6(), w.cbCenter(), w.Label11(), w.gammaSelector(),
+        static_cast<QWidget*>(w.pbAutoThreshold())};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls[i];
         QRect expected = before[i];
@@ -249,6 +279,7 @@ void TestWindowLayout::resizingTheWindow()
     // right-hand column or the centring box.
     QCOMPARE(w.Label3()->x() - w.lb1()->geometry().right(), 20);
     QCOMPARE(w.cbCenter()->x() - w.SliderBW()->geometry().right(), 12);
+    QCOMPARE(w.Label11()->x() - w.SliderZoom()->geometry().right(), 7);
 }
 
 void TestWindowLayout::noControlOverlapsAnother_data()
@@ -311,13 +342,15 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     w.taData()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 16; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
+    // Auto Threshold is still disabled: no picture yet.
     QCOMPARE(order,
         (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
-            "rbBGColour", "SliderZoom", "taData"}));
+            "rbBGColour", "SliderZoom", "ditherSelector", "cbSerpentine", "cbInvert", "SliderBrightness",
+            "SliderContrast", "gammaSelector", "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 

@@ -49,7 +49,8 @@ public:
         const double sign = on ? 1.0 : -1.0;
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x)
-                m_energy[y * kSide + x] += sign * m_kernel[((y - cy + kSide) % kSide) * kSide + (x - cx + kSide) % kSide];
+                m_energy[y * kSide + x]
+                    += sign * m_kernel[((y - cy + kSide) % kSide) * kSide + (x - cx + kSide) % kSide];
         m_on[cell] = on;
     }
     bool on(int cell) const { return m_on[cell]; }
@@ -126,9 +127,9 @@ int main()
 
     std::printf("// Written by tools/make_blue_noise, which says how; do not edit.\n");
     std::printf("#include \"blue_noise_map.h\"\n\nnamespace monoslate {\n\n");
-    std::printf("const std::array<std::uint16_t, %d> kBlueNoiseRanks = {\n", kCells);
+    std::printf("// clang-format off\nconst std::array<std::uint16_t, %d> kBlueNoiseRanks = {\n", kCells);
     for (int c = 0; c < kCells; ++c)
         std::printf("%s%4d,%s", c % 16 == 0 ? "    " : "", rank[c], c % 16 == 15 ? "\n" : " ");
-    std::printf("};\n\n} // namespace monoslate\n");
+    std::printf("};\n// clang-format on\n\n} // namespace monoslate\n");
     return 0;
 }
