@@ -4,8 +4,9 @@
 // - the picture read from memory and the picture read from a file (which
 //   streams through a small buffer) are the same, or both are refused;
 // - the packed frame shows exactly the working frame;
-// - a series of settings through one placement cache gives what fresh
-//   conversions give.
+// - a series of settings (dithering and tone among them) through one
+//   placement cache gives what fresh conversions give, and every frame
+//   shows as its working frame.
 #include "conversion.h"
 #include "frame_text.h"
 #include "picture_file.h"
@@ -75,19 +76,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.partial && result.partialByteList->size() != std::size_t(std::max(0, 5 * result.partial->length() - 1)))
         std::abort();
 
-    // Four more settings, each changing one value of the one before, as the
+    // Four more settings, each changing one option of the one before, as the
     // window's controls do, through one cache.
     PlacementCache cache;
     ConversionSettings step = settings;
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t b = data[4 + i];
-        switch (b % 4) {
+        switch (b % 8) {
         case 0: step.threshold = kMinThreshold + (b * 13) % (kMaxThreshold - kMinThreshold + 1); break;
         case 1: step.zoomPercent = kMinZoomPercent + (b * 7) % (kMaxZoomPercent - kMinZoomPercent + 1); break;
         case 2: step.centre = !step.centre; break;
-        default: step.background = step.background == Background::White ? Background::Black : Background::White; break;
+        case 3: step.background = step.background == Background::White ? Background::Black : Background::White; break;
+        case 4: step.dither = kDithers[static_cast<std::size_t>(b / 8) % kDithers.size()]; break;
+        case 5:
+            step.gamma = static_cast<Gamma>((b / 8) % 3);
+            step.serpentine = b & 64;
+            break;
+        case 6: step.brightness = kMinTone + (b * 7) % (kMaxTone - kMinTone + 1); break;
+        default:
+            step.contrast = kMinTone + (b * 11) % (kMaxTone - kMinTone + 1);
+            step.invert = !step.invert;
+            break;
         }
-        if (!sameResult(ConvertPicture(picture, step, &cache), ConvertPicture(picture, step)))
+        const ConversionResult warm = ConvertPicture(picture, step, &cache);
+        if (!sameResult(warm, ConvertPicture(picture, step)) || RenderFrame(warm.frame) != warm.workingFrame)
             std::abort();
     }
     return 0;
