@@ -72,6 +72,11 @@ void MainMenuBar::Constructor()
     MenuItems& i = m_items;
     i.FileMenu = addMenu(tr("&File"));
     i.FileMenu->setObjectName(QStringLiteral("FileMenu"));
+    i.FileOpen = addItem(i.FileMenu, "FileOpen", tr("&Open…"), QKeySequence::Open);
+    i.FileSaveCodeAs = addItem(i.FileMenu, "FileSaveCodeAs", tr("&Save Code As…"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    i.FileExportPng = addItem(i.FileMenu, "FileExportPng", tr("&Export PNG…"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    i.FileSeparator1 = i.FileMenu->addSeparator();
+    i.FileSeparator1->setObjectName(QStringLiteral("FileSeparator1"));
     // Qt's standard Quit key is empty on Windows and some Linux desktops;
     // Ctrl+Q is Cmd+Q on macOS.
     i.FileQuit = addItem(i.FileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -90,6 +95,13 @@ void MainMenuBar::Constructor()
     i.EditSeparator2 = i.EditMenu->addSeparator();
     i.EditSeparator2->setObjectName(QStringLiteral("EditSeparator2"));
     i.EditSelectAll = addItem(i.EditMenu, "EditSelectAll", tr("Select &All"), QKeySequence::SelectAll);
+    i.EditSeparator3 = i.EditMenu->addSeparator();
+    i.EditSeparator3->setObjectName(QStringLiteral("EditSeparator3"));
+    // Acting on the whole window whatever has the focus; the window runs them.
+    i.EditCopyCode
+        = addItem(i.EditMenu, "EditCopyCode", tr("Copy C&ode"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    i.EditPastePicture
+        = addItem(i.EditMenu, "EditPastePicture", tr("Paste P&icture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     const std::pair<QAction*, EditCommand> commands[] = {
         {i.EditUndo, EditCommand::Undo},
         {i.EditCut, EditCommand::Cut},
@@ -104,6 +116,9 @@ void MainMenuBar::Constructor()
 
     i.HelpMenu = addMenu(tr("&Help"));
     i.HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
+    i.HelpKeyboardShortcuts = addItem(i.HelpMenu, "HelpKeyboardShortcuts", tr("&Keyboard Shortcuts"), QKeySequence());
+    i.HelpAbout = addItem(i.HelpMenu, "HelpAbout", tr("&About Monoslate"), QKeySequence());
+    i.HelpAbout->setMenuRole(QAction::AboutRole);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainMenuBar::updateEditItems);

@@ -7,8 +7,10 @@
 
 namespace monoslate {
 
-// The application's one menu bar: File (Quit), Edit (the standard editing
-// commands, acting on the focused text control) and an empty Help menu.
+// The application's one menu bar: File (Open, Save Code As, Export PNG,
+// Quit), Edit (the standard editing commands, acting on the focused text
+// control, then Copy Code and Paste Picture) and Help (Keyboard Shortcuts,
+// About).
 // Each menu and item also carries its name as its object name.
 class MainMenuBar : public QMenuBar {
     Q_OBJECT

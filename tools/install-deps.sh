@@ -10,6 +10,7 @@ packages=(
   libjpeg-dev libpng-dev
   libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
+  xvfb xdotool xclip libjpeg-turbo-progs
 )
 
 missing=()

@@ -6,9 +6,14 @@ class QMenu;
 namespace monoslate {
 
 // The menus and items of the application's menu bar, as the window reaches
-// them. The menu bar makes and owns them; the window shows the bar.
+// them. The menu bar makes and owns them and runs the Edit commands that act
+// on the focused text control; the window runs the rest.
 struct MenuItems {
     QMenu* FileMenu = nullptr;
+    QAction* FileOpen = nullptr;
+    QAction* FileSaveCodeAs = nullptr;
+    QAction* FileExportPng = nullptr;
+    QAction* FileSeparator1 = nullptr;
     QAction* FileQuit = nullptr;
     QMenu* EditMenu = nullptr;
     QAction* EditUndo = nullptr;
@@ -19,7 +24,12 @@ struct MenuItems {
     QAction* EditClear = nullptr;
     QAction* EditSeparator2 = nullptr;
     QAction* EditSelectAll = nullptr;
+    QAction* EditSeparator3 = nullptr;
+    QAction* EditCopyCode = nullptr;
+    QAction* EditPastePicture = nullptr;
     QMenu* HelpMenu = nullptr;
+    QAction* HelpKeyboardShortcuts = nullptr;
+    QAction* HelpAbout = nullptr;
 };
 
 } // namespace monoslate

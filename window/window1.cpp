@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -62,6 +64,14 @@ QLabel* makeLabel(const QString& caption, bool bold = false)
         f.setBold(true);
         label->setFont(f);
     }
+    return label;
+}
+
+// A slider's value: right-aligned, so its digits stay by the slider's end.
+QLabel* makeValueLabel()
+{
+    QLabel* label = makeLabel(QString());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
@@ -189,7 +199,7 @@ void Window1::_CreateControls0()
     m_lb1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lb1->setDragDropMode(QAbstractItemView::NoDragDrop);
 
-    m_SliderBW = addControl(makeSlider(32, 192, 96, 1, 20), "SliderBW", {639, 274, 133, 30}, kLeftTopRight);
+    m_SliderBW = addControl(makeSlider(32, 192, 96, 1, 20), "SliderBW", {639, 274, 99, 30}, kLeftTopRight);
     connect(m_SliderBW, &QSlider::valueChanged, this, &Window1::SliderBW_ValueChanged);
 
     m_Label1 = addControl(makeLabel(QStringLiteral("Image:")), "Label1", {392, 272, 51, 20}, kLeftTop);
@@ -219,7 +229,7 @@ void Window1::_CreateControls0()
     m_Label6
         = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20}, kRightTop);
 
-    m_SliderZoom = addControl(makeSlider(20, 200, 100, 10, 20), "SliderZoom", {441, 238, 133, 30}, kLeftTopRight);
+    m_SliderZoom = addControl(makeSlider(20, 200, 100, 10, 20), "SliderZoom", {441, 238, 94, 30}, kLeftTopRight);
     connect(m_SliderZoom, &QSlider::valueChanged, this, &Window1::SliderZoom_ValueChanged);
 
     m_Label7 = addControl(makeLabel(QStringLiteral("Zoom")), "Label7", {392, 242, 51, 20}, kLeftTop);
@@ -242,12 +252,12 @@ void Window1::_CreateControls0()
 
     m_Label9 = addControl(makeLabel(QStringLiteral("Brightness")), "Label9", {20, 285, 66, 20}, kLeftTop);
     m_SliderBrightness
-        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderBrightness", {86, 285, 110, 20}, kLeftTop);
+        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderBrightness", {86, 285, 74, 20}, kLeftTop);
     connect(m_SliderBrightness, &QSlider::valueChanged, this, &Window1::SliderBrightness_ValueChanged);
 
     m_Label10 = addControl(makeLabel(QStringLiteral("Contrast")), "Label10", {204, 285, 56, 20}, kLeftTop);
     m_SliderContrast
-        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderContrast", {260, 285, 120, 20}, kLeftTop);
+        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderContrast", {260, 285, 84, 20}, kLeftTop);
     connect(m_SliderContrast, &QSlider::valueChanged, this, &Window1::SliderContrast_ValueChanged);
 
     m_Label11 = addControl(makeLabel(QStringLiteral("Gamma")), "Label11", {580, 242, 52, 20}, kRightTop);
@@ -260,6 +270,83 @@ void Window1::_CreateControls0()
         new QPushButton(QStringLiteral("Auto Threshold")), "pbAutoThreshold", {744, 240, 108, 26}, kRightTop);
     m_pbAutoThreshold->setEnabled(false); // until a picture arrives
     connect(m_pbAutoThreshold, &QPushButton::clicked, this, &Window1::pbAutoThreshold_Action);
+
+    // Each slider's value, beside it; those of the stretching sliders move
+    // with the right edge.
+    m_SliderBWValue = addControl(makeValueLabel(), "SliderBWValue", {740, 274, 32, 30}, kRightTop);
+    m_SliderZoomValue = addControl(makeValueLabel(), "SliderZoomValue", {537, 238, 36, 30}, kRightTop);
+    m_SliderBrightnessValue = addControl(makeValueLabel(), "SliderBrightnessValue", {162, 285, 34, 20}, kLeftTop);
+    m_SliderContrastValue = addControl(makeValueLabel(), "SliderContrastValue", {346, 285, 34, 20}, kLeftTop);
+    showSliderValues();
+    for (QSlider* slider : {m_SliderBW, m_SliderZoom, m_SliderBrightness, m_SliderContrast})
+        connect(slider, &QSlider::valueChanged, this, &Window1::showSliderValues);
+
+    setToolTips();
+    connectMenuItems();
+}
+
+void Window1::showSliderValues()
+{
+    auto signedText = [](int v) { return v > 0 ? QStringLiteral("+%1").arg(v) : QString::number(v); };
+    m_SliderBWValue->setText(QString::number(m_SliderBW->value()));
+    m_SliderZoomValue->setText(QStringLiteral("%1%").arg(m_SliderZoom->value()));
+    m_SliderBrightnessValue->setText(signedText(m_SliderBrightness->value()));
+    m_SliderContrastValue->setText(signedText(m_SliderContrast->value()));
+}
+
+void Window1::setToolTips()
+{
+    const std::pair<QWidget*, const char*> tips[] = {
+        {m_Canvas1,
+            "The frame as the display will show it. Drop a JPEG or PNG here to convert it, drop text to "
+            "stamp it on the frame, click to place a note, or drag the frame out as a PNG."},
+        {m_taData, "The frame as C code. Paste or type a frame's bytes here to see it on the canvas."},
+        {m_imageSelector, "The images of this session: the samples and every converted picture."},
+        {m_lb1, "How the last picture was converted."},
+        {m_SliderBW,
+            "Black-and-white threshold: a pixel whose grey is above it becomes white. When dithering, "
+            "higher is darker and 96 keeps the picture's tones."},
+        {m_cbCenter, "Centre the picture on the frame."},
+        {m_fontSizeSelector, "The size of text dropped on the canvas."},
+        {m_fontSelector, "The font of text dropped on the canvas."},
+        {m_rbColour, "The colour of text dropped on the canvas."},
+        {m_rbBGColour, "The colour around the picture when it does not fill the frame."},
+        {m_SliderZoom, "Zoom: 100% fits the picture to the frame."},
+        {m_ditherSelector,
+            "How grey becomes black and white: a threshold alone, error diffusion, or an ordered "
+            "pattern. Error diffusion looks best on photos."},
+        {m_cbSerpentine, "Error diffusion runs every other row from right to left, which avoids diagonal streaks."},
+        {m_cbInvert, "Swap black and white, for displays whose controller takes 1 as black."},
+        {m_SliderBrightness, "Brightness, -100 to +100."},
+        {m_SliderContrast, "Contrast, -100 to +100."},
+        {m_gammaSelector,
+            "How a grey becomes a share of white dots when dithering. Perceptual suits most photos; "
+            "Linear light is physically exact but loses dark detail."},
+        {m_pbAutoThreshold, "Set the threshold that best parts the picture's dark and light tones (Otsu's method)."},
+    };
+    for (const auto& [control, tip] : tips)
+        control->setToolTip(QString::fromUtf8(tip));
+}
+
+void Window1::connectMenuItems()
+{
+    connect(m_items.FileOpen, &QAction::triggered, this, &Window1::FileOpen_Action);
+    connect(m_items.FileSaveCodeAs, &QAction::triggered, this, &Window1::FileSaveCodeAs_Action);
+    connect(m_items.FileExportPng, &QAction::triggered, this, &Window1::FileExportPng_Action);
+    connect(m_items.EditCopyCode, &QAction::triggered, this, &Window1::EditCopyCode_Action);
+    connect(m_items.EditPastePicture, &QAction::triggered, this, &Window1::EditPastePicture_Action);
+    connect(m_items.HelpKeyboardShortcuts, &QAction::triggered, this, &Window1::HelpKeyboardShortcuts_Action);
+    connect(m_items.HelpAbout, &QAction::triggered, this, &Window1::HelpAbout_Action);
+    connect(m_taData, &QPlainTextEdit::textChanged, this, &Window1::updateFileItems);
+    updateFileItems();
+}
+
+void Window1::updateFileItems()
+{
+    const bool hasCode = !m_taData->document()->isEmpty();
+    m_items.FileSaveCodeAs->setEnabled(hasCode);
+    m_items.EditCopyCode->setEnabled(hasCode);
+    m_items.FileExportPng->setEnabled(!m_canvasPicture.isNull());
 }
 
 void Window1::applyAnchoring()
@@ -299,6 +386,10 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
         if (watched == centralWidget())
             applyAnchoring();
         return false;
+    case QEvent::Paint:
+        if (watched == centralWidget())
+            paintCanvasFrame();
+        return false;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
@@ -316,8 +407,25 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
 
 void Window1::setCanvasPicture(const QImage& picture)
 {
+    const bool first = m_canvasPicture.isNull();
     m_canvasPicture = picture;
     showCanvasPicture();
+    if (first) {
+        m_Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        centralWidget()->update(); // the frame's line turns solid
+        updateFileItems();
+    }
+}
+
+// A line just outside the canvas: dashed round the empty drop area, solid
+// round a frame.
+void Window1::paintCanvasFrame()
+{
+    QPainter painter(centralWidget());
+    QPen pen(palette().color(QPalette::Mid));
+    pen.setStyle(m_canvasPicture.isNull() ? Qt::DashLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.drawRect(m_Canvas1->geometry().adjusted(-1, -1, 0, 0));
 }
 
 void Window1::showCanvasPicture()

@@ -5,11 +5,13 @@
 #include "conversion.h"
 #include "file_type.h"
 #include "menu_items.h"
+#include "picture_file.h"
 #include "window_seams.h"
 #include "window_state.h"
 
 #include <QImage>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <vector>
 
@@ -70,8 +72,13 @@ public:
     QLabel* Label11() const { return m_Label11; }
     QComboBox* gammaSelector() const { return m_gammaSelector; }
     QPushButton* pbAutoThreshold() const { return m_pbAutoThreshold; }
+    QLabel* SliderBWValue() const { return m_SliderBWValue; }
+    QLabel* SliderZoomValue() const { return m_SliderZoomValue; }
+    QLabel* SliderBrightnessValue() const { return m_SliderBrightnessValue; }
+    QLabel* SliderContrastValue() const { return m_SliderContrastValue; }
 
     // Menu items of the window's menu bar.
+    const MenuItems& menuItems() const { return m_items; }
     QMenu* HelpMenu() const { return m_items.HelpMenu; }
     QMenu* EditMenu() const { return m_items.EditMenu; }
     QAction* EditSelectAll() const { return m_items.EditSelectAll; }
@@ -110,6 +117,11 @@ public:
     bool Code2Image(QStringView text, CountReport report = CountReport::MessageBox);
     QString FormatContents(const QString& byteList, const QString& name, qint64 count) const;
 
+    // Converts picture files as a drop of each would, in order, each into a
+    // new image; a file that cannot be used is named on the status line
+    // with the reason. Returns how many converted.
+    int OpenPictureFiles(const QStringList& paths);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -147,14 +159,31 @@ private:
     void SliderContrast_ValueChanged();
     void gammaSelector_SelectionChanged(int row);
     void pbAutoThreshold_Action();
+    void FileOpen_Action();
+    void FileSaveCodeAs_Action();
+    void FileExportPng_Action();
+    void EditCopyCode_Action();
+    void EditPastePicture_Action();
+    void HelpKeyboardShortcuts_Action();
+    void HelpAbout_Action();
+
+    void showSliderValues();
+    void setToolTips();
+    void connectMenuItems();
+    void updateFileItems();
+    void paintCanvasFrame();
+    PictureReadResult readPictureFile(const QString& path);
+    QString takePictureFile(const QString& path);
+    void showConversionStatus(const QString& name, const QString& source, const ConversionResult& result);
+    bool writeFile(const QString& path, const std::string& bytes);
 
     bool canvasEvent(QEvent* event);
     bool dragEvent(QDropEvent* event, bool onCanvas);
     DropKind dropKindFor(const QMimeData& item, bool onCanvas) const;
     bool isOwnExport(const QMimeData& item) const;
     void dropPictureFile(const QMimeData& item);
-    void takeNewPicture(SourcePicture picture);
-    QString convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings);
+    void takeNewPicture(SourcePicture picture, const QString& source);
+    QString convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings, const QString& source);
     ConversionSettings optionSettings() const;
     void reconvertLastPicture();
     void showLibraryText(const QString& frameText, const QString& name);
@@ -179,6 +208,7 @@ private:
     bool m_opened = false;
     Press m_press = Press::None;
     QPoint m_pressAt;
+    QString m_lastFolder; // where the last file was opened or written
     std::vector<std::pair<QWidget*, Anchoring>> m_anchored;
 
     QLabel* m_Canvas1 = nullptr;
@@ -210,6 +240,10 @@ private:
     QLabel* m_Label11 = nullptr;
     QComboBox* m_gammaSelector = nullptr;
     QPushButton* m_pbAutoThreshold = nullptr;
+    QLabel* m_SliderBWValue = nullptr;
+    QLabel* m_SliderZoomValue = nullptr;
+    QLabel* m_SliderBrightnessValue = nullptr;
+    QLabel* m_SliderContrastValue = nullptr;
 };
 
 } // namespace monoslate

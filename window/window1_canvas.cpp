@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QUrl>
 
 namespace monoslate {
@@ -66,9 +67,8 @@ bool Window1::dragEvent(QDropEvent* event, bool onCanvas)
 
 void Window1::dropPictureFile(const QMimeData& item)
 {
-    PictureReadResult read = ReadPictureFile(LocalPath(FirstFile(item)));
-    if (read.picture)
-        takeNewPicture(std::move(*read.picture));
+    if (const QString refusal = takePictureFile(FirstFile(item)); !refusal.isEmpty())
+        statusBar()->showMessage(refusal);
 }
 
 bool Window1::canvasEvent(QEvent* event)
@@ -116,6 +116,11 @@ void Window1::Canvas1_Opening()
     // Picture data, files of the accepted type and text: the drag-enter
     // filter admits exactly these kinds.
     m_Canvas1->setAcceptDrops(true);
+    // Until the first frame, a hint in the middle of the empty canvas.
+    m_Canvas1->setText(QStringLiteral("Drop a JPEG or PNG here, or paste frame text below"));
+    m_Canvas1->setAlignment(Qt::AlignCenter);
+    m_Canvas1->setWordWrap(true);
+    m_Canvas1->setForegroundRole(QPalette::PlaceholderText);
 }
 
 bool Window1::Canvas1_DragEnter(const QMimeData*)
@@ -142,13 +147,13 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
         // already black and white, so not toned, dithered or inverted again.
         ConversionSettings asShown;
         asShown.threshold = m_SliderBW->value();
-        convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown);
+        convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown, QStringLiteral("the stamped frame"));
         return;
     }
     case DropKind::Picture: {
         const QImage picture = qvariant_cast<QImage>(item->imageData());
         if (!picture.isNull())
-            takeNewPicture(SourcePicture(ToPicture(picture)));
+            takeNewPicture(SourcePicture(ToPicture(picture)), QStringLiteral("the dropped picture"));
         return;
     }
     case DropKind::File: dropPictureFile(*item); return;

@@ -170,10 +170,11 @@ ConversionSettings Window1::optionSettings() const
 
 QString Window1::HandlePicture(const SourcePicture& picture)
 {
-    return convertIntoLibrary(picture, optionSettings());
+    return convertIntoLibrary(picture, optionSettings(), m_state.LastSource);
 }
 
-QString Window1::convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings)
+QString Window1::convertIntoLibrary(
+    const SourcePicture& picture, const ConversionSettings& settings, const QString& source)
 {
     m_lb1->clear();
     const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
@@ -197,14 +198,29 @@ QString Window1::convertIntoLibrary(const SourcePicture& picture, const Conversi
     // The frame's declaration and the partial block, in one write.
     m_state.LastIndex = LastDeclaredIndex(result);
     writeCodeArea(ToQString(CodeAreaText(result, ToUtf8(name))));
+    showConversionStatus(name, source, result);
     return name;
+}
+
+// "Image_5 from photo.jpg: 4000 × 3000, partial 320 × 240": the image, where
+// its picture came from, the picture's size and, when it does not fill the
+// frame, the partial image's.
+void Window1::showConversionStatus(const QString& name, const QString& source, const ConversionResult& result)
+{
+    QString text = (name.isEmpty() ? QStringLiteral("Converted") : name)
+        + (source.isEmpty() ? QString() : QStringLiteral(" from ") + source)
+        + QStringLiteral(": %1 × %2").arg(result.objectWidth).arg(result.objectHeight);
+    if (result.partial)
+        text += QStringLiteral(", partial %1 × %2").arg(result.partial->width).arg(result.partial->height);
+    statusBar()->showMessage(text);
 }
 
 // A picture that arrived whole (a file or picture data): a new image, and
 // the picture that the option controls convert again.
-void Window1::takeNewPicture(SourcePicture picture)
+void Window1::takeNewPicture(SourcePicture picture, const QString& source)
 {
     m_state.LastPicture = std::move(picture);
+    m_state.LastSource = source;
     m_pbAutoThreshold->setEnabled(true);
     const QScopedValueRollback drop(m_state.IsDrop, true);
     m_state.LastEntry = HandlePicture(*m_state.LastPicture);

@@ -1,6 +1,9 @@
 #include "window_seams.h"
 
 #include <QDrag>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace monoslate {
@@ -13,8 +16,34 @@ WindowSeams WindowSeams::Standard()
         box.setTextFormat(Qt::PlainText); // a note's "<b>" is shown, not obeyed
         box.exec();
     };
+    seams.showInformation = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::RichText);
+        box.exec();
+    };
+    seams.chooseFilesToOpen
+        = [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
+              return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+          };
+    seams.chooseFileToSave
+        = [](QWidget* parent, const QString& caption, const QString& suggested, const QString& filter) {
+              QFileDialog dialog(parent, caption, suggested, filter);
+              dialog.setAcceptMode(QFileDialog::AcceptSave);
+              dialog.setFileMode(QFileDialog::AnyFile);
+              dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+              dialog.selectFile(suggested);
+              return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                  ? dialog.selectedFiles().constFirst()
+                  : QString();
+          };
     seams.runDrag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };
     seams.now = [] { return QDateTime::currentDateTime(); };
+    seams.setBusy = [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
     return seams;
 }
 

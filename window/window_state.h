@@ -19,6 +19,9 @@ struct WindowState {
     // The image that LastPicture made, into which the option controls
     // convert it again.
     QString LastEntry;
+    // Where LastPicture came from, as the status line names it: the file's
+    // name, or "the dropped picture" or "the pasted picture".
+    QString LastSource;
     // Raised only while a file or text drop converts: store a new image.
     bool IsDrop = false;
     // The last index of the array the latest conversion declared last.

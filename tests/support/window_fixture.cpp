@@ -28,6 +28,15 @@ WindowFixture::WindowFixture()
         drags << d;
     };
     seams.now = [this] { return clock; };
+    seams.showInformation = [this](QWidget*, const QString& title, const QString& text) {
+        informations.append({title, text});
+    };
+    seams.chooseFilesToOpen = [this](QWidget*, const QString&, const QString&, const QString&) { return filesToOpen; };
+    seams.chooseFileToSave = [this](QWidget*, const QString& caption, const QString& suggested, const QString& filter) {
+        saveQuestions.append({caption, suggested, filter});
+        return fileToSave;
+    };
+    seams.setBusy = [this](bool on) { busy << on; };
     MainMenuBar* menuBar = MainMenuBar::shared();
     m_window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
 }

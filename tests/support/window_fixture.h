@@ -37,6 +37,17 @@ public:
 
     QStringList messages;
     QList<Drag> drags;
+    // The answers the file dialogs give, and what they were asked.
+    QStringList filesToOpen;
+    QString fileToSave;
+    struct SaveQuestion {
+        QString caption, suggested, filter;
+    };
+    QList<SaveQuestion> saveQuestions;
+    // The boxes with a title shown (About, Keyboard Shortcuts).
+    QList<std::pair<QString, QString>> informations;
+    // Each change of the busy cursor, in order.
+    QList<bool> busy;
     QDateTime clock = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
 
     // Everything a conversion or a drop can change, to show that one changed

@@ -1,6 +1,7 @@
 // The real start-up order, with the real application object: no Qt Test
 // application is made for this suite.
 #include "app.h"
+#include "command_line.h"
 #include "file_type_group.h"
 #include "main_menu_bar.h"
 #include "startup.h"
@@ -8,6 +9,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +23,10 @@ class TestStartup : public QObject {
 private slots:
     void startUpAndQuit_data();
     void startUpAndQuit();
+    void startupArguments_data();
+    void startupArguments();
+    void commandLinePicturesOpenInOrder();
+    void helpAndVersionNeedNoDisplay();
 };
 
 void TestStartup::startUpAndQuit_data()
@@ -64,6 +73,86 @@ void TestStartup::startUpAndQuit()
     QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); }); // a hang fails, not blocks
     QCOMPARE(App::exec(), 0);
     QVERIFY(quitting);
+}
+
+void TestStartup::startupArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QString>("text"); // the start of it
+    using Kind = StartupRequest::Kind;
+    QTest::newRow("none") << QStringList{} << int(Kind::Run) << QStringList{} << "";
+    QTest::newRow("two pictures, in order")
+        << QStringList{"b.png", "a.jpg"} << int(Kind::Run) << QStringList{"b.png", "a.jpg"} << "";
+    QTest::newRow("a picture whose name starts with a dash, after --")
+        << QStringList{"a.png", "--", "-odd.png", "--help"} << int(Kind::Run)
+        << QStringList{"a.png", "-odd.png", "--help"} << "";
+    QTest::newRow("help") << QStringList{"a.png", "--help"} << int(Kind::Help) << QStringList{}
+                          << "Usage: monoslate [PICTURE...]";
+    QTest::newRow("version") << QStringList{"-v"} << int(Kind::Version) << QStringList{} << "monoslate 1.0.0\n";
+    QTest::newRow("unknown option") << QStringList{"--open", "a.png"} << int(Kind::UsageError) << QStringList{}
+                                    << "monoslate: unknown option '--open'";
+}
+
+void TestStartup::startupArguments()
+{
+    QFETCH(QStringList, arguments);
+    const StartupRequest request = ParseStartupArguments(arguments);
+    QTEST(int(request.kind), "kind");
+    QTEST(request.pictures, "pictures");
+    QFETCH(QString, text);
+    QCOMPARE(request.text.left(text.size()), text);
+}
+
+void TestStartup::commandLinePicturesOpenInOrder()
+{
+    // As main() runs them: the window opens, then each picture converts as
+    // if dropped, in order; a refused one is named on the status line.
+    QTemporaryDir dir;
+    QImage white(360, 240, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    QImage small(90, 60, QImage::Format_RGB32);
+    small.fill(Qt::black);
+    QVERIFY(white.save(dir.filePath("white.png")) && small.save(dir.filePath("small.jpg")));
+
+    _InitFileTypes();
+    int argc = 1;
+    char name[] = "monoslate";
+    char* argv[] = {name, nullptr};
+    App app(argc, argv);
+    _NewAppInstance();
+    std::unique_ptr<Window1> window = _MakeDefaultView();
+    const StartupRequest request
+        = ParseStartupArguments({dir.filePath("white.png"), dir.filePath("missing.png"), dir.filePath("small.jpg")});
+    QCOMPARE(window->OpenPictureFiles(request.pictures), 2);
+    QCOMPARE(window->state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(window->state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 10800);
+    QCOMPARE(window->imageSelector()->currentText(), QStringLiteral("Image_5"));
+    QCOMPARE(window->statusBar()->currentMessage(),
+        QStringLiteral("missing.png cannot be opened: No such file or directory"));
+}
+
+void TestStartup::helpAndVersionNeedNoDisplay()
+{
+    QProcess monoslate;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(variable));
+    monoslate.setProcessEnvironment(env);
+    monoslate.start(QStringLiteral(MONOSLATE_APP), {QStringLiteral("--version")});
+    QVERIFY(monoslate.waitForFinished(30000));
+    QCOMPARE(monoslate.exitCode(), 0);
+    QCOMPARE(monoslate.readAllStandardOutput(), QByteArray("monoslate 1.0.0\n"));
+    monoslate.start(QStringLiteral(MONOSLATE_APP), {QStringLiteral("--help")});
+    QVERIFY(monoslate.waitForFinished(30000));
+    QCOMPARE(monoslate.exitCode(), 0);
+    QVERIFY(monoslate.readAllStandardOutput().startsWith("Usage: monoslate [PICTURE...]"));
+    // Without a display and without asking for help: said plainly.
+    monoslate.start(QStringLiteral(MONOSLATE_APP), {QStringLiteral("photo.jpg")});
+    QVERIFY(monoslate.waitForFinished(30000));
+    QCOMPARE(monoslate.exitCode(), 1);
+    QVERIFY(monoslate.readAllStandardError().startsWith("monoslate: no display found"));
 }
 
 QTEST_APPLESS_MAIN(TestStartup)

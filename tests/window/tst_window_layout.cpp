@@ -121,7 +121,7 @@ void TestWindowLayout::controlsInCreationOrder()
         {w.taData(), "taData", "monoslate::CodeArea", {20, 306, 832, 300}},
         {w.imageSelector(), "imageSelector", "QComboBox", {441, 274, 91, 20}},
         {w.lb1(), "lb1", "QListWidget", {392, 20, 309, 210}},
-        {w.SliderBW(), "SliderBW", "QSlider", {639, 274, 133, 30}},
+        {w.SliderBW(), "SliderBW", "QSlider", {639, 274, 99, 30}},
         {w.Label1(), "Label1", "QLabel", {392, 272, 51, 20}},
         {w.Label2(), "Label2", "QLabel", {539, 274, 100, 20}},
         {w.cbCenter(), "cbCenter", "QCheckBox", {783, 276, 67, 20}},
@@ -133,19 +133,23 @@ void TestWindowLayout::controlsInCreationOrder()
         {w.Label5(), "Label5", "QLabel", {720, 77, 132, 20}},
         {w.rbBGColour(), "rbBGColour", "QWidget", {720, 180, 132, 45}},
         {w.Label6(), "Label6", "QLabel", {720, 148, 132, 20}},
-        {w.SliderZoom(), "SliderZoom", "QSlider", {441, 238, 133, 30}},
+        {w.SliderZoom(), "SliderZoom", "QSlider", {441, 238, 94, 30}},
         {w.Label7(), "Label7", "QLabel", {392, 242, 51, 20}},
         {w.Label8(), "Label8", "QLabel", {20, 264, 40, 20}},
         {w.ditherSelector(), "ditherSelector", "QComboBox", {60, 264, 148, 20}},
         {w.cbSerpentine(), "cbSerpentine", "QCheckBox", {214, 264, 94, 20}},
         {w.cbInvert(), "cbInvert", "QCheckBox", {312, 264, 68, 20}},
         {w.Label9(), "Label9", "QLabel", {20, 285, 66, 20}},
-        {w.SliderBrightness(), "SliderBrightness", "QSlider", {86, 285, 110, 20}},
+        {w.SliderBrightness(), "SliderBrightness", "QSlider", {86, 285, 74, 20}},
         {w.Label10(), "Label10", "QLabel", {204, 285, 56, 20}},
-        {w.SliderContrast(), "SliderContrast", "QSlider", {260, 285, 120, 20}},
+        {w.SliderContrast(), "SliderContrast", "QSlider", {260, 285, 84, 20}},
         {w.Label11(), "Label11", "QLabel", {580, 242, 52, 20}},
         {w.gammaSelector(), "gammaSelector", "QComboBox", {632, 242, 104, 20}},
         {static_cast<QWidget*>(w.pbAutoThreshold()), "pbAutoThreshold", "QPushButton", {744, 240, 108, 26}},
+        {w.SliderBWValue(), "SliderBWValue", "QLabel", {740, 274, 32, 30}},
+        {w.SliderZoomValue(), "SliderZoomValue", "QLabel", {537, 238, 36, 30}},
+        {w.SliderBrightnessValue(), "SliderBrightnessValue", "QLabel", {162, 285, 34, 20}},
+        {w.SliderContrastValue(), "SliderContrastValue", "QLabel", {346, 285, 34, 20}},
     };
     const QList<QWidget*> children = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(children.size(), std::size(rows));
@@ -157,7 +161,8 @@ void TestWindowLayout::controlsInCreationOrder()
         QCOMPARE(row.control->geometry(), row.geometry);
         // Auto Threshold waits for a picture.
         QCOMPARE(row.control->isEnabled(), row.control != static_cast<QWidget*>(w.pbAutoThreshold()));
-        QVERIFY(row.control->toolTip().isEmpty());
+        // Every control a person works has a tooltip; labels need none.
+        QCOMPARE(row.control->toolTip().isEmpty(), row.kind == QByteArray("QLabel") && row.control != w.Canvas1());
     }
 }
 
@@ -263,7 +268,7 @@ void TestWindowLayout::resizingTheWindow()
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872 + d, 626 + h));
     const QList<QWidget*> rightColumn{w.Label3(), w.fontSizeSelector(), w.Label4(), w.fontSelector(), w.rbColour(),
         w.Label5(), w.rbBGColour(), w.Label6(), w.cbCenter(), w.Label11(), w.gammaSelector(),
-        static_cast<QWidget*>(w.pbAutoThreshold())};
+        static_cast<QWidget*>(w.pbAutoThreshold()), w.SliderBWValue(), w.SliderZoomValue()};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls[i];
         QRect expected = before[i];
@@ -278,8 +283,10 @@ void TestWindowLayout::resizingTheWindow()
     // The log and the threshold slider stretch, but never under the
     // right-hand column or the centring box.
     QCOMPARE(w.Label3()->x() - w.lb1()->geometry().right(), 20);
-    QCOMPARE(w.cbCenter()->x() - w.SliderBW()->geometry().right(), 12);
-    QCOMPARE(w.Label11()->x() - w.SliderZoom()->geometry().right(), 7);
+    QCOMPARE(w.SliderBWValue()->x() - w.SliderBW()->geometry().right(), 3);
+    QCOMPARE(w.cbCenter()->x() - w.SliderBWValue()->geometry().right(), 12);
+    QCOMPARE(w.SliderZoomValue()->x() - w.SliderZoom()->geometry().right(), 3);
+    QCOMPARE(w.Label11()->x() - w.SliderZoomValue()->geometry().right(), 8);
 }
 
 void TestWindowLayout::noControlOverlapsAnother_data()
@@ -398,7 +405,8 @@ void TestWindowLayout::readableInLightAndDarkThemes()
         // The code area is black on white in every theme.
         QCOMPARE(w.taData()->palette().color(group, QPalette::Text), QColor(Qt::black));
         QCOMPARE(w.taData()->palette().color(group, QPalette::Base), QColor(Qt::white));
-        for (QLabel* label : {w.Label1(), w.Label2(), w.Label3(), w.Label4(), w.Label5(), w.Label6(), w.Label7()}) {
+        for (QLabel* label : {w.Label1(), w.Label2(), w.Label3(), w.Label4(), w.Label5(), w.Label6(), w.Label7(),
+                 w.Label8(), w.Label9(), w.Label10(), w.Label11(), w.SliderBWValue(), w.SliderZoomValue()}) {
             const QPalette p = label->palette();
             QVERIFY2(contrast(p.color(group, QPalette::WindowText), p.color(group, QPalette::Window)) >= 4.5,
                 qPrintable(label->objectName()));
@@ -414,6 +422,12 @@ void TestWindowLayout::menuBar_data()
     QTest::addColumn<QString>("caption");
     // "Cmd" is the platform's command key: Ctrl here, Cmd on macOS.
     QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("FileOpen") << "FileOpen"
+                              << "&Open…" << QKeySequence(Qt::CTRL | Qt::Key_O);
+    QTest::newRow("FileSaveCodeAs") << "FileSaveCodeAs"
+                                    << "&Save Code As…" << QKeySequence(Qt::CTRL | Qt::Key_S);
+    QTest::newRow("FileExportPng") << "FileExportPng"
+                                   << "&Export PNG…" << QKeySequence(Qt::CTRL | Qt::Key_E);
     QTest::newRow("FileQuit") << "FileQuit"
                               << "&Quit" << QKeySequence(Qt::CTRL | Qt::Key_Q);
     QTest::newRow("EditUndo") << "EditUndo"
@@ -428,15 +442,27 @@ void TestWindowLayout::menuBar_data()
                                << "&Delete" << QKeySequence();
     QTest::newRow("EditSelectAll") << "EditSelectAll"
                                    << "Select &All" << QKeySequence(Qt::CTRL | Qt::Key_A);
+    QTest::newRow("EditCopyCode") << "EditCopyCode"
+                                  << "Copy C&ode" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    QTest::newRow("EditPastePicture") << "EditPastePicture"
+                                      << "Paste P&icture" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+    QTest::newRow("HelpKeyboardShortcuts") << "HelpKeyboardShortcuts"
+                                           << "&Keyboard Shortcuts" << QKeySequence();
+    QTest::newRow("HelpAbout") << "HelpAbout"
+                               << "&About Monoslate" << QKeySequence();
 }
 
 void TestWindowLayout::menuBar()
 {
     QFETCH(QString, name);
     const Window1& w = m_w->window();
-    const QMap<QString, QAction*> items
-        = {{"FileQuit", w.FileQuit()}, {"EditUndo", w.EditUndo()}, {"EditCut", w.EditCut()}, {"EditCopy", w.EditCopy()},
-            {"EditPaste", w.EditPaste()}, {"EditClear", w.EditClear()}, {"EditSelectAll", w.EditSelectAll()}};
+    const MenuItems& m = w.menuItems();
+    const QMap<QString, QAction*> items = {{"FileOpen", m.FileOpen}, {"FileSaveCodeAs", m.FileSaveCodeAs},
+        {"FileExportPng", m.FileExportPng}, {"FileQuit", w.FileQuit()}, {"EditUndo", w.EditUndo()},
+        {"EditCut", w.EditCut()}, {"EditCopy", w.EditCopy()}, {"EditPaste", w.EditPaste()},
+        {"EditClear", w.EditClear()}, {"EditSelectAll", w.EditSelectAll()}, {"EditCopyCode", m.EditCopyCode},
+        {"EditPastePicture", m.EditPastePicture}, {"HelpKeyboardShortcuts", m.HelpKeyboardShortcuts},
+        {"HelpAbout", m.HelpAbout}};
     QAction* item = items.value(name);
     QVERIFY(item);
     QCOMPARE(item->objectName(), name);
@@ -453,12 +479,15 @@ void TestWindowLayout::menusAreSharedAndInOrder()
     for (QAction* a : w.menuBar()->actions())
         menus << a->menu()->objectName() + u'=' + a->text();
     QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "HelpMenu=&Help"}));
-    QVERIFY(w.HelpMenu()->actions().isEmpty());
-    QCOMPARE(w.FileMenu()->actions(), QList<QAction*>{w.FileQuit()});
+    const MenuItems& m = w.menuItems();
+    QCOMPARE(w.HelpMenu()->actions(), (QList<QAction*>{m.HelpKeyboardShortcuts, m.HelpAbout}));
+    QCOMPARE(w.FileMenu()->actions(),
+        (QList<QAction*>{m.FileOpen, m.FileSaveCodeAs, m.FileExportPng, m.FileSeparator1, w.FileQuit()}));
     QCOMPARE(w.EditMenu()->actions(),
         (QList<QAction*>{w.EditUndo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(), w.EditClear(),
-            w.EditSeparator2(), w.EditSelectAll()}));
-    QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator());
+            w.EditSeparator2(), w.EditSelectAll(), m.EditSeparator3, m.EditCopyCode, m.EditPastePicture}));
+    QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator() && m.EditSeparator3->isSeparator()
+        && m.FileSeparator1->isSeparator());
 }
 
 void TestWindowLayout::editItemsFollowTheFocusedTextControl()

@@ -7,7 +7,7 @@
 
 #include <png.h>
 
-namespace monoslate::cli {
+namespace monoslate {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string BlackAndWhitePng(const Picture& picture)
     return std::move(w.out);
 }
 
-} // namespace monoslate::cli
+} // namespace monoslate

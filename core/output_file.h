@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace monoslate::cli {
+namespace monoslate {
 
 // One output of a command. The path "-" is standard output.
 struct OutputFile {
@@ -23,4 +23,4 @@ struct OutputFile {
 // text.
 std::string WriteOutputFiles(const std::vector<OutputFile>& outputs);
 
-} // namespace monoslate::cli
+} // namespace monoslate

@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace monoslate::cli {
+namespace monoslate {
 
 namespace {
 
@@ -170,4 +170,4 @@ std::string WriteOutputFiles(const std::vector<OutputFile>& outputs)
     return {};
 }
 
-} // namespace monoslate::cli
+} // namespace monoslate

@@ -4,10 +4,10 @@
 
 #include <string>
 
-namespace monoslate::cli {
+namespace monoslate {
 
 // A black-and-white picture (each pixel opaque black or white, such as a
 // working frame or a preview) as a one-bit greyscale PNG file's bytes.
 std::string BlackAndWhitePng(const Picture& picture);
 
-} // namespace monoslate::cli
+} // namespace monoslate

@@ -1,0 +1,373 @@
+// The File, Edit and Help items the window runs, the status line and the
+// canvas's hint, through the real Window1 with its dialogs answered by the
+// fixture.
+#include "code_text.h"
+#include "conversion.h"
+#include "core_printing.h"
+#include "core_reference.h"
+#include "png_writer.h"
+#include "qt_bridge.h"
+#include "test_pictures.h"
+#include "text_adder.h"
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <chrono>
+
+#include <sys/stat.h>
+
+using namespace monoslate;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestWindowFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init()
+    {
+        m_w = std::make_unique<WindowFixture>();
+        QVERIFY(m_w->open());
+    }
+    void cleanup() { m_w.reset(); }
+
+    void emptyCanvasShowsItsHint();
+    void openConvertsLikeADrop();
+    void openSeveralInOrderAndNamesEveryRefusal();
+    void cancelledOpenChangesNothing();
+    void statusLineAfterADropAndAnOption();
+    void refusedDropIsExplainedOnTheStatusLine_data();
+    void refusedDropIsExplainedOnTheStatusLine();
+    void busyCursorOnlyForSlowReads();
+    void itemsWaitForSomethingToWrite();
+    void saveCodeAs_data();
+    void saveCodeAs();
+    void saveFailureIsToldAndWritesNothing();
+    void exportPngIsThePreview();
+    void copyCodeFromANoteField();
+    void pastePicture_data();
+    void pastePicture();
+    void pasteWithoutAPictureChangesNothing();
+    void aboutAndShortcuts();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString status() { return m_w->window().statusBar()->currentMessage(); }
+    std::unique_ptr<WindowFixture> m_w;
+    QTemporaryDir m_dir;
+};
+
+void TestWindowFiles::initTestCase()
+{
+    using namespace testpictures;
+    QVERIFY(m_dir.isValid());
+    QVERIFY(WriteFile(path("photo.jpg"), Encode(Noise({900, 500}, 3), "JPEG", 90)));
+    QVERIFY(WriteFile(path("wide.png"), Encode(Noise({720, 480}, 1), "PNG")));
+    QVERIFY(WriteFile(path("cut.jpg"), Encode(Noise({400, 300}, 4), "JPEG", 90).left(3000)));
+    QVERIFY(WriteFile(path("notes.png"), "not a picture at all"));
+}
+
+void TestWindowFiles::emptyCanvasShowsItsHint()
+{
+    Window1& w = m_w->window();
+    QCOMPARE(w.Canvas1()->text(), QStringLiteral("Drop a JPEG or PNG here, or paste frame text below"));
+    QVERIFY(w.Canvas1()->pixmap().isNull());
+    w.imageSelector()->setCurrentIndex(0);
+    QVERIFY(w.Canvas1()->text().isEmpty());
+    QCOMPARE(w.Canvas1()->pixmap().size(), QSize(360, 240));
+}
+
+void TestWindowFiles::openConvertsLikeADrop()
+{
+    Window1& w = m_w->window();
+    m_w->filesToOpen = {path("photo.jpg")};
+    w.menuItems().FileOpen->trigger();
+    const ConversionResult expected = reference::ConvertFile(path("photo.jpg"));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    // 900 × 500 shrinks by 2.5 to 360 × 200: a partial image.
+    QCOMPARE(status(), QStringLiteral("Image_4 from photo.jpg: 900 × 500, partial 360 × 200"));
+    // The options convert it again, as after a drop.
+    w.SliderBW()->setValue(140);
+    QCOMPARE(w.taData()->toPlainText(),
+        reference::CodeText(
+            reference::ConvertFile(path("photo.jpg"), reference::Settings(140)), QStringLiteral("Image_4")));
+    QCOMPARE(status(), QStringLiteral("Image_4 from photo.jpg: 900 × 500, partial 360 × 200"));
+}
+
+void TestWindowFiles::openSeveralInOrderAndNamesEveryRefusal()
+{
+    Window1& w = m_w->window();
+    m_w->filesToOpen = {path("wide.png"), path("cut.jpg"), path("photo.jpg"), path("notes.png")};
+    w.menuItems().FileOpen->trigger();
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+        reference::FrameList(reference::ConvertFile(path("wide.png"))));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+        reference::FrameList(reference::ConvertFile(path("photo.jpg"))));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    const QString line = status();
+    QVERIFY2(line.startsWith(QStringLiteral("cut.jpg is damaged: ")), qPrintable(line));
+    QVERIFY2(line.endsWith(QStringLiteral("; notes.png is not a JPEG or PNG picture")), qPrintable(line));
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowFiles::cancelledOpenChangesNothing()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(1);
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    m_w->filesToOpen = {};
+    w.menuItems().FileOpen->trigger();
+    QVERIFY(m_w->snapshot() == before);
+}
+
+void TestWindowFiles::statusLineAfterADropAndAnOption()
+{
+    Window1& w = m_w->window();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("wide.png"))});
+    QVERIFY(m_w->drop(data));
+    QCOMPARE(status(), QStringLiteral("Image_4 from wide.png: 720 × 480"));
+    w.SliderZoom()->setValue(50);
+    QCOMPARE(status(), QStringLiteral("Image_4 from wide.png: 720 × 480, partial 180 × 120"));
+    QMimeData picture;
+    picture.setImageData(testpictures::Solid({100, 50}, Qt::white));
+    QVERIFY(m_w->drop(picture));
+    QCOMPARE(status(), QStringLiteral("Image_5 from the dropped picture: 100 × 50, partial 50 × 25"));
+}
+
+void TestWindowFiles::refusedDropIsExplainedOnTheStatusLine_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("damaged") << "cut.jpg"
+                             << "cut.jpg is damaged: ";
+    QTest::newRow("not a picture") << "notes.png"
+                                   << "notes.png is not a JPEG or PNG picture";
+    QTest::newRow("gone") << "missing.png"
+                          << "missing.png cannot be opened: No such file or directory";
+}
+
+void TestWindowFiles::refusedDropIsExplainedOnTheStatusLine()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, line);
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path(file))});
+    QVERIFY(m_w->drop(data));
+    QVERIFY2(status().startsWith(line), qPrintable(status()));
+    QVERIFY(m_w->snapshot() == before);
+    QVERIFY(m_w->messages.isEmpty()); // no box
+}
+
+void TestWindowFiles::busyCursorOnlyForSlowReads()
+{
+    Window1& w = m_w->window();
+    w.seams().busyAfter = std::chrono::hours(1);
+    QVERIFY(w.OpenPictureFiles({path("photo.jpg")}) == 1);
+    QVERIFY(m_w->busy.isEmpty());
+    // Any read is slow once the wait is nothing: shown, then hidden again,
+    // for a refused file too.
+    w.seams().busyAfter = std::chrono::milliseconds(0);
+    QVERIFY(w.OpenPictureFiles({path("wide.png"), path("notes.png")}) == 1);
+    QCOMPARE(m_w->busy, (QList<bool>{true, false, true, false}));
+}
+
+void TestWindowFiles::itemsWaitForSomethingToWrite()
+{
+    Window1& w = m_w->window();
+    const MenuItems& m = w.menuItems();
+    QVERIFY(!m.FileSaveCodeAs->isEnabled() && !m.FileExportPng->isEnabled() && !m.EditCopyCode->isEnabled());
+    QVERIFY(m.FileOpen->isEnabled() && m.EditPastePicture->isEnabled());
+    w.imageSelector()->setCurrentIndex(2);
+    QVERIFY(m.FileSaveCodeAs->isEnabled() && m.FileExportPng->isEnabled() && m.EditCopyCode->isEnabled());
+    w.taData()->clear();
+    QVERIFY(!m.FileSaveCodeAs->isEnabled() && !m.EditCopyCode->isEnabled());
+    QVERIFY(m.FileExportPng->isEnabled()); // the canvas still shows the frame
+}
+
+void TestWindowFiles::saveCodeAs_data()
+{
+    QTest::addColumn<QString>("held"); // what holds the name before: nothing, a file, a link
+    QTest::newRow("new name") << "";
+    QTest::newRow("over an existing file") << "file";
+    QTest::newRow("over a planted symbolic link") << "link";
+}
+
+void TestWindowFiles::saveCodeAs()
+{
+    QFETCH(QString, held);
+    Window1& w = m_w->window();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("logo.h"));
+    const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+    QVERIFY(testpictures::WriteFile(victim, "someone else's"));
+    if (held == u"file")
+        QVERIFY(testpictures::WriteFile(target, QByteArray(50000, 'x')));
+    else if (held == u"link")
+        QVERIFY(QFile::link(victim, target));
+
+    m_w->filesToOpen = {path("photo.jpg")};
+    w.menuItems().FileOpen->trigger();
+    m_w->fileToSave = target;
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_w->saveQuestions.size(), 1);
+    // Suggested: the image's name, in the folder the picture came from.
+    QCOMPARE(m_w->saveQuestions[0].suggested, path("Image_4.h"));
+    QCOMPARE(QString::fromUtf8(readFile(target)), w.taData()->toPlainText());
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readFile(victim), QByteArray("someone else's"));
+    QCOMPARE(status(), QStringLiteral("Code saved to %1").arg(target));
+    QVERIFY(m_w->messages.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
+}
+
+void TestWindowFiles::saveFailureIsToldAndWritesNothing()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    m_w->fileToSave = path("no such folder/frame.h");
+    w.menuItems().FileSaveCodeAs->trigger();
+    QCOMPARE(m_w->messages.size(), 1);
+    QVERIFY2(m_w->messages[0].startsWith(QStringLiteral("Nothing was written.\n")), qPrintable(m_w->messages[0]));
+    QVERIFY(m_w->messages[0].contains(QStringLiteral("No such file or directory")));
+    QVERIFY(!QFileInfo::exists(path("no such folder")));
+    // Cancelled: nothing asked of the file system, nothing told.
+    m_w->fileToSave.clear();
+    w.menuItems().FileSaveCodeAs->trigger();
+    QCOMPARE(m_w->messages.size(), 1);
+}
+
+void TestWindowFiles::exportPngIsThePreview()
+{
+    Window1& w = m_w->window();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("photo.jpg"))});
+    QVERIFY(m_w->drop(data));
+    m_w->fileToSave = path("preview.png");
+    QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m_w->saveQuestions.size(), 1);
+    QCOMPARE(m_w->saveQuestions[0].suggested, path("Image_4.png"));
+    const QImage exported(path("preview.png"));
+    QCOMPARE(exported.size(), QSize(360, 240));
+    QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), w.canvasPicture().convertToFormat(QImage::Format_RGB32));
+    // The same file monoslate-cli's --preview writes.
+    QCOMPARE(readFile(path("preview.png")),
+        QByteArray::fromStdString(BlackAndWhitePng(reference::ConvertFile(path("photo.jpg")).workingFrame)));
+}
+
+void TestWindowFiles::copyCodeFromANoteField()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.imageSelector()->setCurrentIndex(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // A click on the canvas places a note field, which takes the focus.
+    QTest::mouseClick(w.Canvas1(), Qt::LeftButton, {}, QPoint(100, 100));
+    auto* note = qobject_cast<TextAdder*>(QApplication::focusWidget());
+    QVERIFY(note);
+    QTest::keyClicks(note, QStringLiteral("hello"));
+    QTest::keyClick(note, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), w.taData()->toPlainText());
+    QCOMPARE(note->text(), QStringLiteral("hello"));
+    QCOMPARE(QApplication::focusWidget(), note);
+    QVERIFY(m_w->messages.isEmpty()); // the note kept the focus
+    QCOMPARE(status(), QStringLiteral("Code copied to the clipboard"));
+}
+
+void TestWindowFiles::pastePicture_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("picture data") << "data"
+                                  << "Image_4 from the pasted picture: 720 × 480";
+    QTest::newRow("file URL") << "url"
+                              << "Image_4 from wide.png: 720 × 480";
+    QTest::newRow("path as text") << "path"
+                                  << "Image_4 from wide.png: 720 × 480";
+}
+
+void TestWindowFiles::pastePicture()
+{
+    QFETCH(QString, kind);
+    Window1& w = m_w->window();
+    auto* data = new QMimeData; // the clipboard takes it
+    const QImage picture(path("wide.png"));
+    if (kind == u"data")
+        data->setImageData(picture);
+    else if (kind == u"url")
+        data->setUrls({QUrl::fromLocalFile(path("wide.png"))});
+    else
+        data->setText(path("wide.png") + u'\n');
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(reference::Convert(picture), QStringLiteral("Image_4")));
+    QTEST(status(), "line");
+    QVERIFY(w.state().LastPicture);
+}
+
+void TestWindowFiles::pasteWithoutAPictureChangesNothing()
+{
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(0);
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    for (const QString& text : {QStringLiteral("0x00, 0x01"), path("notes.png"), path("missing.png")}) {
+        QGuiApplication::clipboard()->setText(text);
+        w.menuItems().EditPastePicture->trigger();
+        QVERIFY(m_w->snapshot() == before);
+    }
+    QGuiApplication::clipboard()->setText(QStringLiteral("0x00, 0x01"));
+    w.menuItems().EditPastePicture->trigger();
+    QCOMPARE(status(), QStringLiteral("The clipboard holds no picture"));
+    QGuiApplication::clipboard()->setText(path("notes.png"));
+    w.menuItems().EditPastePicture->trigger();
+    QCOMPARE(status(), QStringLiteral("notes.png is not a JPEG or PNG picture"));
+}
+
+void TestWindowFiles::aboutAndShortcuts()
+{
+    Window1& w = m_w->window();
+    w.menuItems().HelpAbout->trigger();
+    w.menuItems().HelpKeyboardShortcuts->trigger();
+    QCOMPARE(m_w->informations.size(), 2);
+    const auto& [aboutTitle, about] = m_w->informations[0];
+    QCOMPARE(aboutTitle, QStringLiteral("About Monoslate"));
+    for (const char* part : {"Monoslate 1.0.0", "10,800 bytes", "bit 1 is white", "bit 1 is black", "MIT licence"})
+        QVERIFY2(about.contains(QString::fromUtf8(part)), part);
+    const auto& [shortcutsTitle, shortcuts] = m_w->informations[1];
+    QCOMPARE(shortcutsTitle, QStringLiteral("Keyboard Shortcuts"));
+    for (const char* part : {"Ctrl+O", "Open…", "Ctrl+Shift+C", "Copy Code", "Ctrl+Shift+V", "Paste Picture", "Ctrl+E"})
+        QVERIFY2(shortcuts.contains(QString::fromUtf8(part)), part);
+}
+
+QTEST_MAIN(TestWindowFiles)
+#include "tst_window_files.moc"
