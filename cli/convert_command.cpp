@@ -1,9 +1,9 @@
 #include "convert_command.h"
 
-#include "code_text.h"
 #include "command_line.h"
 #include "conversion.h"
 #include "convert_options.h"
+#include "frames_file.h"
 #include "output_file.h"
 #include "picture_file.h"
 #include "png_writer.h"
@@ -18,23 +18,31 @@ int RunConvert(const std::vector<std::string>& args)
     const std::optional<ConvertOptions> options = ParseConvertOptions(args, exitCode);
     if (!options)
         return exitCode;
-    const PictureReadResult read = ReadPictureFile(options->picture);
-    if (!read.picture) {
-        PrintError(options->picture + ": " + read.error);
-        return kExitFailure;
+    // Every picture is read and converted before anything is written: one
+    // that cannot be read leaves no output at all.
+    std::vector<NamedConversion> conversions;
+    for (std::size_t i = 0; i < options->pictures.size(); ++i) {
+        const std::string& file = options->pictures[i];
+        const PictureReadResult read = ReadPictureFile(file);
+        if (!read.picture) {
+            PrintError(file + ": " + read.error);
+            return kExitFailure;
+        }
+        ConversionSettings settings = options->settings;
+        if (options->autoThreshold)
+            settings.threshold = AutoThreshold(*read.picture, settings);
+        conversions.push_back({options->names[i], ConvertPicture(*read.picture, settings)});
+        if (options->log) {
+            if (options->pictures.size() > 1)
+                std::fprintf(stderr, "%s:\n", file.c_str());
+            for (const std::string& row : conversions.back().result.logRows)
+                std::fprintf(stderr, "%s\n", row.c_str());
+        }
     }
-    ConversionSettings settings = options->settings;
-    if (options->autoThreshold)
-        settings.threshold = AutoThreshold(*read.picture, settings);
-    const ConversionResult result = ConvertPicture(*read.picture, settings);
-    if (options->log) {
-        for (const std::string& row : result.logRows)
-            std::fprintf(stderr, "%s\n", row.c_str());
-    }
-    std::vector<OutputFile> outputs{
-        {options->output.empty() ? "-" : options->output, CodeAreaText(result, options->name)}};
+    std::vector<OutputFile> outputs{{options->output.empty() ? "-" : options->output,
+        FramesFileText(conversions, {.header = options->header, .constant = options->constant})}};
     if (!options->preview.empty())
-        outputs.push_back({options->preview, BlackAndWhitePng(result.workingFrame)});
+        outputs.push_back({options->preview, BlackAndWhitePng(conversions.front().result.workingFrame)});
     if (const std::string error = WriteOutputFiles(outputs); !error.empty()) {
         PrintError(error);
         return kExitFailure;

@@ -56,8 +56,9 @@ std::string ImageNameFromFile(const std::string& path)
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, int& exitCode)
 {
-    Arguments arguments("Converts a JPEG or PNG picture into a 360 x 240 one-bit frame and writes its C array\n"
-                        "declaration (and the partial image's block when the picture does not fill the frame).",
+    Arguments arguments("Converts JPEG or PNG pictures into 360 x 240 one-bit frames and writes their C array\n"
+                        "declarations (and each partial image's block when a picture does not fill the frame).\n"
+                        "Several pictures go into one text, each named after its file.",
         {
             {{"threshold"}, "N",
                 "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96). "
@@ -74,13 +75,17 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             {{"contrast"}, "N", "Contrast, -100 to 100 (default 0)."},
             {{"auto-threshold"}, {}, "Take the threshold that parts the picture's tones best (Otsu's)."},
             {{"invert"}, {}, "Swap black and white in everything written, for displays that take 1 as black."},
-            {{"name"}, "NAME", "Image name: the arrays are gNAME and gPartial_NAME (default: the file's base name)."},
+            {{"name"}, "NAME",
+                "Image name of a single picture: the arrays are gNAME and gPartial_NAME (default: the file's base "
+                "name)."},
+            {{"header"}, {}, "Write a header: #pragma once and #include <stdint.h> before the arrays."},
+            {{"const"}, {}, "Declare the arrays const, so that firmware keeps them in flash."},
             {{"log"}, {}, "Print the conversion log on standard error."},
-            {{"preview"}, "FILE", "Also write the black-and-white frame as a PNG file."},
+            {{"preview"}, "FILE", "Also write the black-and-white frame of a single picture as a PNG file."},
             {{"o", "output"}, "FILE", "Write the text to FILE instead of standard output."},
             HelpOption(),
         },
-        {{"convert", "Convert a picture.", {}}, {"PICTURE", "The JPEG or PNG file to convert.", {}}});
+        {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
 
     exitCode = kExitOk;
     if (!ParseCommand(arguments, args, kCommand, exitCode))
@@ -90,8 +95,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         return std::nullopt;
     };
     const std::vector<std::string>& positional = arguments.positionals();
-    if (positional.size() != 2)
-        return usage(positional.size() < 2 ? "Missing PICTURE." : "Only one PICTURE can be converted at a time.");
+    if (positional.size() < 2)
+        return usage("Missing PICTURE.");
 
     ConvertOptions options;
     const std::string threshold = arguments.value("threshold", "96");
@@ -140,12 +145,35 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     }
     options.settings.invert = arguments.isSet("invert");
 
-    options.picture = positional[1];
-    options.name = arguments.isSet("name") ? arguments.value("name") : ImageNameFromFile(options.picture);
-    // The arrays are gNAME and gPartial_NAME: anything else would not
-    // compile, nor read back.
-    if (!std::all_of(options.name.begin(), options.name.end(), isIdentifierCharacter))
-        return usage("--name must be letters, digits and underscores, not '" + options.name + "'.");
+    options.pictures.assign(positional.begin() + 1, positional.end());
+    const bool several = options.pictures.size() > 1;
+    if (several && arguments.isSet("name"))
+        return usage("--name names a single PICTURE; with several, each is named after its file.");
+    if (several && arguments.isSet("preview"))
+        return usage("--preview takes a single PICTURE.");
+    if (arguments.isSet("name")) {
+        options.names = {arguments.value("name")};
+        // The arrays are gNAME and gPartial_NAME: anything else would not
+        // compile, nor read back.
+        if (!std::all_of(options.names[0].begin(), options.names[0].end(), isIdentifierCharacter))
+            return usage("--name must be letters, digits and underscores, not '" + options.names[0] + "'.");
+    } else {
+        for (const std::string& picture : options.pictures) {
+            std::string name = ImageNameFromFile(picture);
+            // With several pictures, the name also begins the partial
+            // image's size variables, so it must begin as a C identifier.
+            if (several && (name.empty() || (name[0] >= '0' && name[0] <= '9')))
+                name = "Image_" + name;
+            for (std::size_t i = 0; i < options.names.size(); ++i) {
+                if (options.names[i] == name)
+                    return usage("'" + options.pictures[i] + "' and '" + picture + "' would both be named '" + name
+                        + "'; rename one.");
+            }
+            options.names.push_back(name);
+        }
+    }
+    options.header = arguments.isSet("header");
+    options.constant = arguments.isSet("const");
     options.log = arguments.isSet("log");
     options.preview = arguments.value("preview");
     options.output = arguments.value("output");

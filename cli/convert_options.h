@@ -10,12 +10,14 @@ namespace monoslate::cli {
 
 // What `monoslate-cli convert` was asked to do.
 struct ConvertOptions {
-    std::string picture;
+    std::vector<std::string> pictures;
     ConversionSettings settings;
-    bool autoThreshold = false; // the threshold Otsu's method finds, in place of settings.threshold
-    std::string name; // the image name: the arrays are gNAME and gPartial_NAME
+    bool autoThreshold = false; // each picture's threshold Otsu's method finds, in place of settings.threshold
+    std::vector<std::string> names; // each picture's image name: the arrays are gNAME and gPartial_NAME
+    bool header = false; // #pragma once and #include <stdint.h> first
+    bool constant = false; // const arrays
     bool log = false; // the log rows on standard error
-    std::string preview; // also write the black-and-white frame here; empty: no
+    std::string preview; // also write the single picture's black-and-white frame here; empty: no
     std::string output; // the text's file; empty: standard output
 };
 

@@ -4,23 +4,31 @@
 
 namespace monoslate {
 
-std::string PartialBlock(const PartialImage& partial, std::string_view partialByteList, std::string_view name)
+std::string PartialBlock(
+    const PartialImage& partial, std::string_view partialByteList, std::string_view name, const Declarations& d)
 {
-    std::string block = FormatContents(partialByteList, "Partial_" + std::string(name), partial.length());
-    block += "\nuint16_t Image_4_Partial_width = " + std::to_string(partial.width) + ";\n";
-    block += "uint16_t Image_4_Partial_height = " + std::to_string(partial.height) + ";\n";
-    block += "uint16_t Image_4_Partial_length = " + std::to_string(partial.length()) + ";\n";
+    const std::string qualifier = d.constant ? "const " : "";
+    std::string block = qualifier + FormatContents(partialByteList, "Partial_" + std::string(name), partial.length());
+    const std::string prefix = "\n" + qualifier + "uint16_t " + d.sizePrefix + "_Partial_";
+    block += prefix + "width = " + std::to_string(partial.width) + ";";
+    block += prefix + "height = " + std::to_string(partial.height) + ";";
+    block += prefix + "length = " + std::to_string(partial.length()) + ";\n";
     return block;
+}
+
+std::string PictureCode(const ConversionResult& result, std::string_view name, const Declarations& d)
+{
+    std::string text = (d.constant ? "const " : "") + FormatContents(result.frameByteList, name, kFrameBytes);
+    if (result.partial) {
+        text += '\n';
+        text += PartialBlock(*result.partial, *result.partialByteList, name, d);
+    }
+    return text;
 }
 
 std::string CodeAreaText(const ConversionResult& result, std::string_view name)
 {
-    std::string text = FormatContents(result.frameByteList, name, kFrameBytes);
-    if (result.partial) {
-        text += '\n';
-        text += PartialBlock(*result.partial, *result.partialByteList, name);
-    }
-    return text;
+    return PictureCode(result, name, {});
 }
 
 std::int64_t LastDeclaredIndex(const ConversionResult& result)

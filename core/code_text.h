@@ -8,15 +8,30 @@
 
 namespace monoslate {
 
+// How a picture's arrays are declared.
+struct Declarations {
+    // "const" before each declaration, so that firmware keeps the arrays in
+    // flash.
+    bool constant = false;
+    // The prefix of the partial image's size variables. The window and a
+    // single picture's text keep "Image_4", which firmware built against
+    // earlier output expects whatever the frame's name is; a file of several
+    // pictures gives each its own.
+    std::string sizePrefix = "Image_4";
+};
+
 // The text that follows a frame's declaration when the conversion made a
 // partial image: the partial array "Partial_<name>" and the three uint16_t
-// declarations of its width, height and length, each line ending in a line
-// feed. Firmware built against earlier output expects the identifiers to keep
-// the prefix Image_4 whatever the frame's name is.
-std::string PartialBlock(const PartialImage& partial, std::string_view partialByteList, std::string_view name);
+// declarations of its width, height and length
+// (<sizePrefix>_Partial_width, …), each line ending in a line feed.
+std::string PartialBlock(const PartialImage& partial, std::string_view partialByteList, std::string_view name,
+    const Declarations& declarations = {});
 
-// The whole code-area text of a conversion stored under `name`: the frame's
+// The text of one picture's conversion stored under `name`: the frame's
 // declaration and, when there is a partial image, a line feed and its block.
+std::string PictureCode(const ConversionResult& result, std::string_view name, const Declarations& declarations);
+
+// The code area's text: the picture's code as declared by default.
 std::string CodeAreaText(const ConversionResult& result, std::string_view name);
 
 // The last index of the array that a conversion declares last: the partial

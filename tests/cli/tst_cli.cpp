@@ -4,6 +4,7 @@
 #include "core_reference.h"
 #include "format_contents.h"
 #include "frame_text.h"
+#include "frames_file.h"
 #include "picture_file.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
@@ -57,6 +58,8 @@ private slots:
     void convertWritesTheCodeAreaText_data();
     void convertWritesTheCodeAreaText();
     void convertAutoThreshold();
+    void convertSeveralIntoOneFile();
+    void convertSeveralStopsAtTheFirstUnreadable();
     void convertOfAKnownPicture();
     void convertOfACentredBlockOnWhite();
     void convertNamesArraysAfterTheFile();
@@ -180,6 +183,43 @@ void TestCli::convertAutoThreshold()
     QCOMPARE(QString::fromUtf8(run.err), reference::LogRows(expected).join(u'\n') + u'\n');
 }
 
+void TestCli::convertSeveralIntoOneFile()
+{
+    // Each picture converted with the same options and named after its
+    // file; a name that starts with a digit is made an identifier.
+    QVERIFY(QFile::copy(path("small.png"), path("2nd-small.png")));
+    const Run run = runCli({"convert", "--header", "--const", "--center", "--dither", "atkinson", "--log", "-o",
+        path("frames.h"), path("small.png"), path("noise.png"), path("2nd-small.png")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    ConversionSettings s = reference::Settings(96, 100, true);
+    s.dither = Dither::Atkinson;
+    std::vector<NamedConversion> expected;
+    QStringList log;
+    for (const auto& [file, name] : {std::pair{"small.png", "small"}, std::pair{"noise.png", "noise"},
+             std::pair{"2nd-small.png", "Image_2nd_small"}}) {
+        expected.push_back({name, reference::ConvertFile(path(file), s)});
+        log << path(file) + u':' << reference::LogRows(expected.back().result);
+    }
+    const QString text = QString::fromUtf8(readFile(path("frames.h")));
+    QCOMPARE(text, ToQString(FramesFileText(expected, {.header = true, .constant = true})));
+    for (const char* declaration : {"const unsigned char gsmall[10800]", "const uint16_t small_Partial_width = 180;",
+             "const unsigned char gnoise[10800]", "const unsigned char gImage_2nd_small[10800]",
+             "const uint16_t Image_2nd_small_Partial_length = 2700;"})
+        QVERIFY2(text.contains(QString::fromUtf8(declaration)), declaration);
+    QCOMPARE(QString::fromUtf8(run.err), log.join(u'\n') + u'\n');
+}
+
+void TestCli::convertSeveralStopsAtTheFirstUnreadable()
+{
+    QVERIFY(testpictures::WriteFile(path("kept.h"), "older frames"));
+    const Run run
+        = runCli({"convert", "-o", path("kept.h"), path("small.png"), path("missing.png"), path("noise.png")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("missing.png: cannot be opened"), run.err.constData());
+    QCOMPARE(readFile(path("kept.h")), QByteArray("older frames"));
+}
+
 void TestCli::convertOfAKnownPicture()
 {
     // Left half grey 97, right half grey 96: at threshold 96 the left half is
@@ -255,7 +295,12 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown command") << QStringList{"shrink"} << "Unknown command 'shrink'";
     QTest::newRow("unknown option") << QStringList{"convert", "--sharpen", "x.png"} << "Unknown option 'sharpen'";
     QTest::newRow("no picture") << QStringList{"convert"} << "Missing PICTURE";
-    QTest::newRow("two pictures") << QStringList{"convert", "a.png", "b.png"} << "one PICTURE";
+    QTest::newRow("a name for two pictures")
+        << QStringList{"convert", "--name", "x", "a.png", "b.png"} << "--name names a single PICTURE";
+    QTest::newRow("a preview of two pictures")
+        << QStringList{"convert", "--preview", "p.png", "a.png", "b.png"} << "--preview takes a single PICTURE";
+    QTest::newRow("two pictures of one name") << QStringList{"convert", "art/logo.png", "old/logo.jpg"}
+                                              << "'art/logo.png' and 'old/logo.jpg' would both be named 'logo'";
     QTest::newRow("threshold too high") << QStringList{"convert", "--threshold", "193", "x.png"} << "--threshold";
     QTest::newRow("threshold too low") << QStringList{"convert", "--threshold", "31", "x.png"} << "--threshold";
     QTest::newRow("threshold not a number") << QStringList{"convert", "--threshold", "9x", "x.png"} << "--threshold";

@@ -2,6 +2,7 @@
 #include "code_text.h"
 #include "core_printing.h"
 #include "format_contents.h"
+#include "frames_file.h"
 #include "qt_bridge.h"
 
 #include <QRandomGenerator>
@@ -71,6 +72,8 @@ private slots:
     void lineBreakingMatchesTheRuleOnRandomText();
     void partialBlock();
     void partialIdentifiersKeepTheirPrefix();
+    void framesFile_data();
+    void framesFile();
 };
 
 void TestFormatContents::byteItems()
@@ -222,6 +225,75 @@ void TestFormatContents::partialIdentifiersKeepTheirPrefix()
     QVERIFY(block.startsWith(u"unsigned char gPartial_Image_7[2] = {\n"));
     QVERIFY(block.contains(u"\nuint16_t Image_4_Partial_width = 16;\n"));
     QVERIFY(!block.contains(u"Image_7_Partial"));
+}
+
+namespace {
+
+// A conversion with made-up byte lists, short enough to write out by hand.
+NamedConversion conversion(const std::string& name, const std::string& frameList, bool partial)
+{
+    NamedConversion c{name, {}};
+    c.result.frameByteList = frameList;
+    if (partial) {
+        c.result.partial = PartialImage{3, 5, {0xA5}};
+        c.result.partialByteList = "0xA5";
+    }
+    return c;
+}
+
+} // namespace
+
+void TestFormatContents::framesFile_data()
+{
+    QTest::addColumn<QStringList>("pictures"); // name, and "partial" or "full"
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("constant");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one picture: the code area's text") << QStringList{"logo", "partial"} << false << false
+                                                       << "unsigned char glogo[10800] = {\n0x01\n};\n"
+                                                          "unsigned char gPartial_logo[1] = {\n0xA5\n};\n"
+                                                          "uint16_t Image_4_Partial_width = 3;\n"
+                                                          "uint16_t Image_4_Partial_height = 5;\n"
+                                                          "uint16_t Image_4_Partial_length = 1;\n";
+    QTest::newRow("one full picture as a header") << QStringList{"logo", "full"} << true << false
+                                                  << "#pragma once\n\n#include <stdint.h>\n\n"
+                                                     "unsigned char glogo[10800] = {\n0x01\n};\n";
+    QTest::newRow("two pictures, const, as a header: sizes named after each")
+        << QStringList{"logo", "partial", "photo", "partial"} << true << true
+        << "#pragma once\n\n#include <stdint.h>\n\n"
+           "const unsigned char glogo[10800] = {\n0x01\n};\n"
+           "const unsigned char gPartial_logo[1] = {\n0xA5\n};\n"
+           "const uint16_t logo_Partial_width = 3;\n"
+           "const uint16_t logo_Partial_height = 5;\n"
+           "const uint16_t logo_Partial_length = 1;\n"
+           "\n"
+           "const unsigned char gphoto[10800] = {\n0x01\n};\n"
+           "const unsigned char gPartial_photo[1] = {\n0xA5\n};\n"
+           "const uint16_t photo_Partial_width = 3;\n"
+           "const uint16_t photo_Partial_height = 5;\n"
+           "const uint16_t photo_Partial_length = 1;\n";
+    QTest::newRow("full, then partial, then full: one blank line between")
+        << QStringList{"a", "full", "b", "partial", "c", "full"} << false << false
+        << "unsigned char ga[10800] = {\n0x01\n};\n"
+           "\n"
+           "unsigned char gb[10800] = {\n0x01\n};\n"
+           "unsigned char gPartial_b[1] = {\n0xA5\n};\n"
+           "uint16_t b_Partial_width = 3;\n"
+           "uint16_t b_Partial_height = 5;\n"
+           "uint16_t b_Partial_length = 1;\n"
+           "\n"
+           "unsigned char gc[10800] = {\n0x01\n};\n";
+}
+
+void TestFormatContents::framesFile()
+{
+    QFETCH(QStringList, pictures);
+    QFETCH(bool, header);
+    QFETCH(bool, constant);
+    std::vector<NamedConversion> conversions;
+    for (qsizetype i = 0; i + 1 < pictures.size(); i += 2)
+        conversions.push_back(conversion(pictures[i].toStdString(), "0x01", pictures[i + 1] == u"partial"));
+    QTEST(ToQString(FramesFileText(conversions, {.header = header, .constant = constant})), "text");
 }
 
 QTEST_APPLESS_MAIN(TestFormatContents)
