@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
     }
     _InitFileTypes();
     App app(argc, argv);
-    App::setDesktopFileName(QStringLiteral("monoslate"));
+    App::setDesktopFileName(QStringLiteral("org.monoslate.Monoslate"));
     const StartupRequest request = ParseStartupArguments(QCoreApplication::arguments().mid(1));
     if (request.kind == StartupRequest::Kind::UsageError) {
         std::fputs(qPrintable(request.text), stderr);

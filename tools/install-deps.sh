@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xdotool xclip libjpeg-turbo-progs
+  scdoc dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
 
 missing=()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package monoslate_<version>_<arch>.deb in the source
+# folder, with Debian's hardening flags, and runs lintian on it.
+#   tools/package.sh        then: sudo apt install ./monoslate_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+build=build/package
+rm -rf "$build"
+# Debian's own compiler and linker flags (hardening included), as a package
+# built by dpkg-buildpackage would get them.
+# hardening=+all adds bind-now to the defaults.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DMONOSLATE_BUILD_TESTS=OFF -DMONOSLATE_BUILD_BENCH=OFF
+cmake --build "$build"
+(cd "$build" && cpack -B "$PWD/packages")
+deb="$(ls "$build"/packages/monoslate_*.deb)"
+cp "$deb" .
+deb="$(basename "$deb")"
+echo "package.sh: built $deb"
+dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+echo "package.sh: lintian says:"
+lintian --info "$deb" || true
