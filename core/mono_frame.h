@@ -47,15 +47,13 @@ struct MonoFrame {
     constexpr bool isWhite(int x, int y) const
     {
         const PixelAddress a = AddressOf(x, y);
-        return (bytes[a.index] & a.mask) != 0;
+        return (bytes[static_cast<std::size_t>(a.index)] & a.mask) != 0;
     }
     constexpr void setWhite(int x, int y, bool white)
     {
         const PixelAddress a = AddressOf(x, y);
-        if (white)
-            bytes[a.index] |= a.mask;
-        else
-            bytes[a.index] &= static_cast<std::uint8_t>(~a.mask);
+        std::uint8_t& byte = bytes[static_cast<std::size_t>(a.index)];
+        byte = white ? static_cast<std::uint8_t>(byte | a.mask) : static_cast<std::uint8_t>(byte & ~a.mask);
     }
     friend bool operator==(const MonoFrame&, const MonoFrame&) = default;
 };

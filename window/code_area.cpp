@@ -35,6 +35,10 @@ CodeArea::CodeArea()
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (wordWrapMode() != QTextOption::WordWrap && !hasLongLine(toPlainText()))
             setWordWrapMode(QTextOption::WordWrap);
+        if (!m_writing) {
+            m_userText = !document()->isEmpty();
+            m_userBehind = false;
+        }
     });
 }
 
@@ -47,14 +51,43 @@ void CodeArea::wrapFor(QStringView text)
 
 void CodeArea::setCode(const QString& text)
 {
+    const QScopedValueRollback writing(m_writing, true);
     const QTextOption::WrapMode mode = hasLongLine(text) ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
-    if (wordWrapMode() != mode) {
-        // Emptied first, so the old text is not laid out again in the new mode.
-        const QSignalBlocker quiet(this);
-        clear();
-        setWordWrapMode(mode);
+    if (m_userBehind) {
+        // Back to the user's text (laid out before), then over it again: the
+        // undo history keeps one step, whatever the number of writes.
+        document()->undo();
+        replaceUndoably(text);
+    } else if (m_userText && !hasLongLine(toPlainText())) {
+        replaceUndoably(text);
+        m_userBehind = true;
+    } else {
+        if (wordWrapMode() != mode) {
+            // Emptied first, so the old text is not laid out again in the new mode.
+            const QSignalBlocker quiet(this);
+            clear();
+            setWordWrapMode(mode);
+        }
+        setPlainText(text);
+        m_userBehind = false;
     }
-    setPlainText(text);
+    m_userText = false;
+}
+
+// One edit block, as setPlainText would leave it: the cursor at the start,
+// the view at the top.
+void CodeArea::replaceUndoably(const QString& text)
+{
+    if (hasLongLine(text))
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    QTextCursor all(document());
+    all.beginEditBlock();
+    all.select(QTextCursor::Document);
+    all.insertText(text);
+    all.endEditBlock();
+    QTextCursor start(document());
+    setTextCursor(start);
+    ensureCursorVisible();
 }
 
 CodeArea::Fate CodeArea::fateOf(const QMimeData* source) const

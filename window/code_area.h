@@ -32,7 +32,14 @@ public:
     CodeArea();
     void setDiversion(Diversion diversion) { m_diversion = std::move(diversion); }
 
-    // Replaces the whole text, as the program's own write: no undo step.
+    // Replaces the whole text, as the program's own write. Text the user
+    // made or changed is never lost to it: the write that replaces it is one
+    // undo step, and later writes replace only the program's text, so that
+    // one Undo always brings the user's text back. Writes over the program's
+    // own text leave no undo step (a slider drag would pile them up). Text
+    // with a line too long to lay out quickly at word boundaries is the
+    // exception: bringing it back would freeze the editor, so it is replaced
+    // as the program's.
     void setCode(const QString& text);
 
     // True while pasted or dropped text is being inserted, so that the
@@ -51,8 +58,13 @@ private:
     Fate fateOf(const QMimeData* source) const;
     bool fromOutside(const QDropEvent* event) const;
 
+    void replaceUndoably(const QString& text);
+
     Diversion m_diversion;
     bool m_inserting = false;
+    bool m_writing = false; // inside setCode
+    bool m_userText = false; // the text shown was made or changed by the user
+    bool m_userBehind = false; // the text shown is the program's; one undo step brings the user's back
 };
 
 } // namespace monoslate

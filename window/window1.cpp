@@ -135,6 +135,9 @@ void Window1::Layout(QMenuBar* menuBar)
     content->setAcceptDrops(true);
     setCentralWidget(content);
     statusBar()->setSizeGripEnabled(false);
+    // A message longer than the window is cut at its edge; it shows whole
+    // as the status line's tooltip.
+    connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QWidget::setToolTip);
     resize(kDesignArea.width(), kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
@@ -321,7 +324,7 @@ void Window1::setToolTips()
         {m_SliderContrast, "Contrast, -100 to +100."},
         {m_gammaSelector,
             "How a grey becomes a share of white dots when dithering. Perceptual suits most photos; "
-            "Linear light is physically exact but loses dark detail."},
+            "Linear light is physically exact but loses dark detail; sRGB levels makes mid-tones lighter."},
         {m_pbAutoThreshold, "Set the threshold that best parts the picture's dark and light tones (Otsu's method)."},
     };
     for (const auto& [control, tip] : tips)

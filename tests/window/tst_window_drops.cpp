@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 
 using namespace monoslate;
@@ -117,6 +118,7 @@ private slots:
     void optionsDoNothingBeforeAPicture();
     void optionsAfterATextDropLeaveTheStamp();
     void aStampKeepsAnInvertedDitheredFrameAsShown();
+    void anOptionChangeKeepsTheUserTextOneUndoAway();
     void draggingTheSliderConvertsAtEveryValue();
     void theOrderOfChangesDoesNotMatter();
     void windowAndCliWriteTheSameText_data();
@@ -632,6 +634,40 @@ void TestWindowDrops::aStampKeepsAnInvertedDitheredFrameAsShown()
         }
     }
     QVERIFY(changed > 10);
+}
+
+void TestWindowDrops::anOptionChangeKeepsTheUserTextOneUndoAway()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(m_w->drop(*files({path("photo.JPG")})));
+    // The program's own writes leave nothing to undo.
+    w.SliderBW()->setValue(100);
+    QCOMPARE(w.taData()->document()->availableUndoSteps(), 0);
+
+    w.taData()->setFocus();
+    w.taData()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w.taData(), Qt::Key_Return);
+    QTest::keyClicks(w.taData(), QStringLiteral("// keep this"));
+    const QString typed = w.taData()->toPlainText();
+    QVERIFY(typed.endsWith(QStringLiteral("// keep this")));
+    int steps = -1;
+    for (int threshold : {120, 140, 160}) {
+        w.SliderBW()->setValue(threshold);
+        QCOMPARE(w.taData()->toPlainText(),
+            reference::CodeText(
+                expectedConversion(path("photo.JPG"), reference::Settings(threshold)), QStringLiteral("Image_4")));
+        // The history does not grow with the writes.
+        if (steps >= 0)
+            QCOMPARE(w.taData()->document()->availableUndoSteps(), steps);
+        steps = w.taData()->document()->availableUndoSteps();
+    }
+    QTest::keyClick(w.taData(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.taData()->toPlainText(), typed);
+    // Shown again, as any edit is.
+    QCOMPARE(
+        w.canvasPicture(), reference::WorkingFrame(expectedConversion(path("photo.JPG"), reference::Settings(100))));
 }
 
 void TestWindowDrops::draggingTheSliderConvertsAtEveryValue()

@@ -132,6 +132,7 @@ void TestWindowFiles::openSeveralInOrderAndNamesEveryRefusal()
     const QString line = status();
     QVERIFY2(line.startsWith(QStringLiteral("cut.jpg is damaged: ")), qPrintable(line));
     QVERIFY2(line.endsWith(QStringLiteral("; notes.png is not a JPEG or PNG picture")), qPrintable(line));
+    QCOMPARE(w.statusBar()->toolTip(), line); // whole, however narrow the window
     QVERIFY(m_w->messages.isEmpty());
 }
 
