@@ -1,6 +1,7 @@
 #include "drop_kinds.h"
 
 #include "file_type.h"
+#include "picture_data.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -69,7 +70,7 @@ DropKind KindOf(const QMimeData& data, const FileType& accepted)
 {
     if (!DroppedText(data).isEmpty())
         return DropKind::Text;
-    if (data.hasImage())
+    if (HasPictureData(data))
         return DropKind::Picture;
     const QString file = FirstFile(data);
     if (!file.isEmpty() && accepted.matches(file))

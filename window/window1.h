@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -172,7 +173,9 @@ private:
     void connectMenuItems();
     void updateFileItems();
     void paintCanvasFrame();
-    PictureReadResult readPictureFile(const QString& path);
+    PictureReadResult readWithBusyCursor(std::function<PictureReadResult()> read);
+    void takePictureData(const QMimeData& item, const QString& source);
+    void showStatus(const QString& text);
     QString takePictureFile(const QString& path);
     void showConversionStatus(const QString& name, const QString& source, const ConversionResult& result);
     bool writeFile(const QString& path, const std::string& bytes);

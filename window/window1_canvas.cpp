@@ -68,7 +68,7 @@ bool Window1::dragEvent(QDropEvent* event, bool onCanvas)
 void Window1::dropPictureFile(const QMimeData& item)
 {
     if (const QString refusal = takePictureFile(FirstFile(item)); !refusal.isEmpty())
-        statusBar()->showMessage(refusal);
+        showStatus(refusal);
 }
 
 bool Window1::canvasEvent(QEvent* event)
@@ -150,12 +150,7 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
         convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown, QStringLiteral("the stamped frame"));
         return;
     }
-    case DropKind::Picture: {
-        const QImage picture = qvariant_cast<QImage>(item->imageData());
-        if (!picture.isNull())
-            takeNewPicture(SourcePicture(ToPicture(picture)), QStringLiteral("the dropped picture"));
-        return;
-    }
+    case DropKind::Picture: takePictureData(*item, QStringLiteral("the dropped picture")); return;
     case DropKind::File: dropPictureFile(*item); return;
     case DropKind::None: return;
     }

@@ -4,6 +4,7 @@
 
 #include "drop_kinds.h"
 #include "output_file.h"
+#include "picture_data.h"
 #include "png_writer.h"
 #include "qt_bridge.h"
 
@@ -45,16 +46,29 @@ QString fileOnClipboard(const QMimeData& data)
 // Reads on a helper thread so that the busy cursor can be shown once the
 // reading has taken long enough to notice, and never flickers for a quick
 // one. Nothing else runs meanwhile: the window waits for the result.
-PictureReadResult Window1::readPictureFile(const QString& path)
+PictureReadResult Window1::readWithBusyCursor(std::function<PictureReadResult()> read)
 {
-    std::future<PictureReadResult> reading
-        = std::async(std::launch::async, [file = LocalPath(path)] { return ReadPictureFile(file); });
+    std::future<PictureReadResult> reading = std::async(std::launch::async, std::move(read));
     if (reading.wait_for(m_seams.busyAfter) == std::future_status::ready)
         return reading.get();
     m_seams.setBusy(true);
-    PictureReadResult read = reading.get();
+    PictureReadResult result = reading.get();
     m_seams.setBusy(false);
-    return read;
+    return result;
+}
+
+// Picture data dropped or pasted: a new image, or the reason on the status
+// line ("The pasted picture is damaged: …").
+void Window1::takePictureData(const QMimeData& item, const QString& source)
+{
+    PictureReadResult read = readWithBusyCursor([data = PictureDataOf(item)] { return ReadPictureData(data); });
+    if (!read.picture) {
+        QString what = source;
+        what[0] = what[0].toUpper();
+        showStatus(what + u' ' + ToQString(read.error));
+        return;
+    }
+    takeNewPicture(std::move(*read.picture), source);
 }
 
 // A picture file, taken as a drop takes it. Returns why it was refused
@@ -62,7 +76,7 @@ PictureReadResult Window1::readPictureFile(const QString& path)
 QString Window1::takePictureFile(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    PictureReadResult read = readPictureFile(path);
+    PictureReadResult read = readWithBusyCursor([file = LocalPath(path)] { return ReadPictureFile(file); });
     if (!read.picture)
         return name + u' ' + ToQString(read.error);
     m_lastFolder = QFileInfo(path).absolutePath();
@@ -79,7 +93,7 @@ int Window1::OpenPictureFiles(const QStringList& paths)
     }
     // Every refusal stays in view, after the last conversion's news.
     if (!refusals.isEmpty())
-        statusBar()->showMessage(refusals.join(QStringLiteral("; ")));
+        showStatus(refusals.join(QStringLiteral("; ")));
     return int(paths.size() - refusals.size());
 }
 
@@ -113,7 +127,7 @@ void Window1::FileSaveCodeAs_Action()
     if (path.isEmpty())
         return;
     if (writeFile(path, ToUtf8(m_taData->toPlainText())))
-        statusBar()->showMessage(QStringLiteral("Code saved to %1").arg(QDir::toNativeSeparators(path)));
+        showStatus(QStringLiteral("Code saved to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void Window1::FileExportPng_Action()
@@ -128,7 +142,7 @@ void Window1::FileExportPng_Action()
     if (path.isEmpty())
         return;
     if (writeFile(path, BlackAndWhitePng(ToPicture(m_canvasPicture))))
-        statusBar()->showMessage(QStringLiteral("Preview exported to %1").arg(QDir::toNativeSeparators(path)));
+        showStatus(QStringLiteral("Preview exported to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void Window1::EditCopyCode_Action()
@@ -137,25 +151,22 @@ void Window1::EditCopyCode_Action()
     if (code.isEmpty())
         return;
     QGuiApplication::clipboard()->setText(code);
-    statusBar()->showMessage(QStringLiteral("Code copied to the clipboard"));
+    showStatus(QStringLiteral("Code copied to the clipboard"));
 }
 
 void Window1::EditPastePicture_Action()
 {
     const QMimeData* held = QGuiApplication::clipboard()->mimeData();
-    if (held && held->hasImage()) {
-        const QImage picture = qvariant_cast<QImage>(held->imageData());
-        if (!picture.isNull()) {
-            takeNewPicture(SourcePicture(ToPicture(picture)), QStringLiteral("the pasted picture"));
-            return;
-        }
+    if (held && HasPictureData(*held)) {
+        takePictureData(*held, QStringLiteral("the pasted picture"));
+        return;
     }
     if (const QString file = held ? fileOnClipboard(*held) : QString(); !file.isEmpty()) {
         if (const QString refusal = takePictureFile(file); !refusal.isEmpty())
-            statusBar()->showMessage(refusal);
+            showStatus(refusal);
         return;
     }
-    statusBar()->showMessage(QStringLiteral("The clipboard holds no picture"));
+    showStatus(QStringLiteral("The clipboard holds no picture"));
 }
 
 void Window1::HelpKeyboardShortcuts_Action()

@@ -88,7 +88,7 @@ void Window1::taData_TextChanged()
     const QString text = m_taData->toPlainText();
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) {
-        statusBar()->clearMessage();
+        showStatus({});
         return;
     }
     const CountReport report = m_taData->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
@@ -135,7 +135,7 @@ bool Window1::Code2Image(QStringView text, CountReport report)
         reportCount(parsed.tokenCount, report);
         return false;
     }
-    statusBar()->clearMessage();
+    showStatus({});
     setCanvasPicture(ToQImage(RenderFrame(*parsed.frame)));
     return true;
 }
@@ -143,10 +143,10 @@ bool Window1::Code2Image(QStringView text, CountReport report)
 void Window1::reportCount(qint64 tokenCount, CountReport report)
 {
     if (report == CountReport::StatusLine) {
-        statusBar()->showMessage(ToQString(ByteCountLine(tokenCount)));
+        showStatus(ToQString(ByteCountLine(tokenCount)));
         return;
     }
-    statusBar()->clearMessage();
+    showStatus({});
     m_seams.showMessage(this, ToQString(ByteCountMessage(tokenCount)));
 }
 
@@ -202,6 +202,11 @@ QString Window1::convertIntoLibrary(
     return name;
 }
 
+void Window1::showStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
+
 // "Image_5 from photo.jpg: 4000 × 3000, partial 320 × 240": the image, where
 // its picture came from, the picture's size and, when it does not fill the
 // frame, the partial image's.
@@ -212,7 +217,7 @@ void Window1::showConversionStatus(const QString& name, const QString& source, c
         + QStringLiteral(": %1 × %2").arg(result.objectWidth).arg(result.objectHeight);
     if (result.partial)
         text += QStringLiteral(", partial %1 × %2").arg(result.partial->width).arg(result.partial->height);
-    statusBar()->showMessage(text);
+    showStatus(text);
 }
 
 // A picture that arrived whole (a file or picture data): a new image, and

@@ -70,6 +70,7 @@ private slots:
     void pastePicture_data();
     void pastePicture();
     void pasteWithoutAPictureChangesNothing();
+    void pictureBytesGoThroughOurReader();
     void aboutAndShortcuts();
 
 private:
@@ -352,6 +353,29 @@ void TestWindowFiles::pasteWithoutAPictureChangesNothing()
     QGuiApplication::clipboard()->setText(path("notes.png"));
     w.menuItems().EditPastePicture->trigger();
     QCOMPARE(status(), QStringLiteral("notes.png is not a JPEG or PNG picture"));
+}
+
+void TestWindowFiles::pictureBytesGoThroughOurReader()
+{
+    // PNG bytes from another program: read as a file would be, so a picture
+    // larger than Qt's own reader allows converts, and a damaged one is
+    // named, pasted or dropped.
+    Window1& w = m_w->window();
+    const QByteArray large = testpictures::Encode(testpictures::Solid({8000, 6000}, Qt::white), "PNG");
+    auto* pasted = new QMimeData;
+    pasted->setData(QStringLiteral("image/png"), large);
+    QGuiApplication::clipboard()->setMimeData(pasted);
+    w.menuItems().EditPastePicture->trigger();
+    // 4:3 shrinks by 25 to 320 × 240: 320 white columns of 30 bytes.
+    QCOMPARE(status(), QStringLiteral("Image_4 from the pasted picture: 8000 × 6000, partial 320 × 240"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 9600);
+
+    QMimeData damaged;
+    damaged.setData(QStringLiteral("image/png"), large.left(large.size() / 2));
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    QVERIFY(m_w->drop(damaged));
+    QVERIFY2(status().startsWith(QStringLiteral("The dropped picture is damaged: ")), qPrintable(status()));
+    QVERIFY(m_w->snapshot() == before);
 }
 
 void TestWindowFiles::aboutAndShortcuts()
