@@ -10,8 +10,9 @@ target="$1"
 seconds="${2:-900}"
 # Memory: the picture target within the README's caps on what a picture may
 # cost (192 MiB of JPEG decoder memory, 128 MiB for a decoded PNG), with room
-# for AddressSanitizer's own; no single allocation may exceed 256 MiB.
-limits=(-timeout=2 -rss_limit_mb=512)
+# for AddressSanitizer's own; no single allocation may exceed 256 MiB. The
+# text targets hold a corpus of large texts beside ASan's 256 MiB quarantine.
+limits=(-timeout=2 -rss_limit_mb=1024)
 case "$target" in
   parse_frame_text) max_len=150000 ;;
   format_contents) max_len=100000 ;;

@@ -178,7 +178,8 @@ private:
     void showStatus(const QString& text);
     QString takePictureFile(const QString& path);
     void showConversionStatus(const QString& name, const QString& source, const ConversionResult& result);
-    bool writeFile(const QString& path, const std::string& bytes);
+    QString writeChosenFile(
+        const QString& caption, const QString& suffix, const QString& filter, const std::string& bytes);
 
     bool canvasEvent(QEvent* event);
     bool dragEvent(QDropEvent* event, bool onCanvas);

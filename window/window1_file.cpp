@@ -104,45 +104,44 @@ void Window1::FileOpen_Action()
     OpenPictureFiles(paths);
 }
 
-// Writes all or nothing, replacing a link that holds the name rather than
-// writing through it (as monoslate-cli writes). A failure is told in a box:
-// the user must know the file was not written.
-bool Window1::writeFile(const QString& path, const std::string& bytes)
-{
-    if (const std::string error = WriteOutputFiles({{LocalPath(path), bytes}}); !error.empty()) {
-        m_seams.showMessage(this, QStringLiteral("Nothing was written.\n") + ToQString(error));
-        return false;
-    }
-    m_lastFolder = QFileInfo(path).absolutePath();
-    return true;
-}
-
-void Window1::FileSaveCodeAs_Action()
+// Asks where to write, suggesting the image's name with `suffix` in the last
+// folder used, and writes all or nothing, replacing a link that holds the
+// name rather than writing through it (as monoslate-cli writes). A failure
+// is told in a box: the user must know the file was not written. Returns
+// the path written, or an empty text.
+QString Window1::writeChosenFile(
+    const QString& caption, const QString& suffix, const QString& filter, const std::string& bytes)
 {
     const QString image
         = m_imageSelector->currentIndex() < 0 ? QStringLiteral("frame") : m_imageSelector->currentText();
     const QString folder = m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
-    const QString path = m_seams.chooseFileToSave(this, QStringLiteral("Save Code As"),
-        QDir(folder).filePath(image + QStringLiteral(".h")), QStringLiteral("C headers (*.h);;All files (*)"));
+    const QString path = m_seams.chooseFileToSave(this, caption, QDir(folder).filePath(image + suffix), filter);
     if (path.isEmpty())
-        return;
-    if (writeFile(path, ToUtf8(m_taData->toPlainText())))
-        showStatus(QStringLiteral("Code saved to %1").arg(QDir::toNativeSeparators(path)));
+        return {};
+    if (const std::string error = WriteOutputFiles({{LocalPath(path), bytes}}); !error.empty()) {
+        m_seams.showMessage(this, QStringLiteral("Nothing was written.\n") + ToQString(error));
+        return {};
+    }
+    m_lastFolder = QFileInfo(path).absolutePath();
+    return QDir::toNativeSeparators(path);
+}
+
+void Window1::FileSaveCodeAs_Action()
+{
+    const QString path = writeChosenFile(QStringLiteral("Save Code As"), QStringLiteral(".h"),
+        QStringLiteral("C headers (*.h);;All files (*)"), ToUtf8(m_taData->toPlainText()));
+    if (!path.isEmpty())
+        showStatus(QStringLiteral("Code saved to %1").arg(path));
 }
 
 void Window1::FileExportPng_Action()
 {
     if (m_canvasPicture.isNull())
         return;
-    const QString image
-        = m_imageSelector->currentIndex() < 0 ? QStringLiteral("frame") : m_imageSelector->currentText();
-    const QString folder = m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
-    const QString path = m_seams.chooseFileToSave(this, QStringLiteral("Export PNG"),
-        QDir(folder).filePath(image + QStringLiteral(".png")), QStringLiteral("PNG pictures (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (writeFile(path, BlackAndWhitePng(ToPicture(m_canvasPicture))))
-        showStatus(QStringLiteral("Preview exported to %1").arg(QDir::toNativeSeparators(path)));
+    const QString path = writeChosenFile(QStringLiteral("Export PNG"), QStringLiteral(".png"),
+        QStringLiteral("PNG pictures (*.png)"), BlackAndWhitePng(ToPicture(m_canvasPicture)));
+    if (!path.isEmpty())
+        showStatus(QStringLiteral("Preview exported to %1").arg(path));
 }
 
 void Window1::EditCopyCode_Action()

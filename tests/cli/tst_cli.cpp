@@ -43,12 +43,6 @@ Run runCli(const QStringList& args, const QByteArray& input = {})
     return run;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestCli : public QObject {
@@ -201,7 +195,7 @@ void TestCli::convertSeveralIntoOneFile()
         expected.push_back({name, reference::ConvertFile(path(file), s)});
         log << path(file) + u':' << reference::LogRows(expected.back().result);
     }
-    const QString text = QString::fromUtf8(readFile(path("frames.h")));
+    const QString text = QString::fromUtf8(testpictures::ReadFile(path("frames.h")));
     QCOMPARE(text, ToQString(FramesFileText(expected, {.header = true, .constant = true})));
     for (const char* declaration : {"const unsigned char gsmall[10800]", "const uint16_t small_Partial_width = 180;",
              "const unsigned char gnoise[10800]", "const unsigned char gImage_2nd_small[10800]",
@@ -217,7 +211,7 @@ void TestCli::convertSeveralStopsAtTheFirstUnreadable()
         = runCli({"convert", "-o", path("kept.h"), path("small.png"), path("missing.png"), path("noise.png")});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.err.contains("missing.png: cannot be opened"), run.err.constData());
-    QCOMPARE(readFile(path("kept.h")), QByteArray("older frames"));
+    QCOMPARE(testpictures::ReadFile(path("kept.h")), QByteArray("older frames"));
 }
 
 void TestCli::convertOfAKnownPicture()
@@ -282,7 +276,8 @@ void TestCli::convertLogAndPreview()
     QCOMPARE(run.out, QByteArray());
     const ConversionResult expected = reference::ConvertFile(path("small.png"), reference::Settings(96, 100, true));
     QCOMPARE(QString::fromUtf8(run.err), reference::LogRows(expected).join(u'\n') + u'\n');
-    QCOMPARE(QString::fromUtf8(readFile(path("out.h"))), reference::CodeText(expected, QStringLiteral("small")));
+    QCOMPARE(QString::fromUtf8(testpictures::ReadFile(path("out.h"))),
+        reference::CodeText(expected, QStringLiteral("small")));
     const QImage preview(path("preview.png"));
     QCOMPARE(preview.convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(expected));
 }
@@ -351,7 +346,7 @@ void TestCli::unreadablePictures()
     QFETCH(QByteArray, content);
     QFETCH(QString, cause);
     if (file == u"cut.jpg")
-        content = readFile(path("photo.jpg")).left(20000);
+        content = testpictures::ReadFile(path("photo.jpg")).left(20000);
     if (!content.isEmpty())
         QVERIFY(testpictures::WriteFile(path(file), content));
     const Run run = runCli({"convert", path(file)});
@@ -367,7 +362,7 @@ void TestCli::failedOutputLeavesNoFile()
     QVERIFY(testpictures::WriteFile(path("keep.h"), "earlier text"));
     Run run = runCli({"convert", "-o", path("keep.h"), path("missing.jpg")});
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(readFile(path("keep.h")), QByteArray("earlier text"));
+    QCOMPARE(testpictures::ReadFile(path("keep.h")), QByteArray("earlier text"));
 
     run = runCli({"convert", "-o", path("no/such/folder/out.h"), path("small.png")});
     QCOMPARE(run.exitCode, 2);
@@ -402,7 +397,7 @@ void TestCli::failedOutputLeavesNoFile()
     toFile.start(QStringLiteral(MONOSLATE_CLI), {"convert", "-o", "/dev/stdout", path("small.png")});
     QVERIFY(toFile.waitForFinished(30000));
     QCOMPARE(toFile.exitCode(), 0);
-    QVERIFY(readFile(path("captured.h")).startsWith("unsigned char gsmall[10800]"));
+    QVERIFY(testpictures::ReadFile(path("captured.h")).startsWith("unsigned char gsmall[10800]"));
 
     const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
     run = runCli({"render", "-o", path("wrong.png")}, "0x00,0x01");
@@ -444,7 +439,7 @@ void TestCli::outputThroughTheShell()
     QCOMPARE(shell.exitCode(), 0);
     const QByteArray text
         = reference::CodeText(reference::ConvertFile(path("small.png")), QStringLiteral("x")).toUtf8();
-    QCOMPARE(readFile(file), (keepsEarlier ? QByteArray("// earlier\n") : QByteArray()) + text);
+    QCOMPARE(testpictures::ReadFile(file), (keepsEarlier ? QByteArray("// earlier\n") : QByteArray()) + text);
 }
 
 void TestCli::renderForms_data()
@@ -523,8 +518,8 @@ void TestCli::readmeExampleRunsAsWritten()
 
     const ConversionResult expected = reference::Convert(logo, reference::Settings(110, 100, true, 1));
     QVERIFY(expected.partial);
-    QCOMPARE(
-        readFile(build.filePath("src/logo_frame.h")), reference::CodeText(expected, QStringLiteral("Logo")).toUtf8());
+    QCOMPARE(testpictures::ReadFile(build.filePath("src/logo_frame.h")),
+        reference::CodeText(expected, QStringLiteral("Logo")).toUtf8());
     QCOMPARE(
         QImage(build.filePath("check.png")).convertToFormat(QImage::Format_RGB32), reference::WorkingFrame(expected));
 }

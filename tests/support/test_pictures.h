@@ -32,4 +32,7 @@ QByteArray WithExifOrientation(const QByteArray& jpeg, int orientation);
 // Writes bytes to a file; fails the calling test on error.
 bool WriteFile(const QString& path, const QByteArray& bytes);
 
+// A file's bytes; none when it cannot be read.
+QByteArray ReadFile(const QString& path);
+
 } // namespace testpictures

@@ -32,16 +32,6 @@
 
 using namespace monoslate;
 
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 class TestWindowFiles : public QObject {
     Q_OBJECT
 private slots:
@@ -243,9 +233,9 @@ void TestWindowFiles::saveCodeAs()
     QCOMPARE(m_w->saveQuestions.size(), 1);
     // Suggested: the image's name, in the folder the picture came from.
     QCOMPARE(m_w->saveQuestions[0].suggested, path("Image_4.h"));
-    QCOMPARE(QString::fromUtf8(readFile(target)), w.taData()->toPlainText());
+    QCOMPARE(QString::fromUtf8(testpictures::ReadFile(target)), w.taData()->toPlainText());
     QVERIFY(!QFileInfo(target).isSymLink());
-    QCOMPARE(readFile(victim), QByteArray("someone else's"));
+    QCOMPARE(testpictures::ReadFile(victim), QByteArray("someone else's"));
     QCOMPARE(status(), QStringLiteral("Code saved to %1").arg(target));
     QVERIFY(m_w->messages.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
@@ -281,7 +271,7 @@ void TestWindowFiles::exportPngIsThePreview()
     QCOMPARE(exported.size(), QSize(360, 240));
     QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), w.canvasPicture().convertToFormat(QImage::Format_RGB32));
     // The same file monoslate-cli's --preview writes.
-    QCOMPARE(readFile(path("preview.png")),
+    QCOMPARE(testpictures::ReadFile(path("preview.png")),
         QByteArray::fromStdString(BlackAndWhitePng(reference::ConvertFile(path("photo.jpg")).workingFrame)));
 }
 
