@@ -12,7 +12,8 @@ std::string dashed(const std::string& name)
 }
 
 // One entry of the help: its names in a column of `width`, its description
-// beside them, wrapped so that no line passes column 79.
+// beside them, wrapped so that no line passes column 80. The wrapping is
+// the help's own since its first release, so the text stays as it was.
 std::string wrapped(const std::string& names, int width, const std::string& description)
 {
     const std::string indentation = "  ";
@@ -58,6 +59,11 @@ std::string wrapped(const std::string& names, int width, const std::string& desc
                 ++lineStart; // a line never starts with a space
             i = lineStart;
         }
+    }
+    // The loop steps over the character a line starts with; the last one
+    // would be lost.
+    if (lineStart < len) {
+        text += indentation + nextNames() + ' ' + description.substr(static_cast<std::size_t>(lineStart)) + '\n';
     }
     while (nameIndex < names.size())
         text += indentation + nextNames() + '\n';

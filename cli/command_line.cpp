@@ -1,6 +1,8 @@
 #include "command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace monoslate::cli {
 
@@ -18,10 +20,13 @@ int UsageError(const std::string& command, std::string message)
     return kExitFailure;
 }
 
-void PrintOut(const std::string& text)
+int PrintOut(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written)
+        return kExitOk;
+    PrintError(std::string("standard output: ") + std::strerror(errno));
+    return kExitFailure;
 }
 
 bool ParseCommand(Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode)
@@ -31,8 +36,7 @@ bool ParseCommand(Arguments& arguments, const std::vector<std::string>& args, co
         return false;
     }
     if (arguments.isSet("help")) {
-        PrintOut(arguments.help());
-        exitCode = kExitOk;
+        exitCode = PrintOut(arguments.help());
         return false;
     }
     return true;

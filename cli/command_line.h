@@ -20,8 +20,9 @@ void PrintError(const std::string& message);
 // kExitFailure.
 int UsageError(const std::string& command, std::string message);
 
-// Prints text on standard output as it stands.
-void PrintOut(const std::string& text);
+// Prints text on standard output as it stands. Returns kExitOk, or
+// kExitFailure after saying why it could not be written.
+int PrintOut(const std::string& text);
 
 // Parses a command's arguments (`args` starts with the program); on failure
 // reports a usage error, and on --help prints the help. Returns whether the

@@ -1,6 +1,7 @@
 #include "convert_options.h"
 
 #include "command_line.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,9 +50,19 @@ std::string ImageNameFromFile(const std::string& path)
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos)
         name.resize(dot);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !isIdentifierCharacter(c); }, '_');
-    return name;
+    // Each character outside [A-Za-z0-9_] becomes '_', one for each UTF-16
+    // unit it takes (two beyond the Basic Multilingual Plane), as names
+    // always were made: "café" is "caf_".
+    std::string identifier;
+    for (const char *p = name.data(), *end = p + name.size(); p < end;) {
+        const std::size_t length = Utf8Length(p, end);
+        if (length == 1 && isIdentifierCharacter(*p))
+            identifier += *p;
+        else
+            identifier.append(length == 4 ? 2 : 1, '_');
+        p += length;
+    }
+    return identifier;
 }
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, int& exitCode)

@@ -26,15 +26,11 @@ int main(int argc, char* argv[])
         {{"COMMAND", "convert or render.", "COMMAND [options]"}});
     if (const std::optional<std::string> error = arguments.parse(args, true))
         return UsageError({}, *error);
-    if (arguments.isSet("version")) {
-        PrintOut("monoslate-cli " MONOSLATE_VERSION "\n");
-        return kExitOk;
-    }
+    if (arguments.isSet("version"))
+        return PrintOut("monoslate-cli " MONOSLATE_VERSION "\n");
     const std::vector<std::string>& positional = arguments.positionals();
-    if (arguments.isSet("help")) {
-        PrintOut(arguments.help() + kCommands);
-        return kExitOk;
-    }
+    if (arguments.isSet("help"))
+        return PrintOut(arguments.help() + kCommands);
     if (positional.empty())
         return UsageError({}, "Missing COMMAND.");
     // The command sees its own arguments after the program's name.

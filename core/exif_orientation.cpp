@@ -30,16 +30,21 @@ private:
     bool m_bigEndian;
 };
 
+constexpr std::uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::uint32_t kOrientationTag = 0x0112;
 constexpr std::uint32_t kTypeShort = 3;
 
 } // namespace
 
+bool IsExif(std::span<const std::uint8_t> app1Payload)
+{
+    return app1Payload.size() >= sizeof kExifHeader
+        && std::equal(std::begin(kExifHeader), std::end(kExifHeader), app1Payload.begin());
+}
+
 Orientation ExifOrientation(std::span<const std::uint8_t> app1Payload)
 {
-    static constexpr std::uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
-    if (app1Payload.size() < sizeof kExifHeader + 8
-        || !std::equal(std::begin(kExifHeader), std::end(kExifHeader), app1Payload.begin()))
+    if (!IsExif(app1Payload) || app1Payload.size() < sizeof kExifHeader + 8)
         return Orientation::Upright;
     const std::span<const std::uint8_t> tiff = app1Payload.subspan(sizeof kExifHeader);
     bool bigEndian;

@@ -12,4 +12,8 @@ namespace monoslate {
 // holds no valid tag.
 Orientation ExifOrientation(std::span<const std::uint8_t> app1Payload);
 
+// Whether an APP1 segment's payload is Exif (it starts "Exif\0\0"), not
+// another kind such as XMP.
+bool IsExif(std::span<const std::uint8_t> app1Payload);
+
 } // namespace monoslate

@@ -75,9 +75,15 @@ void decode(std::string_view text, TokenDecoder& decoder)
     decoder.finishToken();
 }
 
-bool isAsciiSpace(char c)
+// The length of white space that ends the text's first `end` bytes: one
+// character of up to three bytes (every white space Unicode counts), or 0.
+std::size_t spaceBefore(std::string_view text, std::size_t end)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    for (std::size_t length = 1; length <= 3 && length <= end; ++length) {
+        if (Utf8SpaceLength(text.data() + end - length, text.data() + end) == length)
+            return length;
+    }
+    return 0;
 }
 
 } // namespace
@@ -118,8 +124,8 @@ std::string_view FrameTextOf(std::string_view codeText)
         return body;
     body = body.substr(0, close);
     std::size_t end = body.size();
-    while (end > 0 && isAsciiSpace(body[end - 1]))
-        --end;
+    while (const std::size_t space = spaceBefore(body, end))
+        end -= space;
     if (end > 0 && body[end - 1] == ',')
         body = body.substr(0, end - 1);
     return body;

@@ -38,6 +38,7 @@ struct Decoding {
     jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     bool corrupt = false;
+    bool headerRead = false; // jpeg_read_header has returned
     char message[JMSG_LENGTH_MAX] = {};
     std::vector<std::uint8_t> exif;
     bool exifSeen = false;
@@ -59,7 +60,7 @@ Decoding& decodingOf(j_common_ptr cinfo)
     Decoding& d = decodingOf(cinfo);
     if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
         std::snprintf(d.message, JMSG_LENGTH_MAX, "needs more than %ld MiB to decode", kMaxDecoderMemory >> 20);
-    else
+    else if (!d.corrupt) // else the damage already reported is the cause
         (*cinfo->err->format_message)(cinfo, d.message);
     std::longjmp(d.jump, 1);
 }
@@ -76,14 +77,18 @@ void onMessage(j_common_ptr cinfo, int level)
     case JWRN_JFIF_MAJOR: // a newer JFIF revision number
     case JWRN_BOGUS_ICC: // an unusable colour profile, which is ignored
         return;
-    case JWRN_JPEG_EOF:
-        // The file ends before its end marker. In a single scan, data that
-        // runs short is reported as a premature end of the data segment, so
-        // this alone means only the marker is missing. With several scans,
-        // missing scans cannot be told from a missing marker.
-        if (!jpeg_has_multiple_scans(reinterpret_cast<j_decompress_ptr>(cinfo)))
+    case JWRN_JPEG_EOF: {
+        // The file ends before its end marker. In a single Huffman-coded
+        // scan, data that runs short is reported as a premature end of the
+        // data segment, so this alone means only the marker is missing. With
+        // several scans, missing scans cannot be told from a missing marker;
+        // arithmetic decoding fills short data in without a word; and a file
+        // that ends inside its header is cut, whatever follows.
+        auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (decodingOf(cinfo).headerRead && !decompress->arith_code && !jpeg_has_multiple_scans(decompress))
             return;
         break;
+    }
     default: break;
     }
     Decoding& d = decodingOf(cinfo);
@@ -128,9 +133,8 @@ boolean readApp1(j_decompress_ptr cinfo)
     d.exif.resize(static_cast<std::size_t>(length));
     for (std::uint8_t& b : d.exif)
         b = static_cast<std::uint8_t>(nextByte(cinfo));
-    static constexpr std::uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
     // Another kind of APP1 (XMP, say) may come before the Exif block.
-    d.exifSeen = d.exif.size() >= sizeof kExif && std::equal(std::begin(kExif), std::end(kExif), d.exif.begin());
+    d.exifSeen = IsExif(d.exif);
     if (!d.exifSeen)
         d.exif.clear();
     return TRUE;
@@ -244,11 +248,11 @@ bool runDecoder(const Input& input, Decoding& d)
         jpeg_mem_src(&d.cinfo, input.bytes.data(), static_cast<unsigned long>(input.bytes.size()));
     jpeg_set_marker_processor(&d.cinfo, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(&d.cinfo, TRUE);
+    d.headerRead = true;
 
     const Size stored{static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)};
     if (ExceedsPictureCeiling(stored)) {
-        d.refusal
-            = "is too large (" + std::to_string(stored.width) + " × " + std::to_string(stored.height) + " pixels)";
+        d.refusal = TooLargeRefusal(stored);
         return false;
     }
     d.orientation = ExifOrientation(d.exif);

@@ -7,10 +7,10 @@ bool SwapsAxes(Orientation orientation)
     return orientation >= Orientation::Transposed;
 }
 
-Picture Upright(const Picture& stored, Orientation orientation)
+Picture Upright(Picture stored, Orientation orientation)
 {
     if (orientation == Orientation::Upright)
-        return stored;
+        return stored; // moved, never copied
     const int w = stored.width();
     const int h = stored.height();
     const Size size = SwapsAxes(orientation) ? stored.size().transposed() : stored.size();

@@ -22,6 +22,6 @@ enum class Orientation {
 bool SwapsAxes(Orientation orientation);
 
 // The picture as it is meant to be seen, from the picture as stored.
-Picture Upright(const Picture& stored, Orientation orientation);
+Picture Upright(Picture stored, Orientation orientation);
 
 } // namespace monoslate

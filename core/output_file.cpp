@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -88,13 +90,16 @@ std::string writeInPlace(const OutputFile& out)
     return error;
 }
 
-// The permissions a new file gets: what the umask leaves of 0666, as any
-// program creating a file would give it.
-mode_t newFileMode()
+// The process's umask, read rather than set: setting it to read it would
+// change it for every thread for a moment.
+mode_t currentUmask()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Umask:"))
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    return 022;
 }
 
 // A file written beside its name, renamed onto it when all is written.
@@ -122,7 +127,7 @@ public:
         m_temporary = name;
         // An existing file keeps its permissions; a new one gets the usual.
         const mode_t mode
-            = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : newFileMode();
+            = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : NewFileMode();
         std::string error = writeAll(fd, bytes, m_target);
         if (error.empty() && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
             error = failure(m_target, systemError());
@@ -145,6 +150,11 @@ private:
 };
 
 } // namespace
+
+unsigned NewFileMode()
+{
+    return 0666 & ~currentUmask();
+}
 
 std::string WriteOutputFiles(const std::vector<OutputFile>& outputs)
 {

@@ -23,4 +23,8 @@ struct OutputFile {
 // text.
 std::string WriteOutputFiles(const std::vector<OutputFile>& outputs);
 
+// The permissions a new file gets: what the umask leaves of 0666, as any
+// program creating a file would give it.
+unsigned NewFileMode();
+
 } // namespace monoslate

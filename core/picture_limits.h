@@ -3,6 +3,7 @@
 #include "picture.h"
 
 #include <cstdint>
+#include <string>
 
 namespace monoslate {
 
@@ -20,6 +21,12 @@ inline bool ExceedsPictureCeiling(Size size)
 {
     return std::int64_t(size.width) * size.height > kMaxPicturePixels || size.width > kMaxPictureSide
         || size.height > kMaxPictureSide;
+}
+
+// Why a picture beyond the ceiling is refused: "is too large (W × H pixels)".
+inline std::string TooLargeRefusal(Size size)
+{
+    return "is too large (" + std::to_string(size.width) + " × " + std::to_string(size.height) + " pixels)";
 }
 
 // The size a picture of `upright` size needs to be decoded at, at least: its

@@ -158,11 +158,6 @@ void toPixels(const png_byte* in, bool wide, bool alpha, std::vector<std::uint32
     }
 }
 
-std::string tooLarge(Size s)
-{
-    return "is too large (" + std::to_string(s.width) + " × " + std::to_string(s.height) + " pixels)";
-}
-
 // Runs libpng. Returns false when it stopped on an error (d.message says
 // why) or refused the picture (d.refusal). Holds no objects of its own:
 // whatever changes lives in `d`.
@@ -188,7 +183,7 @@ bool runDecoder(Decoding& d)
     d.size
         = {static_cast<int>(png_get_image_width(d.png, d.info)), static_cast<int>(png_get_image_height(d.png, d.info))};
     if (ExceedsPictureCeiling(d.size)) {
-        d.refusal = tooLarge(d.size);
+        d.refusal = TooLargeRefusal(d.size);
         return false;
     }
     const bool wide = png_get_bit_depth(d.png, d.info) == 16;
@@ -209,10 +204,6 @@ bool runDecoder(Decoding& d)
         png_set_filler(d.png, wide ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
-    // The chunks before the image data had their checksums checked. The
-    // image data's are not computed: zlib's own checksum covers the same
-    // data, and libpng checks it after the last row.
-    png_set_crc_action(d.png, PNG_CRC_QUIET_USE, PNG_CRC_DEFAULT);
 
     const auto width = static_cast<std::size_t>(d.size.width);
     const auto height = static_cast<std::size_t>(d.size.height);

@@ -36,8 +36,9 @@ CodeArea::CodeArea()
         if (wordWrapMode() != QTextOption::WordWrap && !hasLongLine(toPlainText()))
             setWordWrapMode(QTextOption::WordWrap);
         if (!m_writing) {
-            m_userText = !document()->isEmpty();
+            m_userText = true;
             m_userBehind = false;
+            m_userCode.clear();
         }
     });
 }
@@ -53,12 +54,13 @@ void CodeArea::setCode(const QString& text)
 {
     const QScopedValueRollback writing(m_writing, true);
     const QTextOption::WrapMode mode = hasLongLine(text) ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
-    if (m_userBehind) {
-        // Back to the user's text (laid out before), then over it again: the
-        // undo history keeps one step, whatever the number of writes.
-        document()->undo();
-        replaceUndoably(text);
-    } else if (m_userText && !hasLongLine(toPlainText())) {
+    if (m_userBehind || (m_userText && !hasLongLine(toPlainText()))) {
+        if (!m_userBehind)
+            m_userCode = toPlainText();
+        // The user's text afresh, then the program's over it as one edit:
+        // the history holds that one step, and the document lets go of the
+        // text of earlier writes, which it keeps while there is history.
+        setPlainText(m_userCode);
         replaceUndoably(text);
         m_userBehind = true;
     } else {
@@ -70,6 +72,7 @@ void CodeArea::setCode(const QString& text)
         }
         setPlainText(text);
         m_userBehind = false;
+        m_userCode.clear();
     }
     m_userText = false;
 }

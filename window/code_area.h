@@ -33,9 +33,10 @@ public:
     void setDiversion(Diversion diversion) { m_diversion = std::move(diversion); }
 
     // Replaces the whole text, as the program's own write. Text the user
-    // made or changed is never lost to it: the write that replaces it is one
-    // undo step, and later writes replace only the program's text, so that
-    // one Undo always brings the user's text back. Writes over the program's
+    // made or changed (even emptied) is never lost to it: the write that
+    // replaces it is one undo step, and later writes replace only the
+    // program's text, so that one Undo always brings the user's last text
+    // back. Writes over the program's
     // own text leave no undo step (a slider drag would pile them up). Text
     // with a line too long to lay out quickly at word boundaries is the
     // exception: bringing it back would freeze the editor, so it is replaced
@@ -65,6 +66,7 @@ private:
     bool m_writing = false; // inside setCode
     bool m_userText = false; // the text shown was made or changed by the user
     bool m_userBehind = false; // the text shown is the program's; one undo step brings the user's back
+    QString m_userCode; // the user's text, while m_userBehind
 };
 
 } // namespace monoslate

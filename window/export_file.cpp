@@ -1,5 +1,7 @@
 #include "export_file.h"
 
+#include "output_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,26 +15,6 @@
 #endif
 
 namespace monoslate {
-
-namespace {
-
-#ifdef Q_OS_UNIX
-// Read, not set: setting the umask to read it would change it for the whole
-// process for a moment.
-mode_t currentUmask()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:"))
-                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
-        }
-    }
-    return 022;
-}
-#endif
-
-} // namespace
 
 QString ExportFileName(const QDateTime& when)
 {
@@ -54,7 +36,7 @@ QString ExportPicture(const QImage& picture, const QString& folder, const QStrin
 #ifdef Q_OS_UNIX
     // A temporary file is private to its owner; the export is an ordinary
     // file, readable as the user's umask allows.
-    if (::fchmod(file.handle(), 0666 & ~currentUmask()) != 0)
+    if (::fchmod(file.handle(), static_cast<mode_t>(NewFileMode())) != 0)
         return {};
 #endif
     const QString target = dir.filePath(name);

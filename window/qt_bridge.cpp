@@ -11,7 +11,9 @@ QImage ToQImage(const Picture& picture, QImage::Format format)
     // The core's pixels are laid out as Format_ARGB32_Premultiplied.
     const QImage view(reinterpret_cast<const uchar*>(picture.data()), picture.width(), picture.height(),
         4 * picture.width(), QImage::Format_ARGB32_Premultiplied);
-    return view.convertToFormat(format);
+    // A conversion to the same format shares the view: copied, so the image
+    // owns its pixels.
+    return format == view.format() ? view.copy() : view.convertToFormat(format);
 }
 
 Picture ToPicture(const QImage& image)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -26,7 +27,15 @@ namespace monoslate {
 
 namespace {
 
-const QString kPictureFilter = QStringLiteral("JPEG or PNG pictures (*.jpg *.jpeg *.jpe *.png *.JPG *.JPEG *.PNG)");
+// The Open dialog's filter: the accepted extensions, in lower and in upper
+// case, as dialogs may match names case by case.
+QString pictureFilter(const FileType& accepted)
+{
+    QStringList patterns;
+    for (const QString& extension : accepted.extensionList())
+        patterns << u'*' + extension << u'*' + extension.toUpper();
+    return QStringLiteral("JPEG or PNG pictures (%1)").arg(patterns.join(u' '));
+}
 
 // The local file a clipboard names: its first file, or text that is one
 // path or file URL of a file that exists.
@@ -44,17 +53,17 @@ QString fileOnClipboard(const QMimeData& data)
 } // namespace
 
 // Reads on a helper thread so that the busy cursor can be shown once the
-// reading has taken long enough to notice, and never flickers for a quick
-// one. Nothing else runs meanwhile: the window waits for the result.
+// reading has taken long enough to notice (at once, for a wait of zero),
+// and never flickers for a quick one. Nothing else runs meanwhile: the
+// window waits for the result.
 PictureReadResult Window1::readWithBusyCursor(std::function<PictureReadResult()> read)
 {
     std::future<PictureReadResult> reading = std::async(std::launch::async, std::move(read));
-    if (reading.wait_for(m_seams.busyAfter) == std::future_status::ready)
+    if (m_seams.busyAfter.count() > 0 && reading.wait_for(m_seams.busyAfter) == std::future_status::ready)
         return reading.get();
     m_seams.setBusy(true);
-    PictureReadResult result = reading.get();
-    m_seams.setBusy(false);
-    return result;
+    const auto notBusy = qScopeGuard([this] { m_seams.setBusy(false); });
+    return reading.get();
 }
 
 // Picture data dropped or pasted: a new image, or the reason on the status
@@ -100,7 +109,7 @@ int Window1::OpenPictureFiles(const QStringList& paths)
 void Window1::FileOpen_Action()
 {
     const QStringList paths
-        = m_seams.chooseFilesToOpen(this, QStringLiteral("Open Pictures"), m_lastFolder, kPictureFilter);
+        = m_seams.chooseFilesToOpen(this, QStringLiteral("Open Pictures"), m_lastFolder, pictureFilter(m_accepted));
     OpenPictureFiles(paths);
 }
 

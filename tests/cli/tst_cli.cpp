@@ -56,12 +56,16 @@ private slots:
     void convertSeveralStopsAtTheFirstUnreadable();
     void convertOfAKnownPicture();
     void convertOfACentredBlockOnWhite();
+    void convertNamesArraysAfterTheFile_data();
     void convertNamesArraysAfterTheFile();
+    void joinedValuesAndTheEndOfOptions();
     void convertLogAndPreview();
     void usageErrors_data();
     void usageErrors();
     void unreadablePictures_data();
     void unreadablePictures();
+    void newFilesFollowTheUmask_data();
+    void newFilesFollowTheUmask();
     void failedOutputLeavesNoFile();
     void outputThroughTheShell_data();
     void outputThroughTheShell();
@@ -258,14 +262,41 @@ void TestCli::convertOfACentredBlockOnWhite()
     QVERIFY(run.out.startsWith("unsigned char g[10800] = {\n  0xFF,"));
 }
 
+void TestCli::convertNamesArraysAfterTheFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("spaces and dots") << QStringLiteral("my logo.v2.png") << QByteArray("my_logo_v2");
+    // One '_' for each UTF-16 unit of a character outside [A-Za-z0-9_].
+    QTest::newRow("an accent") << QStringLiteral("caf\u00E9.png") << QByteArray("caf_");
+    QTest::newRow("beyond the BMP") << QStringLiteral("a\U0001F600b.png") << QByteArray("a__b");
+}
+
 void TestCli::convertNamesArraysAfterTheFile()
 {
-    QVERIFY(QFile::copy(path("small.png"), path("my logo.v2.png")));
-    const Run run = runCli({"convert", path("my logo.v2.png")});
+    QFETCH(QString, file);
+    QFETCH(QByteArray, name);
+    QVERIFY(QFile::copy(path("small.png"), path(file)));
+    const Run run = runCli({"convert", path(file)});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.startsWith("unsigned char gmy_logo_v2[10800] = {\n"));
-    QVERIFY(run.out.contains("\nunsigned char gPartial_my_logo_v2[2700] = {\n"));
+    QVERIFY2(run.out.startsWith("unsigned char g" + name + "[10800] = {\n"), run.out.left(40).constData());
+    QVERIFY(run.out.contains("\nunsigned char gPartial_" + name + "[2700] = {\n"));
     QVERIFY(run.out.endsWith("uint16_t Image_4_Partial_length = 2700;\n"));
+}
+
+void TestCli::joinedValuesAndTheEndOfOptions()
+{
+    // --threshold=140, -o joined to its value, and a picture whose name
+    // starts with a dash after "--".
+    QVERIFY(QFile::copy(path("small.png"), path("-dash.png")));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const Run run = runCli({"convert", "--threshold=140", "-o" + path("joined.h"), "--", "-dash.png"});
+    QDir::setCurrent(before);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(testpictures::ReadFile(path("joined.h"))),
+        reference::CodeText(
+            reference::ConvertFile(path("small.png"), reference::Settings(140)), QStringLiteral("_dash")));
 }
 
 void TestCli::convertLogAndPreview()
@@ -290,6 +321,10 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown command") << QStringList{"shrink"} << "Unknown command 'shrink'";
     QTest::newRow("unknown option") << QStringList{"convert", "--sharpen", "x.png"} << "Unknown option 'sharpen'";
     QTest::newRow("no picture") << QStringList{"convert"} << "Missing PICTURE";
+    QTest::newRow("no value after an option")
+        << QStringList{"convert", "x.png", "--threshold"} << "Missing value after '--threshold'";
+    QTest::newRow("a value after a switch")
+        << QStringList{"convert", "--center=yes", "x.png"} << "Unexpected value after '--center'";
     QTest::newRow("a name for two pictures")
         << QStringList{"convert", "--name", "x", "a.png", "b.png"} << "--name names a single PICTURE";
     QTest::newRow("a preview of two pictures")
@@ -354,6 +389,30 @@ void TestCli::unreadablePictures()
     QCOMPARE(run.out, QByteArray());
     QVERIFY2(run.err.contains(path(file).toUtf8()), run.err.constData());
     QVERIFY2(run.err.contains(cause.toUtf8()), run.err.constData());
+}
+
+void TestCli::newFilesFollowTheUmask_data()
+{
+    QTest::addColumn<QString>("umask");
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("022") << "022"
+                         << "644";
+    QTest::newRow("027") << "027"
+                         << "640";
+    QTest::newRow("077") << "077"
+                         << "600";
+}
+
+void TestCli::newFilesFollowTheUmask()
+{
+    QFETCH(QString, umask);
+    QFETCH(QString, mode);
+    const QString out = path("mode-" + umask + ".h");
+    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                 {"-c", "umask " + umask + " && \"$0\" convert -o \"$1\" \"$2\" && stat -c %a \"$1\" > \"$1.mode\"",
+                     QStringLiteral(MONOSLATE_CLI), out, path("small.png")}),
+        0);
+    QCOMPARE(testpictures::ReadFile(out + ".mode").trimmed(), mode.toUtf8());
 }
 
 void TestCli::failedOutputLeavesNoFile()
@@ -540,6 +599,21 @@ void TestCli::helpAndVersion()
     for (const Dither d : kDithers) {
         const std::string mode(DitherName(d));
         QVERIFY2(run.out.contains(mode.c_str()), mode.c_str());
+    }
+    // The options' lines are wrapped within 80 columns.
+    for (const QByteArray& line : run.out.split('\n')) {
+        if (line.startsWith("  "))
+            QVERIFY2(line.size() <= 80, line.constData());
+    }
+    // Text that cannot be written is a failure, not success.
+    for (const QStringList& args : {QStringList{"--version"}, QStringList{"convert", "--help"}}) {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(MONOSLATE_CLI), args);
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(
+            process.readAllStandardError(), QByteArray("monoslate-cli: standard output: No space left on device\n"));
     }
 }
 

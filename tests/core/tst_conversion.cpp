@@ -473,8 +473,7 @@ void TestConversion::thresholdDarkensEveryDitheredMode_data()
 void TestConversion::thresholdDarkensEveryDitheredMode()
 {
     // Each step up the threshold slider leaves fewer white pixels, or as
-    // many; at the neutral threshold a dithered frame keeps the picture's
-    // mean grey.
+    // many.
     QFETCH(Dither, mode);
     const SourcePicture picture = Source(rampWithNoise());
     PlacementCache cache;

@@ -58,6 +58,7 @@ private slots:
     void serpentineOff();
     void blueNoiseKeepsTheGrey_data();
     void blueNoiseKeepsTheGrey();
+    void blueNoiseHasEveryRankOnce();
     void names();
     void tone_data();
     void tone();
@@ -135,7 +136,11 @@ void TestDither::blueNoiseKeepsTheGrey()
     std::vector<std::uint8_t> white(4096);
     DitherLevels(Dither::BlueNoise, true, levels, 64, 64, 0, 0, white);
     QTEST(int(std::count(white.begin(), white.end(), 1)), "whites");
-    // Every rank once: a map, not a pattern that repeats.
+}
+
+void TestDither::blueNoiseHasEveryRankOnce()
+{
+    // A map, not a pattern that repeats.
     std::vector<int> seen(4096, 0);
     for (std::uint16_t rank : kBlueNoiseRanks)
         ++seen[rank];

@@ -143,6 +143,8 @@ void TestFrameText::codeTexts_data()
                                  << 10800 << true;
     QTest::newRow("C's comma after the last item")
         << QStringLiteral("unsigned char g[] = { ") + list + QStringLiteral(", \n};") << 10800 << true;
+    QTest::newRow("C's comma, then no-break and ideographic spaces")
+        << QStringLiteral("unsigned char g[] = { ") + list + QStringLiteral(",\u00A0\u3000};") << 10800 << true;
     QTest::newRow("no closing brace") << QStringLiteral("x = {") + list << 10800 << true;
     QTest::newRow("an item short") << formatContents(list.left(list.lastIndexOf(u',')), QStringLiteral("x"), 10800)
                                    << 10799 << true;

@@ -68,6 +68,7 @@ private slots:
     void largePhotosAreReducedButKeepTheirSize();
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
+    void aJpegCutInItsHeaderIsNamedAsCut();
     void filesThatAreNotPictures();
     void unusualPicturesDecodeToTheirPixels();
     void largePngsAreReducedButKeepTheirSize();
@@ -191,6 +192,24 @@ void TestPictureFile::damagedDataIsRefused_data()
     }
     QTest::newRow("JPEG header only") << jpeg.left(4);
     QTest::newRow("PNG signature only") << png.left(8);
+    // Arithmetic decoding fills short data in without a warning of its own.
+    const QByteArray arithmetic = hostile::ArithmeticJpeg({320, 200});
+    QTest::newRow("arithmetic JPEG cut at 0.5") << arithmetic.left(arithmetic.size() / 2);
+    // One byte of stored (uncompressed) image data changed, its chunk's
+    // checksum left as it was: the data still inflates, and the compressed
+    // stream's own checksum comes in a chunk of its own, after the rows.
+    QByteArray rows;
+    for (int y = 0; y < 100; ++y)
+        rows.append('\0').append(QByteArray(300, char(y)));
+    const QByteArray stored = qCompress(rows, 0).mid(4);
+    QByteArray chunks;
+    for (qsizetype at = 0; at < stored.size() - 4; at += 8192)
+        chunks += hostile::Chunk("IDAT", stored.mid(at, std::min<qsizetype>(8192, stored.size() - 4 - at)));
+    chunks += hostile::Chunk("IDAT", stored.right(4));
+    QByteArray damaged = hostile::PngHeaderOnly({100, 100}).left(33) + chunks + hostile::Chunk("IEND", {});
+    const qsizetype data = damaged.indexOf("IDAT") + 4;
+    damaged[data + 1000] = char(damaged[data + 1000] ^ 0x01);
+    QTest::newRow("PNG data damaged in its first chunk") << damaged;
 }
 
 void TestPictureFile::damagedDataIsRefused()
@@ -199,6 +218,16 @@ void TestPictureFile::damagedDataIsRefused()
     const PictureReadResult r = read(bytes);
     QVERIFY(!r.picture);
     QVERIFY(r.error.starts_with("is damaged"));
+}
+
+void TestPictureFile::aJpegCutInItsHeaderIsNamedAsCut()
+{
+    // Cut in its quantisation tables: the cause, not what libjpeg trips on
+    // after it.
+    const QByteArray jpeg = testpictures::Encode(testpictures::Noise({64, 64}, 5), "JPEG", 90);
+    const PictureReadResult r = read(jpeg.left(100));
+    QVERIFY(!r.picture);
+    QCOMPARE(r.error, std::string("is damaged: Premature end of JPEG file"));
 }
 
 void TestPictureFile::filesThatAreNotPictures()

@@ -119,7 +119,7 @@ struct JpegErrors {
 
 // Encodes interleaved samples (3 or 4 per pixel) with libjpeg.
 QByteArray encodeJpeg(QSize size, J_COLOR_SPACE space, const std::vector<unsigned char>& samples,
-    const std::vector<jpeg_scan_info>& script = {})
+    const std::vector<jpeg_scan_info>& script = {}, bool arithmetic = false)
 {
     jpeg_compress_struct cinfo{};
     JpegErrors errors;
@@ -135,6 +135,7 @@ QByteArray encodeJpeg(QSize size, J_COLOR_SPACE space, const std::vector<unsigne
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 85, TRUE);
+    cinfo.arith_code = arithmetic ? TRUE : FALSE;
     if (!script.empty()) {
         cinfo.scan_info = script.data();
         cinfo.num_scans = static_cast<int>(script.size());
@@ -187,6 +188,11 @@ QByteArray PngHeaderOnly(QSize claimed, int bitDepth, int colourType, bool inter
 QByteArray CmykJpeg(QSize size)
 {
     return encodeJpeg(size, JCS_CMYK, gradientSamples(size, 4));
+}
+
+QByteArray ArithmeticJpeg(QSize size)
+{
+    return encodeJpeg(size, JCS_RGB, gradientSamples(size, 3), {}, true);
 }
 
 QByteArray ProgressiveJpegWithManyScans(QSize size, int* scans)

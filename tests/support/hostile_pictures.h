@@ -22,6 +22,8 @@ QByteArray PngHeaderOnly(QSize claimed, int bitDepth = 8, int colourType = 2, bo
 // JPEGs through libjpeg: CMYK, and progressive with one scan per
 // coefficient band and bit (about two thousand scans).
 QByteArray CmykJpeg(QSize size);
+// A baseline JPEG with arithmetic coding in place of Huffman coding.
+QByteArray ArithmeticJpeg(QSize size);
 QByteArray ProgressiveJpegWithManyScans(QSize size, int* scans = nullptr);
 
 // A baseline JPEG whose Huffman table counts more codes than exist.

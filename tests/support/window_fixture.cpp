@@ -31,7 +31,10 @@ WindowFixture::WindowFixture()
     seams.showInformation = [this](QWidget*, const QString& title, const QString& text) {
         informations.append({title, text});
     };
-    seams.chooseFilesToOpen = [this](QWidget*, const QString&, const QString&, const QString&) { return filesToOpen; };
+    seams.chooseFilesToOpen = [this](QWidget*, const QString& caption, const QString& folder, const QString& filter) {
+        openQuestions.append({caption, folder, filter});
+        return filesToOpen;
+    };
     seams.chooseFileToSave = [this](QWidget*, const QString& caption, const QString& suggested, const QString& filter) {
         saveQuestions.append({caption, suggested, filter});
         return fileToSave;

@@ -40,6 +40,10 @@ public:
     // The answers the file dialogs give, and what they were asked.
     QStringList filesToOpen;
     QString fileToSave;
+    struct OpenQuestion {
+        QString caption, folder, filter;
+    };
+    QList<OpenQuestion> openQuestions;
     struct SaveQuestion {
         QString caption, suggested, filter;
     };

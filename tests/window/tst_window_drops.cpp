@@ -119,6 +119,7 @@ private slots:
     void optionsAfterATextDropLeaveTheStamp();
     void aStampKeepsAnInvertedDitheredFrameAsShown();
     void anOptionChangeKeepsTheUserTextOneUndoAway();
+    void anEmptiedCodeAreaIsTheUserTextToo();
     void draggingTheSliderConvertsAtEveryValue();
     void theOrderOfChangesDoesNotMatter();
     void windowAndCliWriteTheSameText_data();
@@ -668,6 +669,25 @@ void TestWindowDrops::anOptionChangeKeepsTheUserTextOneUndoAway()
     // Shown again, as any edit is.
     QCOMPARE(
         w.canvasPicture(), reference::WorkingFrame(expectedConversion(path("photo.JPG"), reference::Settings(100))));
+}
+
+void TestWindowDrops::anEmptiedCodeAreaIsTheUserTextToo()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(m_w->drop(*files({path("photo.JPG")})));
+    w.taData()->setFocus();
+    QTest::keyClick(w.taData(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.taData(), Qt::Key_Delete);
+    QVERIFY(w.taData()->toPlainText().isEmpty());
+    for (int threshold : {120, 140})
+        w.SliderBW()->setValue(threshold);
+    QCOMPARE(w.taData()->toPlainText(),
+        reference::CodeText(
+            expectedConversion(path("photo.JPG"), reference::Settings(140)), QStringLiteral("Image_4")));
+    QTest::keyClick(w.taData(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w.taData()->toPlainText().isEmpty());
 }
 
 void TestWindowDrops::draggingTheSliderConvertsAtEveryValue()

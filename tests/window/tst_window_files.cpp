@@ -28,8 +28,6 @@
 
 #include <chrono>
 
-#include <sys/stat.h>
-
 using namespace monoslate;
 
 class TestWindowFiles : public QObject {
@@ -95,6 +93,9 @@ void TestWindowFiles::openConvertsLikeADrop()
     Window1& w = m_w->window();
     m_w->filesToOpen = {path("photo.jpg")};
     w.menuItems().FileOpen->trigger();
+    QCOMPARE(m_w->openQuestions.size(), 1);
+    QCOMPARE(
+        m_w->openQuestions[0].filter, QStringLiteral("JPEG or PNG pictures (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)"));
     const ConversionResult expected = reference::ConvertFile(path("photo.jpg"));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
@@ -134,6 +135,7 @@ void TestWindowFiles::cancelledOpenChangesNothing()
     const WindowFixture::Snapshot before = m_w->snapshot();
     m_w->filesToOpen = {};
     w.menuItems().FileOpen->trigger();
+    QCOMPARE(m_w->openQuestions.size(), 1);
     QVERIFY(m_w->snapshot() == before);
 }
 
@@ -254,6 +256,7 @@ void TestWindowFiles::saveFailureIsToldAndWritesNothing()
     // Cancelled: nothing asked of the file system, nothing told.
     m_w->fileToSave.clear();
     w.menuItems().FileSaveCodeAs->trigger();
+    QCOMPARE(m_w->saveQuestions.size(), 2);
     QCOMPARE(m_w->messages.size(), 1);
 }
 
