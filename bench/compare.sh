@@ -9,16 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10}"
 
-missing=()
-for p in libjpeg-turbo-progs libvips-tools imagemagick hyperfine time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-tools/install-deps.sh
+tools/install-deps.sh libjpeg-turbo-progs libvips-tools imagemagick hyperfine time
 cmake --preset default >/dev/null
 cmake --build --preset default --target monoslate-cli make_photo inflate_floor >/dev/null
 

@@ -3,7 +3,11 @@
 #
 # Converts the pictures with `monoslate-cli convert --header` into one header
 # at build time, and again whenever a picture or an option changes, and adds
-# it to the target, whose sources can then #include it by its file name. A
+# it to the target, whose sources can then #include it by its file name. The
+# header defines the arrays, so one source file includes it (firmware that
+# needs a picture elsewhere declares it extern there), and the pictures of
+# one target go into one call, since a header of a single picture names its
+# partial sizes Image_4_Partial_*, as monoslate-cli always has. A
 # relative HEADER is in the current binary folder, relative PICTURES in the
 # current source folder. Call it in the folder that defines the target.
 #
@@ -29,9 +33,10 @@ function(monoslate_add_frames)
     cmake_path(ABSOLUTE_PATH picture BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" OUTPUT_VARIABLE picture)
     list(APPEND pictures "${picture}")
   endforeach()
-  # The options as a file that changes only when they do: the header
-  # depends on it, so new options convert again under every generator.
-  file(CONFIGURE OUTPUT "${header}.options" CONTENT "${ARG_OPTIONS}\n" @ONLY)
+  # The options and the list of pictures as a file that changes only when
+  # they do: the header depends on it, so new options, or a picture added,
+  # removed or moved in the list, convert again under every generator.
+  file(CONFIGURE OUTPUT "${header}.options" CONTENT "${ARG_OPTIONS}\n${pictures}\n" @ONLY)
   cmake_path(GET header PARENT_PATH folder)
   cmake_path(GET header FILENAME name)
   add_custom_command(

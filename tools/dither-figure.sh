@@ -5,12 +5,7 @@
 # Atkinson and blue noise, each frame shown at its own size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for p in python3-skimage imagemagick; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "$p"
-  fi
-done
+tools/install-deps.sh python3-skimage imagemagick
 cmake --preset default >/dev/null
 cmake --build --preset default --target monoslate-cli >/dev/null
 cli="$PWD/build/default/cli/monoslate-cli"

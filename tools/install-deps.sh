@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Monoslate
-# need. Safe to run again: it installs only what is missing, and refreshes the
+# need, and any others named on the command line (the benchmarks' tools).
+# Safe to run again: it installs only what is missing, and refreshes the
 # package lists only when a missing package cannot be found in them.
+#   tools/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xdotool xclip libjpeg-turbo-progs
   scdoc dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+  "$@"
 )
 
 missing=()
@@ -32,7 +35,8 @@ else
 fi
 
 echo "install-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
+# Through env, which sudo would otherwise clear.
+as_root+=(env DEBIAN_FRONTEND=noninteractive)
 need_update=0
 for p in "${missing[@]}"; do
   if ! apt-cache show "$p" >/dev/null 2>&1; then need_update=1; fi

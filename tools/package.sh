@@ -11,8 +11,9 @@ rm -rf "$build"
 # built by dpkg-buildpackage would get them.
 # hardening=+all adds bind-now to the defaults.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DMONOSLATE_BUILD_TESTS=OFF -DMONOSLATE_BUILD_BENCH=OFF
 cmake --build "$build"
@@ -22,5 +23,6 @@ cp "$deb" .
 deb="$(basename "$deb")"
 echo "package.sh: built $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+# lintian fails the script on an error; warnings and notes are listed.
 echo "package.sh: lintian says:"
-lintian --info "$deb" || true
+lintian --info "$deb"

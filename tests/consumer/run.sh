@@ -35,5 +35,8 @@ built 'Converting pictures into frames.h'
 configure -DCONSUMER_INVERT=ON
 built 'Converting pictures into frames.h'
 grep -q -- '--invert' "$header.options"
+# The list of pictures is in it too, so that a change to the list converts
+# again under Make as well, which does not compare command lines.
+grep -q 'art/white.png;.*art/black.png' "$header.options"
 "$work/build/frames_check"
 echo "run.sh: the consumer project built, and converted again after each change"
