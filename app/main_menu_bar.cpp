@@ -1,5 +1,7 @@
 #include "main_menu_bar.h"
 
+#include "code_area.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +29,7 @@ bool clipboardHasText()
 
 // What the Edit items need to know of a text control, and how they act on it.
 struct EditState {
-    bool undo = false, cut = false, copy = false, paste = false, clear = false, selectAll = false;
+    bool undo = false, redo = false, cut = false, copy = false, paste = false, clear = false, selectAll = false;
 };
 
 EditState stateOf(QWidget* target)
@@ -36,7 +38,10 @@ EditState stateOf(QWidget* target)
     if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
         const bool selected = edit->textCursor().hasSelection();
         const bool writable = !edit->isReadOnly();
-        s.undo = writable && edit->document()->isUndoAvailable();
+        // The code area keeps its own history.
+        auto* code = qobject_cast<CodeArea*>(edit);
+        s.undo = writable && (code ? code->isUndoAvailable() : edit->document()->isUndoAvailable());
+        s.redo = writable && (code ? code->isRedoAvailable() : edit->document()->isRedoAvailable());
         s.cut = s.clear = writable && selected;
         s.copy = selected;
         s.paste = writable && clipboardHasText();
@@ -44,6 +49,7 @@ EditState stateOf(QWidget* target)
     } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
         const bool writable = !line->isReadOnly();
         s.undo = writable && line->isUndoAvailable();
+        s.redo = writable && line->isRedoAvailable();
         s.cut = s.clear = writable && line->hasSelectedText();
         s.copy = line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
         s.paste = writable && clipboardHasText();
@@ -81,11 +87,21 @@ void MainMenuBar::Constructor()
     // Ctrl+Q is Cmd+Q on macOS.
     i.FileQuit = addItem(i.FileMenu, "FileQuit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     i.FileQuit->setMenuRole(QAction::QuitRole);
-    connect(i.FileQuit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    // Closing the windows first lets the window ask before unsaved work is
+    // lost; the application quits when the last one has closed.
+    connect(i.FileQuit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 
     i.EditMenu = addMenu(tr("&Edit"));
     i.EditMenu->setObjectName(QStringLiteral("EditMenu"));
     i.EditUndo = addItem(i.EditMenu, "EditUndo", tr("&Undo"), QKeySequence::Undo);
+    i.EditRedo = addItem(i.EditMenu, "EditRedo", tr("&Redo"), QKeySequence::Redo);
+    // Ctrl+Y as well, as most editors take it, where the desktop's own Redo
+    // keys do not include it.
+    if (QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
+        !keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) {
+        keys << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        i.EditRedo->setShortcuts(keys);
+    }
     i.EditSeparator1 = i.EditMenu->addSeparator();
     i.EditSeparator1->setObjectName(QStringLiteral("EditSeparator1"));
     i.EditCut = addItem(i.EditMenu, "EditCut", tr("Cu&t"), QKeySequence::Cut);
@@ -102,8 +118,10 @@ void MainMenuBar::Constructor()
         = addItem(i.EditMenu, "EditCopyCode", tr("Copy C&ode"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     i.EditPastePicture
         = addItem(i.EditMenu, "EditPastePicture", tr("Paste P&icture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    i.EditStampText = addItem(i.EditMenu, "EditStampText", tr("&Stamp Text…"), QKeySequence(Qt::CTRL | Qt::Key_T));
     const std::pair<QAction*, EditCommand> commands[] = {
         {i.EditUndo, EditCommand::Undo},
+        {i.EditRedo, EditCommand::Redo},
         {i.EditCut, EditCommand::Cut},
         {i.EditCopy, EditCommand::Copy},
         {i.EditPaste, EditCommand::Paste},
@@ -151,6 +169,7 @@ void MainMenuBar::followFocus(QWidget* focused)
         if (auto* edit = qobject_cast<QPlainTextEdit*>(focused)) {
             m_targetConnections << connect(edit, &QPlainTextEdit::selectionChanged, this, &MainMenuBar::updateEditItems)
                                 << connect(edit, &QPlainTextEdit::undoAvailable, this, &MainMenuBar::updateEditItems)
+                                << connect(edit, &QPlainTextEdit::redoAvailable, this, &MainMenuBar::updateEditItems)
                                 << connect(edit, &QPlainTextEdit::textChanged, this, &MainMenuBar::updateEditItems);
         } else if (auto* line = qobject_cast<QLineEdit*>(focused)) {
             m_targetConnections << connect(line, &QLineEdit::selectionChanged, this, &MainMenuBar::updateEditItems)
@@ -164,6 +183,7 @@ void MainMenuBar::updateEditItems()
 {
     const EditState s = stateOf(m_editTarget);
     m_items.EditUndo->setEnabled(s.undo);
+    m_items.EditRedo->setEnabled(s.redo);
     m_items.EditCut->setEnabled(s.cut);
     m_items.EditCopy->setEnabled(s.copy);
     m_items.EditPaste->setEnabled(s.paste);
@@ -173,9 +193,14 @@ void MainMenuBar::updateEditItems()
 
 void MainMenuBar::run(EditCommand command)
 {
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(m_editTarget)) {
+    if (auto* code = qobject_cast<CodeArea*>(m_editTarget); code && command == EditCommand::Undo) {
+        code->undo();
+    } else if (code && command == EditCommand::Redo) {
+        code->redo();
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(m_editTarget)) {
         switch (command) {
         case EditCommand::Undo: edit->undo(); break;
+        case EditCommand::Redo: edit->redo(); break;
         case EditCommand::Cut: edit->cut(); break;
         case EditCommand::Copy: edit->copy(); break;
         case EditCommand::Paste: edit->paste(); break;
@@ -185,6 +210,7 @@ void MainMenuBar::run(EditCommand command)
     } else if (auto* line = qobject_cast<QLineEdit*>(m_editTarget)) {
         switch (command) {
         case EditCommand::Undo: line->undo(); break;
+        case EditCommand::Redo: line->redo(); break;
         case EditCommand::Cut: line->cut(); break;
         case EditCommand::Copy: line->copy(); break;
         case EditCommand::Paste: line->paste(); break;

@@ -27,7 +27,7 @@ private:
 
     // The Edit items follow the focused text control: they act on it and are
     // enabled only where they apply there.
-    enum class EditCommand { Undo, Cut, Copy, Paste, Clear, SelectAll };
+    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Clear, SelectAll };
     void followFocus(QWidget* focused);
     void updateEditItems();
     void run(EditCommand command);

@@ -1,5 +1,6 @@
 #include "frame_text.h"
 
+#include "byte_list.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -19,11 +20,13 @@ int hexValue(char c)
     return -1;
 }
 
-// Collects tokens into frame bytes. Only the last two hexadecimal digits of
-// a token matter: they are the low eight bits of its value.
+// Collects tokens into bytes, each handed to `sink`. Only the last two
+// hexadecimal digits of a token matter: they are the low eight bits of its
+// value.
+template <typename Sink>
 class TokenDecoder {
 public:
-    explicit TokenDecoder(MonoFrame& frame) : m_frame(frame) {}
+    explicit TokenDecoder(Sink sink) : m_sink(sink) {}
 
     void feed(char c)
     {
@@ -37,19 +40,19 @@ public:
     }
     void finishToken()
     {
-        m_frame.bytes[m_index++] = m_value;
+        m_sink(m_value);
         m_value = 0;
     }
 
 private:
-    MonoFrame& m_frame;
-    std::size_t m_index = 0;
+    Sink m_sink;
     std::uint8_t m_value = 0;
 };
 
 // Feeds the text to the decoder as if all white space had been removed first
 // and then every "0x" or "0X" of what remained.
-void decode(std::string_view text, TokenDecoder& decoder)
+template <typename Sink>
+void decode(std::string_view text, TokenDecoder<Sink>& decoder)
 {
     bool pendingZero = false;
     const char* const end = text.data() + text.size();
@@ -86,7 +89,83 @@ std::size_t spaceBefore(std::string_view text, std::size_t end)
     return 0;
 }
 
+// Whether a token, white space aside, is one or two hexadecimal digits with
+// or without "0x".
+bool isHexByte(std::string_view token)
+{
+    std::string compact;
+    for (const char *p = token.data(), *end = p + token.size(); p < end;) {
+        if (const std::size_t space = Utf8SpaceLength(p, end)) {
+            p += space;
+            continue;
+        }
+        compact += *p++;
+    }
+    std::string_view digits = compact;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits.remove_prefix(2);
+    return !digits.empty() && digits.size() <= 2
+        && std::all_of(digits.begin(), digits.end(), [](char c) { return hexValue(c) >= 0; });
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty()) {
+        if (const std::size_t space = Utf8SpaceLength(text.data(), text.data() + text.size())) {
+            text.remove_prefix(space);
+            continue;
+        }
+        break;
+    }
+    while (const std::size_t space = spaceBefore(text, text.size()))
+        text.remove_suffix(space);
+    return text;
+}
+
 } // namespace
+
+std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText)
+{
+    const std::string_view frameText = FrameTextOf(codeText);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = frameText.find(',', start);
+        const std::string_view token
+            = frameText.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (!isHexByte(token)) {
+            SuspiciousToken odd;
+            odd.text = std::string(trimmed(token));
+            TokenDecoder decoder([&](std::uint8_t byte) { odd.byte = byte; });
+            decode(token, decoder);
+            const std::size_t at = static_cast<std::size_t>(frameText.data() - codeText.data()) + start
+                + static_cast<std::size_t>(trimmed(token).data() - token.data());
+            odd.line = 1 + std::count(codeText.begin(), codeText.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+            return odd;
+        }
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        start = comma + 1;
+    }
+}
+
+std::string SuspiciousTokenLine(const SuspiciousToken& token)
+{
+    // A long stray word is cut, at a character's start.
+    constexpr std::size_t kShown = 40;
+    std::string shown = token.text;
+    if (shown.size() > kShown) {
+        std::size_t cut = 0;
+        while (cut < shown.size()) {
+            const std::size_t next = cut + Utf8Length(shown.data() + cut, shown.data() + shown.size());
+            if (next > kShown)
+                break;
+            cut = next;
+        }
+        shown = shown.substr(0, cut) + "…";
+    }
+    return "line " + std::to_string(token.line) + ": " + (shown.empty() ? "an empty item" : shown)
+        + " is not a hex byte; read as " + ByteItem(token.byte);
+}
 
 ParsedFrame ParseFrameText(std::string_view text)
 {
@@ -97,7 +176,8 @@ ParsedFrame ParseFrameText(std::string_view text)
     if (parsed.tokenCount != kFrameBytes)
         return parsed;
     MonoFrame frame;
-    TokenDecoder decoder(frame);
+    std::size_t index = 0;
+    TokenDecoder decoder([&](std::uint8_t byte) { frame.bytes[index++] = byte; });
     decode(text, decoder);
     parsed.frame = frame;
     return parsed;

@@ -44,6 +44,23 @@ std::string_view FrameTextOf(std::string_view codeText);
 // included.
 ParsedFrame ParseCodeText(std::string_view codeText);
 
+// A token of frame text that is not a byte as C writes one: one or two
+// hexadecimal digits, with or without "0x" or "0X" (white space aside). It
+// is read all the same (a decimal 255 as 0x55), which is what makes it worth
+// naming.
+struct SuspiciousToken {
+    std::int64_t line = 0; // from 1, in the code text
+    std::string text; // as written, without the white space at its ends
+    std::uint8_t byte = 0; // what it was read as
+};
+
+// The first such token of the frame text a code-area text holds (as
+// ParseCodeText reads it), if any.
+std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText);
+
+// "line 3: 255 is not a hex byte; read as 0x55".
+std::string SuspiciousTokenLine(const SuspiciousToken& token);
+
 // The wrong-count line, "Byte count is incorrect: N vs 10,800!", and the
 // message-box text that leads it with "Error!" and an empty line.
 std::string ByteCountLine(std::int64_t tokenCount);

@@ -2,10 +2,14 @@
 
 #include "drop_kinds.h"
 
+#include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
 
 namespace monoslate {
 
@@ -25,22 +29,66 @@ bool hasLongLine(QStringView text)
     return false;
 }
 
+QTextOption::WrapMode wrapModeFor(QStringView text)
+{
+    return hasLongLine(text) ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
+}
+
+// Keys that type or erase: their edits follow on from one another.
+bool types(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return true;
+    default: return !event->text().isEmpty() && event->text().front().isPrint();
+    }
+}
+
 } // namespace
 
 CodeArea::CodeArea()
 {
     setWordWrapMode(QTextOption::WordWrap);
+    // The history is the code area's own.
+    document()->setUndoRedoEnabled(false);
+    connect(this, &QPlainTextEdit::textChanged, this, &CodeArea::takeChange);
+}
+
+// Every change that is not the program's own write: typed, pasted, dropped,
+// cut, undone or done again.
+void CodeArea::takeChange()
+{
+    if (m_writing)
+        return;
+    const QString now = toPlainText();
+    if (now == m_shown)
+        return;
+    if (!m_replaying) {
+        TextEdit edit = Difference(m_shown, now);
+        edit.typed = m_typing;
+        m_history.record(std::move(edit));
+    }
+    m_shown = now;
     // An edit that removes the last long line lets the text wrap at word
     // boundaries again.
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (wordWrapMode() != QTextOption::WordWrap && !hasLongLine(toPlainText()))
-            setWordWrapMode(QTextOption::WordWrap);
-        if (!m_writing) {
-            m_userText = true;
-            m_userBehind = false;
-            m_userCode.clear();
-        }
-    });
+    if (wordWrapMode() != QTextOption::WordWrap && !hasLongLine(now))
+        setWordWrapMode(QTextOption::WordWrap);
+    m_userText = true;
+    m_userBehind = false;
+    m_unsaved = true;
+    reportHistory();
+}
+
+void CodeArea::reportHistory()
+{
+    if (m_history.canUndo() != m_couldUndo)
+        emit undoAvailable(m_couldUndo = m_history.canUndo());
+    if (m_history.canRedo() != m_couldRedo)
+        emit redoAvailable(m_couldRedo = m_history.canRedo());
 }
 
 // Switches to wrapping anywhere before a long line is laid out.
@@ -53,44 +101,158 @@ void CodeArea::wrapFor(QStringView text)
 void CodeArea::setCode(const QString& text)
 {
     const QScopedValueRollback writing(m_writing, true);
-    const QTextOption::WrapMode mode = hasLongLine(text) ? QTextOption::WrapAnywhere : QTextOption::WordWrap;
-    if (m_userBehind || (m_userText && !hasLongLine(toPlainText()))) {
-        if (!m_userBehind)
-            m_userCode = toPlainText();
-        // The user's text afresh, then the program's over it as one edit:
-        // the history holds that one step, and the document lets go of the
-        // text of earlier writes, which it keeps while there is history.
-        setPlainText(m_userCode);
-        replaceUndoably(text);
+    if (m_userText) {
+        if (text == m_shown)
+            return; // nothing of the user's is replaced
+        m_history.record(Difference(m_shown, text));
         m_userBehind = true;
+    } else if (m_userBehind) {
+        // Still one step from the user's text, whatever the program wrote since.
+        m_history.replaceLast(Difference(Reverted(m_shown, m_history.last()), text));
     } else {
-        if (wordWrapMode() != mode) {
+        m_history.clear();
+    }
+    m_userText = false;
+    rewrite(text);
+    reportHistory();
+}
+
+void CodeArea::amendEdit(const QString& text)
+{
+    const QScopedValueRollback writing(m_writing, true);
+    if (m_history.canUndo())
+        m_history.replaceLast(Difference(Reverted(m_shown, m_history.last()), text));
+    else
+        m_history.record(Difference(m_shown, text));
+    replaceRange(0, m_shown.size(), text, text);
+    reportHistory();
+}
+
+void CodeArea::rewrite(const QString& text)
+{
+    const QStringView before(m_shown);
+    if (before == text)
+        return;
+    const QList<QStringView> old = before.split(u'\n');
+    const QList<QStringView> now = QStringView(text).split(u'\n');
+    qsizetype head = 0;
+    while (head < old.size() && head < now.size() && old[head] == now[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < old.size() - head && tail < now.size() - head
+        && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    if (head == 0 && tail == 0) {
+        // Nothing in common: a new text, shown from its start as any new text is.
+        replaceRange(0, before.size(), text, text);
+        setTextCursor(QTextCursor(document()));
+        verticalScrollBar()->setValue(0);
+        return;
+    }
+    if (old.size() != now.size() || wrapModeFor(text) != wordWrapMode()) {
+        const TextEdit changed = Difference(before, text);
+        replaceRange(changed.position, changed.removed.size(), changed.inserted, text);
+        return;
+    }
+    // The same lines, some of them changed (a slider step): each is replaced
+    // alone, so the rest is not laid out again.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (qsizetype i = head; i < old.size() - tail; ++i) {
+        if (old[i] == now[i])
+            continue;
+        const QTextBlock block = document()->findBlockByNumber(int(i));
+        edit.setPosition(block.position());
+        edit.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        edit.insertText(now[i].toString());
+    }
+    edit.endEditBlock();
+    m_shown = text;
+}
+
+// Replaces `length` characters at `position` by `by`, giving `result`; the
+// wrap mode is settled first, so no long line is laid out at word boundaries.
+void CodeArea::replaceRange(qsizetype position, qsizetype length, const QString& by, const QString& result)
+{
+    const QTextOption::WrapMode mode = wrapModeFor(result);
+    if (mode != wordWrapMode()) {
+        {
             // Emptied first, so the old text is not laid out again in the new mode.
             const QSignalBlocker quiet(this);
             clear();
             setWordWrapMode(mode);
         }
-        setPlainText(text);
-        m_userBehind = false;
-        m_userCode.clear();
+        setPlainText(result);
+    } else {
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        edit.setPosition(int(position));
+        edit.setPosition(int(position + length), QTextCursor::KeepAnchor);
+        edit.insertText(by);
+        edit.endEditBlock();
     }
-    m_userText = false;
+    m_shown = result;
 }
 
-// One edit block, as setPlainText would leave it: the cursor at the start,
-// the view at the top.
-void CodeArea::replaceUndoably(const QString& text)
+void CodeArea::replay(const TextEdit& edit, bool back)
 {
-    if (hasLongLine(text))
-        setWordWrapMode(QTextOption::WrapAnywhere);
-    QTextCursor all(document());
-    all.beginEditBlock();
-    all.select(QTextCursor::Document);
-    all.insertText(text);
-    all.endEditBlock();
-    QTextCursor start(document());
-    setTextCursor(start);
+    const QString& out = back ? edit.inserted : edit.removed;
+    const QString& in = back ? edit.removed : edit.inserted;
+    {
+        // The change is reported as any edit is, and recorded as none.
+        const QScopedValueRollback replaying(m_replaying, true);
+        replaceRange(edit.position, out.size(), in, back ? Reverted(m_shown, edit) : Applied(m_shown, edit));
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(int(edit.position + in.size()));
+    setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void CodeArea::undo()
+{
+    if (m_history.canUndo())
+        replay(m_history.undo(), true);
+    reportHistory();
+}
+
+void CodeArea::redo()
+{
+    if (m_history.canRedo())
+        replay(m_history.redo(), false);
+    reportHistory();
+}
+
+void CodeArea::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        redo();
+        event->accept();
+        return;
+    }
+    const QScopedValueRollback typing(m_typing, types(event));
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void CodeArea::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        const bool isUndo = action->objectName() == u"edit-undo";
+        if (!isUndo && action->objectName() != u"edit-redo")
+            continue;
+        // The document keeps no history: these are the code area's.
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        action->setEnabled(isUndo ? isUndoAvailable() : isRedoAvailable());
+        connect(action, &QAction::triggered, this, isUndo ? &CodeArea::undo : &CodeArea::redo);
+    }
+    menu->popup(event->globalPos());
 }
 
 CodeArea::Fate CodeArea::fateOf(const QMimeData* source) const
@@ -121,6 +283,7 @@ void CodeArea::insertFromMimeData(const QMimeData* source)
     case Fate::Refuse: return;
     }
     const QScopedValueRollback inserting(m_inserting, true);
+    const QScopedValueRollback typing(m_typing, false);
     if (source)
         wrapFor(source->text());
     QPlainTextEdit::insertFromMimeData(source);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "edit_history.h"
+
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -12,6 +14,9 @@ namespace monoslate {
 // once (a paste or a drop) from typing, and lets the window take data that is
 // not text to insert (a picture file) instead of inserting its name. Text
 // dragged in from another program is copied, never moved out of it.
+//
+// It keeps its own undo history (EditHistory), so that what the history
+// holds is capped: the document's own would keep every large paste.
 //
 // Qt lays out a line without break opportunities (a bare byte list, pasted
 // garbage) in quadratic time when it may wrap at word boundaries, and
@@ -29,44 +34,79 @@ public:
         std::function<void(const QMimeData&)> take;
     };
 
+    // What the undo history may hold: 32 MiB of text.
+    static constexpr qsizetype kHistoryCap = qsizetype(32) << 20;
+
     CodeArea();
     void setDiversion(Diversion diversion) { m_diversion = std::move(diversion); }
 
-    // Replaces the whole text, as the program's own write. Text the user
-    // made or changed (even emptied) is never lost to it: the write that
-    // replaces it is one undo step, and later writes replace only the
-    // program's text, so that one Undo always brings the user's last text
-    // back. Writes over the program's
-    // own text leave no undo step (a slider drag would pile them up). Text
-    // with a line too long to lay out quickly at word boundaries is the
-    // exception: bringing it back would freeze the editor, so it is replaced
-    // as the program's.
+    // Replaces the whole text, as the program's own write. Only the lines
+    // that differ are rewritten, so the cursor and the view stay where they
+    // were. Text the user made or changed (even emptied) is never lost to
+    // it: the write that replaces it is one undo step, and later writes
+    // replace only the program's text, so that one Undo always brings the
+    // user's last text back. Writes over the program's own text leave no
+    // undo step (a slider drag would pile them up).
     void setCode(const QString& text);
+    // Replaces the text as part of the user's last edit: one undo takes back
+    // both. The caller places the cursor.
+    void amendEdit(const QString& text);
+
+    // True while the text shown is the program's and the user's own text is
+    // one undo step away.
+    bool userTextBehind() const { return m_userBehind; }
+    // Whether the user typed, pasted or otherwise changed the text since it
+    // was last saved or copied (markSaved).
+    bool hasUnsavedEdits() const { return m_unsaved; }
+    void markSaved() { m_unsaved = false; }
 
     // True while pasted or dropped text is being inserted, so that the
     // window's change handler runs inside it.
     bool isInserting() const { return m_inserting; }
+    // True while an undo or redo puts an earlier text back.
+    bool isReplaying() const { return m_replaying; }
+
+    bool isUndoAvailable() const { return m_history.canUndo(); }
+    bool isRedoAvailable() const { return m_history.canRedo(); }
+    int undoSteps() const { return m_history.undoSteps(); }
+    const EditHistory& history() const { return m_history; }
+
+public slots:
+    void undo();
+    void redo();
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void takeChange();
     void wrapFor(QStringView text);
     Fate fateOf(const QMimeData* source) const;
     bool fromOutside(const QDropEvent* event) const;
 
-    void replaceUndoably(const QString& text);
+    // Puts `text` in place of the shown one, changing only what differs.
+    void rewrite(const QString& text);
+    void replaceRange(qsizetype position, qsizetype length, const QString& by, const QString& result);
+    void replay(const TextEdit& edit, bool back);
+    void reportHistory();
 
     Diversion m_diversion;
+    EditHistory m_history{kHistoryCap};
+    QString m_shown; // the text shown, as the history last saw it
     bool m_inserting = false;
-    bool m_writing = false; // inside setCode
+    bool m_typing = false; // inside a key press that types or erases
+    bool m_writing = false; // inside a program write
+    bool m_replaying = false; // inside undo or redo
     bool m_userText = false; // the text shown was made or changed by the user
     bool m_userBehind = false; // the text shown is the program's; one undo step brings the user's back
-    QString m_userCode; // the user's text, while m_userBehind
+    bool m_unsaved = false;
+    bool m_couldUndo = false, m_couldRedo = false; // as last reported
 };
 
 } // namespace monoslate

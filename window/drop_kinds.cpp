@@ -4,6 +4,7 @@
 #include "picture_data.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -55,6 +56,17 @@ QString FirstFile(const QMimeData& data)
     return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
 }
 
+QList<QByteArray> LocalFiles(const QMimeData& data)
+{
+    QList<QByteArray> files;
+    for (const QUrl& url : data.urls()) {
+        // toLocalFile() would turn bytes that are not UTF-8 into U+FFFD.
+        if (url.isLocalFile())
+            files << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    }
+    return files;
+}
+
 bool AnswerCopy(QDropEvent* event)
 {
     if (!(event->possibleActions() & Qt::CopyAction)) {
@@ -72,8 +84,9 @@ DropKind KindOf(const QMimeData& data, const FileType& accepted)
         return DropKind::Text;
     if (HasPictureData(data))
         return DropKind::Picture;
-    const QString file = FirstFile(data);
-    if (!file.isEmpty() && accepted.matches(file))
+    const QList<QByteArray> files = LocalFiles(data);
+    if (std::any_of(
+            files.begin(), files.end(), [&](const QByteArray& f) { return accepted.matches(QFile::decodeName(f)); }))
         return DropKind::File;
     return DropKind::None;
 }

@@ -21,7 +21,7 @@ QString ExportFileName(const QDateTime& when)
     return QStringLiteral("File_") + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(".png");
 }
 
-QString ExportPicture(const QImage& picture, const QString& folder, const QString& name)
+QString ExportPicture(const std::string& png, const QString& folder, const QString& name)
 {
     // Qt names a missing temporary folder with an empty path, which would
     // mean the current folder.
@@ -31,7 +31,7 @@ QString ExportPicture(const QImage& picture, const QString& folder, const QStrin
     QTemporaryFile file(dir.filePath(QStringLiteral(".monoslate-export-XXXXXX")));
     if (!file.open())
         return {};
-    if (!picture.save(&file, "PNG") || !file.flush())
+    if (file.write(png.data(), qint64(png.size())) != qint64(png.size()) || !file.flush())
         return {};
 #ifdef Q_OS_UNIX
     // A temporary file is private to its owner; the export is an ordinary

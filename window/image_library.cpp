@@ -2,20 +2,74 @@
 
 namespace monoslate {
 
+ImageLibrary::Entry& ImageLibrary::entry(const QString& name)
+{
+    auto it = m_entries.find(name);
+    if (it == m_entries.end()) {
+        m_names.append(name);
+        it = m_entries.insert(name, Entry{});
+    }
+    return *it;
+}
+
 void ImageLibrary::insert(const QString& name, const QString& frameText)
 {
-    auto it = m_texts.find(name);
-    if (it == m_texts.end()) {
-        m_names.append(name);
-        m_texts.insert(name, frameText);
-    } else {
-        *it = frameText;
-    }
+    entry(name).frameText = frameText;
 }
 
 QString ImageLibrary::value(const QString& name, const QString& fallback) const
 {
-    return m_texts.value(name, fallback);
+    const auto it = m_entries.constFind(name);
+    return it == m_entries.cend() ? fallback : it->frameText;
+}
+
+void ImageLibrary::insertConversion(const QString& name, const QString& frameText, PictureConversion conversion)
+{
+    Entry& e = entry(name);
+    e.frameText = frameText;
+    // "photo.jpg", "dropped picture": the source without its article.
+    e.label = conversion.source.startsWith(u"the ") ? conversion.source.mid(4) : conversion.source;
+    e.conversion = std::move(conversion);
+    e.made = true;
+    e.kept = false;
+}
+
+void ImageLibrary::insertMade(const QString& name, const QString& frameText, const QString& label)
+{
+    Entry& e = entry(name);
+    e.frameText = frameText;
+    e.conversion.reset();
+    e.label = label;
+    e.made = true;
+    e.kept = false;
+}
+
+const PictureConversion* ImageLibrary::conversion(const QString& name) const
+{
+    const auto it = m_entries.constFind(name);
+    return it == m_entries.cend() || !it->conversion ? nullptr : &*it->conversion;
+}
+
+QString ImageLibrary::label(const QString& name) const
+{
+    return m_entries.value(name).label;
+}
+
+void ImageLibrary::markKept(const QString& name)
+{
+    if (const auto it = m_entries.find(name); it != m_entries.end())
+        it->kept = true;
+}
+
+QStringList ImageLibrary::unkept() const
+{
+    QStringList names;
+    for (const QString& name : m_names) {
+        const Entry& e = m_entries[name];
+        if (e.made && !e.kept)
+            names << name;
+    }
+    return names;
 }
 
 } // namespace monoslate

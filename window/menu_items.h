@@ -17,6 +17,7 @@ struct MenuItems {
     QAction* FileQuit = nullptr;
     QMenu* EditMenu = nullptr;
     QAction* EditUndo = nullptr;
+    QAction* EditRedo = nullptr;
     QAction* EditSeparator1 = nullptr;
     QAction* EditCut = nullptr;
     QAction* EditCopy = nullptr;
@@ -27,6 +28,7 @@ struct MenuItems {
     QAction* EditSeparator3 = nullptr;
     QAction* EditCopyCode = nullptr;
     QAction* EditPastePicture = nullptr;
+    QAction* EditStampText = nullptr;
     QMenu* HelpMenu = nullptr;
     QAction* HelpKeyboardShortcuts = nullptr;
     QAction* HelpAbout = nullptr;

@@ -2,8 +2,10 @@
 
 #include "code_area.h"
 #include "drop_kinds.h"
+#include "image_rows.h"
 #include "option_labels.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +176,7 @@ void Window1::_CreateControls0()
                                 return dropKindFor(item, false) == DropKind::File ? CodeArea::Fate::Take
                                                                                   : CodeArea::Fate::Insert;
                             },
-        [this](const QMimeData& item) { dropPictureFile(item); }});
+        [this](const QMimeData& item) { dropPictureFiles(item); }});
     setBlackOnWhite(m_taData);
     {
         // The selection hides while the code area has no focus.
@@ -194,6 +196,7 @@ void Window1::_CreateControls0()
     connect(m_taData, &QPlainTextEdit::textChanged, this, &Window1::taData_TextChanged);
 
     m_imageSelector = addControl(new QComboBox, "imageSelector", {441, 274, 91, 20}, kLeftTop);
+    FitImageRows(m_imageSelector);
     connect(m_imageSelector, &QComboBox::currentIndexChanged, this, &Window1::imageSelector_SelectionChanged);
 
     m_lb1 = addControl(new QListWidget, "lb1", {392, 20, 309, 210}, kLeftTopRight);
@@ -286,6 +289,24 @@ void Window1::_CreateControls0()
 
     setToolTips();
     connectMenuItems();
+
+    // An option moves only when the user means it: the mouse wheel turns a
+    // slider or popup only once it has the focus, so scrolling past one
+    // changes nothing.
+    for (QWidget* option :
+        std::initializer_list<QWidget*>{m_SliderBW, m_SliderZoom, m_ditherSelector, m_SliderBrightness,
+            m_SliderContrast, m_gammaSelector, m_imageSelector, m_fontSizeSelector, m_fontSelector}) {
+        option->setFocusPolicy(Qt::StrongFocus);
+        option->installEventFilter(this);
+    }
+
+    // Esc stops the reading of pictures, wherever the focus is.
+    m_cancelReading = new QAction(this);
+    m_cancelReading->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelReading->setShortcutContext(Qt::WindowShortcut);
+    m_cancelReading->setEnabled(false);
+    addAction(m_cancelReading);
+    connect(m_cancelReading, &QAction::triggered, this, &Window1::cancelReading);
 }
 
 void Window1::showSliderValues()
@@ -338,6 +359,7 @@ void Window1::connectMenuItems()
     connect(m_items.FileExportPng, &QAction::triggered, this, &Window1::FileExportPng_Action);
     connect(m_items.EditCopyCode, &QAction::triggered, this, &Window1::EditCopyCode_Action);
     connect(m_items.EditPastePicture, &QAction::triggered, this, &Window1::EditPastePicture_Action);
+    connect(m_items.EditStampText, &QAction::triggered, this, &Window1::EditStampText_Action);
     connect(m_items.HelpKeyboardShortcuts, &QAction::triggered, this, &Window1::HelpKeyboardShortcuts_Action);
     connect(m_items.HelpAbout, &QAction::triggered, this, &Window1::HelpAbout_Action);
     connect(m_taData, &QPlainTextEdit::textChanged, this, &Window1::updateFileItems);
@@ -385,6 +407,13 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_Canvas1)
         return canvasEvent(event);
     switch (event->type()) {
+    case QEvent::Wheel:
+        // Only the option controls are watched for it.
+        if (auto* control = qobject_cast<QWidget*>(watched); control && !control->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return false;
     case QEvent::Resize:
         if (watched == centralWidget())
             applyAnchoring();

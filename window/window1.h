@@ -6,6 +6,7 @@
 #include "file_type.h"
 #include "menu_items.h"
 #include "picture_file.h"
+#include "picture_reader.h"
 #include "window_seams.h"
 #include "window_state.h"
 
@@ -90,6 +91,7 @@ public:
     QAction* EditCut() const { return m_items.EditCut; }
     QAction* EditSeparator1() const { return m_items.EditSeparator1; }
     QAction* EditUndo() const { return m_items.EditUndo; }
+    QAction* EditRedo() const { return m_items.EditRedo; }
     QMenu* FileMenu() const { return m_items.FileMenu; }
     QAction* FileQuit() const { return m_items.FileQuit; }
 
@@ -120,12 +122,20 @@ public:
 
     // Converts picture files as a drop of each would, in order, each into a
     // new image; a file that cannot be used is named on the status line
-    // with the reason. Returns how many converted.
-    int OpenPictureFiles(const QStringList& paths);
+    // with the reason. The files are read beside the window's thread: each
+    // converts when its reading is done, while the window goes on.
+    void OpenPictureFiles(const QStringList& paths);
+    // The same for file names as the system gives them (bytes, which need
+    // not be UTF-8).
+    void OpenPictureFiles(const QList<QByteArray>& localPaths);
+    // Whether pictures are being read (Esc stops it).
+    bool isReading() const { return m_reader.pending() > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Asks before work that was never saved is lost.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Construction.
@@ -165,6 +175,7 @@ private:
     void FileExportPng_Action();
     void EditCopyCode_Action();
     void EditPastePicture_Action();
+    void EditStampText_Action();
     void HelpKeyboardShortcuts_Action();
     void HelpAbout_Action();
 
@@ -173,23 +184,37 @@ private:
     void connectMenuItems();
     void updateFileItems();
     void paintCanvasFrame();
-    PictureReadResult readWithBusyCursor(std::function<PictureReadResult()> read);
+    void readPicture(const QString& what, PictureReader::Read read, PictureReader::Then then);
+    void showReading();
+    void readingDone();
+    void cancelReading();
     void takePictureData(const QMimeData& item, const QString& source);
     void showStatus(const QString& text);
-    QString takePictureFile(const QString& path);
     void showConversionStatus(const QString& name, const QString& source, const ConversionResult& result);
+    bool confirmWholeFrame(const QString& proceed);
+    bool saveCode();
+    void markKept();
     QString writeChosenFile(
         const QString& caption, const QString& suffix, const QString& filter, const std::string& bytes);
+    void stampText(const QString& text, QPoint at);
 
     bool canvasEvent(QEvent* event);
     bool dragEvent(QDropEvent* event, bool onCanvas);
     DropKind dropKindFor(const QMimeData& item, bool onCanvas) const;
     bool isOwnExport(const QMimeData& item) const;
-    void dropPictureFile(const QMimeData& item);
+    void dropPictureFiles(const QMimeData& item);
     void takeNewPicture(SourcePicture picture, const QString& source);
-    QString convertIntoLibrary(const SourcePicture& picture, const ConversionSettings& settings, const QString& source);
+    // Converts into the library: a new image while IsDrop is raised, else
+    // in place of the selected one. A picture's image keeps the picture and
+    // settings, to be tuned again; a stamped frame keeps neither.
+    enum class Made { Picture, Stamp };
+    QString convertIntoLibrary(
+        const SourcePicture& picture, const ConversionSettings& settings, const QString& source, Made made);
     ConversionSettings optionSettings() const;
+    void showOptionSettings(const ConversionSettings& settings);
+    void makeCurrent(const QString& name, const PictureConversion& conversion);
     void reconvertLastPicture();
+    void addImageRow(const QString& name);
     void showLibraryText(const QString& frameText, const QString& name);
     void declareInPlace(const QString& text, QStringView frameList);
     void setCanvasPicture(const QImage& picture);
@@ -207,6 +232,17 @@ private:
     WindowState m_state;
     PlacementCache m_placementCache; // reused while only the threshold changes
     WindowSeams m_seams;
+    PictureReader m_reader;
+    // The reads of one batch (a drop, Open, the command line), for the
+    // status line: how many, how many done, what was refused.
+    struct Reading {
+        int asked = 0;
+        int done = 0;
+        QStringList names; // what each read is of, for the status line
+        QStringList refusals;
+        bool busyShown = false;
+    } m_reading;
+    QAction* m_cancelReading = nullptr;
     QImage m_canvasPicture;
     QByteArray m_exportMark; // marks this canvas's own export drags
     bool m_opened = false;

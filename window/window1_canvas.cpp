@@ -5,6 +5,7 @@
 #include "dropped_text.h"
 #include "export_file.h"
 #include "picture_file.h"
+#include "png_writer.h"
 #include "qt_bridge.h"
 #include "text_adder.h"
 
@@ -60,15 +61,16 @@ bool Window1::dragEvent(QDropEvent* event, bool onCanvas)
         if (onCanvas)
             Canvas1_DropObject(event->mimeData(), event->position().toPoint());
         else
-            dropPictureFile(*event->mimeData());
+            dropPictureFiles(*event->mimeData());
     }
     return true;
 }
 
-void Window1::dropPictureFile(const QMimeData& item)
+// Every file of a drop converts in order, as Open converts them; the files
+// that are no picture are named on the status line with the reasons.
+void Window1::dropPictureFiles(const QMimeData& item)
 {
-    if (const QString refusal = takePictureFile(FirstFile(item)); !refusal.isEmpty())
-        showStatus(refusal);
+    OpenPictureFiles(LocalFiles(item));
 }
 
 bool Window1::canvasEvent(QEvent* event)
@@ -133,27 +135,31 @@ void Window1::Canvas1_DragExit() {}
 void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
 {
     switch (dropKindFor(*item, true)) {
-    case DropKind::Text: {
-        if (m_canvasPicture.isNull())
-            return;
-        const QColor colour = SelectedIndex(m_rbColour) == 1 ? Qt::white : Qt::black;
-        const QFont font = FontForName(m_fontSelector->currentText(), m_fontSizeSelector->currentText().toFloat());
-        const QImage composed = StampText(m_canvasPicture, DroppedText(*item), position, font, colour);
-        setCanvasPicture(composed);
-        const QScopedValueRollback drop(m_state.IsDrop, true);
-        m_imageSelector->setCurrentIndex(-1);
-        // The stamped picture is the frame as shown: converted as it stands,
-        // without the zoom and centring that placed the picture under it, and
-        // already black and white, so not toned, dithered or inverted again.
-        ConversionSettings asShown;
-        asShown.threshold = m_SliderBW->value();
-        convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown, QStringLiteral("the stamped frame"));
-        return;
-    }
+    case DropKind::Text: stampText(DroppedText(*item), position); return;
     case DropKind::Picture: takePictureData(*item, QStringLiteral("the dropped picture")); return;
-    case DropKind::File: dropPictureFile(*item); return;
+    case DropKind::File: dropPictureFiles(*item); return;
     case DropKind::None: return;
     }
+}
+
+// Text drawn on the frame shown, in the chosen font, size and colour, with
+// its first line's top-left at `at`, and converted into a new image.
+void Window1::stampText(const QString& text, QPoint at)
+{
+    if (m_canvasPicture.isNull())
+        return;
+    const QColor colour = SelectedIndex(m_rbColour) == 1 ? Qt::white : Qt::black;
+    const QFont font = FontForName(m_fontSelector->currentText(), m_fontSizeSelector->currentText().toFloat());
+    const QImage composed = StampText(m_canvasPicture, text, at, font, colour);
+    setCanvasPicture(composed);
+    const QScopedValueRollback drop(m_state.IsDrop, true);
+    m_imageSelector->setCurrentIndex(-1);
+    // The stamped picture is the frame as shown: converted as it stands,
+    // without the zoom and centring that placed the picture under it, and
+    // already black and white, so not toned, dithered or inverted again.
+    ConversionSettings asShown;
+    asShown.threshold = m_SliderBW->value();
+    convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown, QStringLiteral("the stamped frame"), Made::Stamp);
 }
 
 bool Window1::Canvas1_MouseDown(int, int)
@@ -172,7 +178,9 @@ bool Window1::Canvas1_MouseDrag(int x, int y)
     else
         m_Canvas1->setFocus();
 
-    const QString file = ExportPicture(m_canvasPicture, QDir::tempPath(), ExportFileName(now));
+    // The same one-bit PNG that Export PNG writes.
+    const QString file
+        = ExportPicture(BlackAndWhitePng(ToPicture(m_canvasPicture)), QDir::tempPath(), ExportFileName(now));
     if (file.isEmpty())
         return false;
     // Qt deletes a drag when its loop ends; until then the canvas owns it.
@@ -185,6 +193,9 @@ bool Window1::Canvas1_MouseDrag(int x, int y)
     drag->setPixmap(QPixmap::fromImage(m_canvasPicture));
     drag->setHotSpot(QPoint(x, y)); // the picture stays where it was under the pointer
     m_seams.runDrag(drag);
+    if (m_imageSelector->currentIndex() >= 0)
+        m_state.Images.markKept(m_imageSelector->currentText());
+    showStatus(QStringLiteral("Dragged out as %1").arg(QDir::toNativeSeparators(file)));
     return true;
 }
 

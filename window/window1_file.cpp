@@ -3,6 +3,7 @@
 #include "window1.h"
 
 #include "drop_kinds.h"
+#include "frame_text.h"
 #include "output_file.h"
 #include "picture_data.h"
 #include "png_writer.h"
@@ -11,17 +12,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
-
-#include <future>
 
 namespace monoslate {
 
@@ -52,58 +53,113 @@ QString fileOnClipboard(const QMimeData& data)
 
 } // namespace
 
-// Reads on a helper thread so that the busy cursor can be shown once the
-// reading has taken long enough to notice (at once, for a wait of zero),
-// and never flickers for a quick one. Nothing else runs meanwhile: the
-// window waits for the result.
-PictureReadResult Window1::readWithBusyCursor(std::function<PictureReadResult()> read)
+// Every read goes beside the window's thread, in order: the window keeps
+// repainting and taking input, the status line says what is being read, and
+// Esc stops the rest. The busy cursor shows once a batch has taken long
+// enough to notice (at once, for a wait of zero), and never flickers for a
+// quick one.
+void Window1::readPicture(const QString& what, PictureReader::Read read, PictureReader::Then then)
 {
-    std::future<PictureReadResult> reading = std::async(std::launch::async, std::move(read));
-    if (m_seams.busyAfter.count() > 0 && reading.wait_for(m_seams.busyAfter) == std::future_status::ready)
-        return reading.get();
-    m_seams.setBusy(true);
-    const auto notBusy = qScopeGuard([this] { m_seams.setBusy(false); });
-    return reading.get();
+    if (m_reading.asked == m_reading.done) {
+        m_reading = {};
+        m_cancelReading->setEnabled(true);
+        if (m_seams.busyAfter.count() <= 0) {
+            m_seams.setBusy(m_reading.busyShown = true);
+        } else {
+            QTimer::singleShot(m_seams.busyAfter, this, [this] {
+                if (isReading() && !m_reading.busyShown)
+                    m_seams.setBusy(m_reading.busyShown = true);
+            });
+        }
+    }
+    ++m_reading.asked;
+    m_reading.names << what;
+    m_reader.enqueue(std::move(read), [this, then = std::move(then)](PictureReadResult result) {
+        ++m_reading.done;
+        then(std::move(result));
+        if (m_reading.done == m_reading.asked)
+            readingDone();
+        else
+            showReading();
+    });
+    showReading();
+}
+
+// "Reading photo.jpg… (3 of 34; Esc stops)".
+void Window1::showReading()
+{
+    if (m_reading.done == m_reading.asked)
+        return;
+    const QString count
+        = m_reading.asked > 1 ? QStringLiteral("%1 of %2; ").arg(m_reading.done + 1).arg(m_reading.asked) : QString();
+    showStatus(QStringLiteral("Reading %1… (%2Esc stops)").arg(m_reading.names.value(m_reading.done), count));
+}
+
+void Window1::readingDone()
+{
+    m_cancelReading->setEnabled(false);
+    if (m_reading.busyShown)
+        m_seams.setBusy(false);
+    // Every refusal stays in view, after the last conversion's news.
+    if (!m_reading.refusals.isEmpty())
+        showStatus(m_reading.refusals.join(QStringLiteral("; ")));
+    m_reading = {};
+}
+
+void Window1::cancelReading()
+{
+    if (!isReading())
+        return;
+    const int done = m_reading.done, asked = m_reading.asked;
+    m_reader.cancel();
+    QStringList refusals = m_reading.refusals;
+    readingDone();
+    showStatus(QStringLiteral("Stopped reading: %1 of %2 read").arg(done).arg(asked)
+        + (refusals.isEmpty() ? QString() : QStringLiteral("; ") + refusals.join(QStringLiteral("; "))));
 }
 
 // Picture data dropped or pasted: a new image, or the reason on the status
-// line ("The pasted picture is damaged: …").
+// line ("The pasted picture is damaged: …"). The data is taken here, on the
+// window's thread, as the clipboard may have to be asked for it.
 void Window1::takePictureData(const QMimeData& item, const QString& source)
 {
-    PictureReadResult read = readWithBusyCursor([data = PictureDataOf(item)] { return ReadPictureData(data); });
-    if (!read.picture) {
-        QString what = source;
-        what[0] = what[0].toUpper();
-        showStatus(what + u' ' + ToQString(read.error));
-        return;
-    }
-    takeNewPicture(std::move(*read.picture), source);
+    readPicture(
+        source, [data = PictureDataOf(item)] { return ReadPictureData(data); },
+        [this, source](PictureReadResult read) {
+            if (!read.picture) {
+                QString what = source;
+                what[0] = what[0].toUpper();
+                m_reading.refusals << what + u' ' + ToQString(read.error);
+                return;
+            }
+            takeNewPicture(std::move(*read.picture), source);
+        });
 }
 
-// A picture file, taken as a drop takes it. Returns why it was refused
-// ("photo.jpg is damaged: …"), or an empty text.
-QString Window1::takePictureFile(const QString& path)
+void Window1::OpenPictureFiles(const QStringList& paths)
 {
-    const QString name = QFileInfo(path).fileName();
-    PictureReadResult read = readWithBusyCursor([file = LocalPath(path)] { return ReadPictureFile(file); });
-    if (!read.picture)
-        return name + u' ' + ToQString(read.error);
-    m_lastFolder = QFileInfo(path).absolutePath();
-    takeNewPicture(std::move(*read.picture), name);
-    return {};
+    QList<QByteArray> local;
+    for (const QString& path : paths)
+        local << QFile::encodeName(path);
+    OpenPictureFiles(local);
 }
 
-int Window1::OpenPictureFiles(const QStringList& paths)
+void Window1::OpenPictureFiles(const QList<QByteArray>& localPaths)
 {
-    QStringList refusals;
-    for (const QString& path : paths) {
-        if (QString refusal = takePictureFile(path); !refusal.isEmpty())
-            refusals << refusal;
+    for (const QByteArray& path : localPaths) {
+        const QString shown = QFile::decodeName(path);
+        const QString name = QFileInfo(shown).fileName();
+        readPicture(
+            name, [read = m_seams.readPictureFile, file = path.toStdString()] { return read(file); },
+            [this, name, shown](PictureReadResult read) {
+                if (!read.picture) {
+                    m_reading.refusals << name + u' ' + ToQString(read.error);
+                    return;
+                }
+                m_lastFolder = QFileInfo(shown).absolutePath();
+                takeNewPicture(std::move(*read.picture), name);
+            });
     }
-    // Every refusal stays in view, after the last conversion's news.
-    if (!refusals.isEmpty())
-        showStatus(refusals.join(QStringLiteral("; ")));
-    return int(paths.size() - refusals.size());
 }
 
 void Window1::FileOpen_Action()
@@ -111,6 +167,29 @@ void Window1::FileOpen_Action()
     const QStringList paths
         = m_seams.chooseFilesToOpen(this, QStringLiteral("Open Pictures"), m_lastFolder, pictureFilter(m_accepted));
     OpenPictureFiles(paths);
+}
+
+// A code area that does not hold exactly one frame's bytes would give
+// firmware a damaged frame (a compiler pads a short array with zeros): the
+// user is told, and asked.
+bool Window1::confirmWholeFrame(const QString& proceed)
+{
+    const ParsedFrame parsed = ParseCodeText(ToUtf8(m_taData->toPlainText()));
+    if (parsed.frame)
+        return true;
+    return m_seams.confirm(this,
+        ToQString(ByteCountMessage(parsed.tokenCount))
+            + QStringLiteral("\n\nFirmware built from this text would show a damaged frame."),
+        proceed);
+}
+
+// What was written or copied is kept: the code area's edits, and the image
+// it shows.
+void Window1::markKept()
+{
+    m_taData->markSaved();
+    if (m_imageSelector->currentIndex() >= 0)
+        m_state.Images.markKept(m_imageSelector->currentText());
 }
 
 // Asks where to write, suggesting the image's name with `suffix` in the last
@@ -137,10 +216,21 @@ QString Window1::writeChosenFile(
 
 void Window1::FileSaveCodeAs_Action()
 {
+    saveCode();
+}
+
+// Returns whether the code was written.
+bool Window1::saveCode()
+{
+    if (!confirmWholeFrame(QStringLiteral("Save anyway")))
+        return false;
     const QString path = writeChosenFile(QStringLiteral("Save Code As"), QStringLiteral(".h"),
         QStringLiteral("C headers (*.h);;All files (*)"), ToUtf8(m_taData->toPlainText()));
-    if (!path.isEmpty())
-        showStatus(QStringLiteral("Code saved to %1").arg(path));
+    if (path.isEmpty())
+        return false;
+    markKept();
+    showStatus(QStringLiteral("Code saved to %1").arg(path));
+    return true;
 }
 
 void Window1::FileExportPng_Action()
@@ -149,16 +239,20 @@ void Window1::FileExportPng_Action()
         return;
     const QString path = writeChosenFile(QStringLiteral("Export PNG"), QStringLiteral(".png"),
         QStringLiteral("PNG pictures (*.png)"), BlackAndWhitePng(ToPicture(m_canvasPicture)));
-    if (!path.isEmpty())
-        showStatus(QStringLiteral("Preview exported to %1").arg(path));
+    if (path.isEmpty())
+        return;
+    if (m_imageSelector->currentIndex() >= 0)
+        m_state.Images.markKept(m_imageSelector->currentText());
+    showStatus(QStringLiteral("Preview exported to %1").arg(path));
 }
 
 void Window1::EditCopyCode_Action()
 {
     const QString code = m_taData->toPlainText();
-    if (code.isEmpty())
+    if (code.isEmpty() || !confirmWholeFrame(QStringLiteral("Copy anyway")))
         return;
     QGuiApplication::clipboard()->setText(code);
+    markKept();
     showStatus(QStringLiteral("Code copied to the clipboard"));
 }
 
@@ -170,11 +264,54 @@ void Window1::EditPastePicture_Action()
         return;
     }
     if (const QString file = held ? fileOnClipboard(*held) : QString(); !file.isEmpty()) {
-        if (const QString refusal = takePictureFile(file); !refusal.isEmpty())
-            showStatus(refusal);
+        OpenPictureFiles(QStringList{file});
         return;
     }
     showStatus(QStringLiteral("The clipboard holds no picture"));
+}
+
+void Window1::EditStampText_Action()
+{
+    if (m_canvasPicture.isNull()) {
+        showStatus(QStringLiteral("There is no frame to stamp on yet"));
+        return;
+    }
+    const QString text
+        = m_seams.askForText(this, QStringLiteral("Stamp Text"), QStringLiteral("Text to stamp on the frame:"));
+    // Where a drop near the frame's top-left corner would put it.
+    if (!text.isEmpty())
+        stampText(text, QPoint(8, 8));
+}
+
+void Window1::closeEvent(QCloseEvent* event)
+{
+    QStringList lost;
+    if (m_taData->hasUnsavedEdits())
+        lost << QStringLiteral("the code area holds edits that were not saved or copied");
+    const QStringList images = m_state.Images.unkept();
+    if (!images.isEmpty()) {
+        QStringList named;
+        for (const QString& name : images.mid(0, 5)) {
+            const QString label = m_state.Images.label(name);
+            named << (label.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, label));
+        }
+        if (images.size() > 5)
+            named << QStringLiteral("%1 more").arg(images.size() - 5);
+        lost << named.join(QStringLiteral(", "))
+                + (images.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were"))
+                + QStringLiteral(" never saved, copied or exported");
+    }
+    if (lost.isEmpty()) {
+        event->accept();
+        return;
+    }
+    const QString message = QStringLiteral("Quitting now loses work:\n• ") + lost.join(QStringLiteral("\n• "))
+        + QStringLiteral("\n\nSave the code area's text first?");
+    switch (m_seams.askBeforeQuit(this, message)) {
+    case WindowSeams::QuitAnswer::Save: event->setAccepted(saveCode()); return;
+    case WindowSeams::QuitAnswer::Discard: event->accept(); return;
+    case WindowSeams::QuitAnswer::Cancel: event->ignore(); return;
+    }
 }
 
 void Window1::HelpKeyboardShortcuts_Action()

@@ -7,11 +7,14 @@
 #include "conversion.h"
 #include "format_contents.h"
 #include "frame_text.h"
+#include "image_rows.h"
 #include "qt_bridge.h"
 #include "samples/sample_frames.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -19,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+
+#include <memory>
 
 namespace monoslate {
 
@@ -65,6 +70,22 @@ void Window1::imageSelector_SelectionChanged(int row)
     if (text == u"?")
         return;
     showLibraryText(text, name);
+    if (const PictureConversion* conversion = m_state.Images.conversion(name))
+        makeCurrent(name, *conversion);
+}
+
+// A converted image chosen: its picture is the one the options tune, the
+// controls show the options it was converted with, and the log its last
+// conversion. Nothing is converted again.
+void Window1::makeCurrent(const QString& name, const PictureConversion& conversion)
+{
+    m_state.LastPicture = conversion.picture;
+    m_state.LastEntry = name;
+    m_state.LastSource = conversion.source;
+    m_pbAutoThreshold->setEnabled(true);
+    showOptionSettings(conversion.settings);
+    m_lb1->clear();
+    m_lb1->addItems(conversion.log);
 }
 
 // A stored frame shown as the program's own write: previewed, and written
@@ -92,7 +113,8 @@ void Window1::taData_TextChanged()
         return;
     }
     const CountReport report = m_taData->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
-    if (Code2Image(trimmed, report) && !HoldsDeclaration(ToUtf8(trimmed)))
+    // An undo or redo brings back a text as it was, never to be wrapped.
+    if (Code2Image(trimmed, report) && !m_taData->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed)))
         declareInPlace(text, trimmed);
 }
 
@@ -116,11 +138,7 @@ void Window1::declareInPlace(const QString& text, QStringView frameList)
     const int scroll = m_taData->verticalScrollBar()->value();
 
     const QScopedValueRollback quiet(m_state.RefreshTaData, false);
-    QTextCursor edit(m_taData->document());
-    edit.joinPreviousEditBlock();
-    edit.select(QTextCursor::Document);
-    edit.insertText(declaration);
-    edit.endEditBlock();
+    m_taData->amendEdit(declaration);
     user.setPosition(anchor);
     user.setPosition(position, QTextCursor::KeepAnchor);
     m_taData->setTextCursor(user);
@@ -130,12 +148,16 @@ void Window1::declareInPlace(const QString& text, QStringView frameList)
 
 bool Window1::Code2Image(QStringView text, CountReport report)
 {
-    const ParsedFrame parsed = ParseCodeText(ToUtf8(text));
+    const std::string utf8 = ToUtf8(text);
+    const ParsedFrame parsed = ParseCodeText(utf8);
     if (!parsed.frame) {
         reportCount(parsed.tokenCount, report);
         return false;
     }
-    showStatus({});
+    // The bytes stand as read; a token that is not a hexadecimal byte (a
+    // decimal list, a stray word) is named, since it was read as something.
+    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(utf8);
+    showStatus(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString());
     setCanvasPicture(ToQImage(RenderFrame(*parsed.frame)));
     return true;
 }
@@ -168,38 +190,73 @@ ConversionSettings Window1::optionSettings() const
     return s;
 }
 
+// The controls set to a converted image's options, quietly: showing them
+// converts nothing.
+void Window1::showOptionSettings(const ConversionSettings& s)
+{
+    const QList<QWidget*> options{m_SliderBW, m_SliderZoom, m_cbCenter, m_rbBGColour, m_ditherSelector, m_cbSerpentine,
+        m_gammaSelector, m_SliderBrightness, m_SliderContrast, m_cbInvert};
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QWidget* option : options)
+        quiet.push_back(std::make_unique<QSignalBlocker>(option));
+    quiet.push_back(std::make_unique<QSignalBlocker>(Buttons(m_rbBGColour)));
+    m_SliderBW->setValue(s.threshold);
+    m_SliderZoom->setValue(s.zoomPercent);
+    m_cbCenter->setChecked(s.centre);
+    Buttons(m_rbBGColour)->button(s.background == Background::White ? 1 : 0)->setChecked(true);
+    m_ditherSelector->setCurrentIndex(m_ditherSelector->findData(int(s.dither)));
+    m_cbSerpentine->setChecked(s.serpentine);
+    m_gammaSelector->setCurrentIndex(m_gammaSelector->findData(int(s.gamma)));
+    m_SliderBrightness->setValue(s.brightness);
+    m_SliderContrast->setValue(s.contrast);
+    m_cbInvert->setChecked(s.invert);
+    quiet.clear();
+    showSliderValues();
+}
+
 QString Window1::HandlePicture(const SourcePicture& picture)
 {
-    return convertIntoLibrary(picture, optionSettings(), m_state.LastSource);
+    return convertIntoLibrary(picture, optionSettings(), m_state.LastSource, Made::Picture);
 }
 
 QString Window1::convertIntoLibrary(
-    const SourcePicture& picture, const ConversionSettings& settings, const QString& source)
+    const SourcePicture& picture, const ConversionSettings& settings, const QString& source, Made made)
 {
     m_lb1->clear();
     const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
-    m_lb1->addItems(ToQStringList(result.logRows));
+    const QStringList log = ToQStringList(result.logRows);
+    m_lb1->addItems(log);
     setCanvasPicture(ToQImage(result.workingFrame));
 
+    const QString name = m_state.IsDrop
+        ? QStringLiteral("Image_%1").arg(m_state.Images.size() + 1)
+        : (m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText());
     const QString byteList = ToQString(result.frameByteList);
-    QString name;
-    if (m_state.IsDrop) {
-        name = QStringLiteral("Image_%1").arg(m_state.Images.size() + 1);
-        m_state.Images.insert(name, byteList);
-        // The new row is selected quietly: the text written below is all
-        // that the code area shows of it.
-        const QSignalBlocker quiet(m_imageSelector);
-        m_imageSelector->addItem(name);
-        m_imageSelector->setCurrentIndex(m_imageSelector->count() - 1);
-    } else {
-        name = m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText();
-        m_state.Images.insert(name, byteList);
-    }
+    if (made == Made::Picture)
+        m_state.Images.insertConversion(name, byteList, {picture, settings, log, source});
+    else
+        m_state.Images.insertMade(name, byteList, source.startsWith(u"the ") ? source.mid(4) : source);
+    if (m_state.IsDrop)
+        addImageRow(name);
     // The frame's declaration and the partial block, in one write.
     m_state.LastIndex = LastDeclaredIndex(result);
     writeCodeArea(ToQString(CodeAreaText(result, ToUtf8(name))));
     showConversionStatus(name, source, result);
     return name;
+}
+
+// A new image's row, selected quietly: the text written after it is all that
+// the code area shows of it. The popup shows where the image came from
+// beside its name.
+void Window1::addImageRow(const QString& name)
+{
+    const QSignalBlocker quiet(m_imageSelector);
+    m_imageSelector->addItem(name);
+    const int row = m_imageSelector->count() - 1;
+    m_imageSelector->setItemData(row, m_state.Images.label(name), kImageLabelRole);
+    m_imageSelector->setItemData(row, m_state.Images.label(name), Qt::ToolTipRole);
+    m_imageSelector->setCurrentIndex(row);
+    FitImageRows(m_imageSelector);
 }
 
 void Window1::showStatus(const QString& text)
@@ -217,6 +274,10 @@ void Window1::showConversionStatus(const QString& name, const QString& source, c
         + QStringLiteral(": %1 × %2").arg(result.objectWidth).arg(result.objectHeight);
     if (result.partial)
         text += QStringLiteral(", partial %1 × %2").arg(result.partial->width).arg(result.partial->height);
+    // The user's own text was replaced: say how to get it back.
+    if (m_taData->userTextBehind())
+        text += QStringLiteral(". Your edit of the code is one Undo away (%1)")
+                    .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
     showStatus(text);
 }
 

@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace monoslate {
 
@@ -15,6 +17,30 @@ WindowSeams WindowSeams::Standard()
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Monoslate"), message, QMessageBox::Ok, parent);
         box.setTextFormat(Qt::PlainText); // a note's "<b>" is shown, not obeyed
         box.exec();
+    };
+    seams.confirm = [](QWidget* parent, const QString& message, const QString& proceed) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Monoslate"), message, QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* yes = box.addButton(proceed, QMessageBox::AcceptRole);
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        box.exec();
+        return box.clickedButton() == yes;
+    };
+    seams.askBeforeQuit = [](QWidget* parent, const QString& message) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Monoslate"), message, QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* save = box.addButton(QStringLiteral("Save…"), QMessageBox::AcceptRole);
+        QAbstractButton* discard = box.addButton(QMessageBox::Discard);
+        box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+        box.exec();
+        if (box.clickedButton() == save)
+            return QuitAnswer::Save;
+        return box.clickedButton() == discard ? QuitAnswer::Discard : QuitAnswer::Cancel;
+    };
+    seams.askForText = [](QWidget* parent, const QString& caption, const QString& label) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, QString(), &ok);
+        return ok ? text : QString();
     };
     seams.showInformation = [](QWidget* parent, const QString& title, const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
@@ -44,6 +70,7 @@ WindowSeams WindowSeams::Standard()
         else
             QGuiApplication::restoreOverrideCursor();
     };
+    seams.readPictureFile = [](const std::string& path) { return ReadPictureFile(path); };
     return seams;
 }
 

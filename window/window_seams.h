@@ -1,11 +1,14 @@
 #pragma once
 
+#include "picture_file.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 class QDrag;
 class QWidget;
@@ -13,10 +16,18 @@ class QWidget;
 namespace monoslate {
 
 // What the window does that would block or depend on the outside world: the
-// modal boxes and file dialogs, the drag loop, the clock and the busy
-// cursor. Tests replace them.
+// modal boxes and file dialogs, the drag loop, the clock, the busy cursor and
+// reading picture files. Tests replace them.
 struct WindowSeams {
     std::function<void(QWidget* parent, const QString& message)> showMessage;
+    // A question with two answers: `proceed` ("Save anyway") or Cancel,
+    // which is the default. Returns whether the user chose to proceed.
+    std::function<bool(QWidget* parent, const QString& message, const QString& proceed)> confirm;
+    // Before quitting with unsaved work: Save…, Discard or Cancel (the default).
+    enum class QuitAnswer { Save, Discard, Cancel };
+    std::function<QuitAnswer(QWidget* parent, const QString& message)> askBeforeQuit;
+    // A line of text to stamp on the frame; nothing when the user cancels.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& label)> askForText;
     // A box with a title and rich text (About, Keyboard Shortcuts).
     std::function<void(QWidget* parent, const QString& title, const QString& text)> showInformation;
     // The files to open, none when the user cancels. `filter` as QFileDialog
@@ -34,9 +45,12 @@ struct WindowSeams {
     // `busyAfter` to read.
     std::function<void(bool busy)> setBusy;
     std::chrono::milliseconds busyAfter{100};
+    // Reads a picture file (a system file name); called beside the window's
+    // thread.
+    std::function<PictureReadResult(const std::string& path)> readPictureFile;
 
-    // Modal Qt boxes and file dialogs, QDrag::exec, the local clock and the
-    // application's override cursor.
+    // Modal Qt boxes and file dialogs, QDrag::exec, the local clock, the
+    // application's override cursor and the core's picture reader.
     static WindowSeams Standard();
 };
 

@@ -40,6 +40,16 @@ WindowFixture::WindowFixture()
         return fileToSave;
     };
     seams.setBusy = [this](bool on) { busy << on; };
+    seams.confirm = [this](QWidget*, const QString& message, const QString& proceed) {
+        confirmations.append({message, proceed});
+        return proceedAnswer;
+    };
+    seams.askBeforeQuit = [this](QWidget*, const QString& message) {
+        quitQuestions << message;
+        return quitAnswer;
+    };
+    seams.askForText = [this](QWidget*, const QString&, const QString&) { return textToStamp; };
+    seams.readPictureFile = ReadPictureFile;
     MainMenuBar* menuBar = MainMenuBar::shared();
     m_window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
 }
@@ -80,6 +90,13 @@ std::unique_ptr<QMimeData> WindowFixture::Drag::data() const
     return data;
 }
 
+bool WindowFixture::settle()
+{
+    // Pictures are read beside the window's thread; their results arrive
+    // through the event loop.
+    return QTest::qWaitFor([this] { return !m_window->isReading(); }, 20000);
+}
+
 bool WindowFixture::drop(const QMimeData& data, QPoint at)
 {
     QWidget* canvas = m_window->Canvas1();
@@ -89,5 +106,5 @@ bool WindowFixture::drop(const QMimeData& data, QPoint at)
         return false;
     QDropEvent dropEvent(QPointF(at), enter.dropAction(), &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas, &dropEvent);
-    return true;
+    return settle();
 }

@@ -52,6 +52,18 @@ public:
     QList<std::pair<QString, QString>> informations;
     // Each change of the busy cursor, in order.
     QList<bool> busy;
+    // The questions asked before writing a wrong count (the message and
+    // the proceeding button), and the answer given.
+    struct Confirmation {
+        QString message, proceed;
+    };
+    QList<Confirmation> confirmations;
+    bool proceedAnswer = false;
+    // The questions asked before quitting, and the answer given.
+    QStringList quitQuestions;
+    monoslate::WindowSeams::QuitAnswer quitAnswer = monoslate::WindowSeams::QuitAnswer::Cancel;
+    // What Stamp Text is given.
+    QString textToStamp;
     QDateTime clock = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
 
     // Everything a conversion or a drop can change, to show that one changed
@@ -67,8 +79,12 @@ public:
     };
     Snapshot snapshot();
 
-    // Drops data on the canvas through Qt's own drag-enter and drop events.
-    // Returns whether the canvas accepted the drag when it entered.
+    // Waits until the pictures asked for are read and converted.
+    bool settle();
+
+    // Drops data on the canvas through Qt's own drag-enter and drop events,
+    // and waits until what it brought is read. Returns whether the canvas
+    // accepted the drag when it entered.
     bool drop(const QMimeData& data, QPoint at = QPoint(10, 10));
 
 private:

@@ -125,7 +125,8 @@ void TestStartup::commandLinePicturesOpenInOrder()
     std::unique_ptr<Window1> window = _MakeDefaultView();
     const StartupRequest request
         = ParseStartupArguments({dir.filePath("white.png"), dir.filePath("missing.png"), dir.filePath("small.jpg")});
-    QCOMPARE(window->OpenPictureFiles(request.pictures), 2);
+    window->OpenPictureFiles(request.pictures);
+    QTRY_VERIFY(!window->isReading());
     QCOMPARE(window->state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
     QCOMPARE(window->state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 10800);
     QCOMPARE(window->imageSelector()->currentText(), QStringLiteral("Image_5"));

@@ -353,6 +353,7 @@ void TestWindowDrops::dropsAnswerCopy()
     QApplication::sendEvent(canvas, &drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QVERIFY(m_w->settle());
     QCOMPARE(w.state().Images.size(), 5);
 
     // A drag that can only be moved is refused.
@@ -407,6 +408,7 @@ void TestWindowDrops::pictureFilesDropAnywhereInTheWindow()
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
     QVERIFY(drop.isAccepted());
+    QVERIFY(m_w->settle());
 
     const ConversionResult expected = expectedConversion(path("720x480.png"));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
@@ -427,29 +429,35 @@ void TestWindowDrops::textOnAnEmptyCanvasDoesNothing()
 void TestWindowDrops::mixedDragsFollowTheOrder()
 {
     Window1& w = m_w->window();
+    // Three files: each converts, in order, as Open converts them.
     QVERIFY(m_w->drop(*files({path("180x120.png"), path("720x480.png"), path("white.png")})));
-    QCOMPARE(w.state().LastPicture->size, (Size{180, 120})); // the first of three
-    QCOMPARE(w.state().Images.size(), 4);
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5", "Image_6"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+        reference::FrameList(expectedConversion(path("180x120.png"))));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+        reference::FrameList(expectedConversion(path("720x480.png"))));
+    QCOMPARE(w.state().LastPicture->size, (Size{360, 240})); // the last of three
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
 
     // Text and picture data: a text drop, which adds an image.
     auto both = picture(testpictures::Solid({360, 240}, Qt::white));
     both->setText(QStringLiteral("Hi"));
     QVERIFY(m_w->drop(*both));
-    QCOMPARE(w.state().Images.size(), 5);
+    QCOMPARE(w.state().Images.size(), 7);
 
     // Picture data and a file (another program's export drag): picture
     // data, which adds an image.
     auto exported = picture(testpictures::Solid({360, 240}, Qt::white));
     exported->setUrls({QUrl::fromLocalFile(path("720x480.png"))});
     QVERIFY(m_w->drop(*exported));
-    QCOMPARE(w.state().Images.size(), 6);
+    QCOMPARE(w.state().Images.size(), 8);
     QCOMPARE(w.state().LastPicture->size, (Size{360, 240}));
 
     // A file manager's drag names its files as text too; it is a file drop.
     auto fromFileManager = files({path("720x480.png")});
     fromFileManager->setText(path("720x480.png"));
     QVERIFY(m_w->drop(*fromFileManager));
-    QCOMPARE(w.state().Images.size(), 7);
+    QCOMPARE(w.state().Images.size(), 9);
     QCOMPARE(w.state().LastPicture->size, (Size{720, 480}));
 
     // ... also as percent-encoded URIs, for names with spaces.
@@ -458,7 +466,7 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     encoded->setText(QUrl::fromLocalFile(path("Screenshot from today.png")).toString(QUrl::FullyEncoded) + u'\n');
     QVERIFY(encoded->text().contains(u"%20"));
     QVERIFY(m_w->drop(*encoded));
-    QCOMPARE(w.state().Images.size(), 8);
+    QCOMPARE(w.state().Images.size(), 10);
     QCOMPARE(w.state().LastPicture->size, (Size{180, 120}));
 }
 
@@ -645,7 +653,7 @@ void TestWindowDrops::anOptionChangeKeepsTheUserTextOneUndoAway()
     QVERIFY(m_w->drop(*files({path("photo.JPG")})));
     // The program's own writes leave nothing to undo.
     w.SliderBW()->setValue(100);
-    QCOMPARE(w.taData()->document()->availableUndoSteps(), 0);
+    QCOMPARE(w.taData()->undoSteps(), 0);
 
     w.taData()->setFocus();
     w.taData()->moveCursor(QTextCursor::End);
@@ -661,8 +669,8 @@ void TestWindowDrops::anOptionChangeKeepsTheUserTextOneUndoAway()
                 expectedConversion(path("photo.JPG"), reference::Settings(threshold)), QStringLiteral("Image_4")));
         // The history does not grow with the writes.
         if (steps >= 0)
-            QCOMPARE(w.taData()->document()->availableUndoSteps(), steps);
-        steps = w.taData()->document()->availableUndoSteps();
+            QCOMPARE(w.taData()->undoSteps(), steps);
+        steps = w.taData()->undoSteps();
     }
     QTest::keyClick(w.taData(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.taData()->toPlainText(), typed);

@@ -93,6 +93,7 @@ void TestWindowFiles::openConvertsLikeADrop()
     Window1& w = m_w->window();
     m_w->filesToOpen = {path("photo.jpg")};
     w.menuItems().FileOpen->trigger();
+    QVERIFY(m_w->settle());
     QCOMPARE(m_w->openQuestions.size(), 1);
     QCOMPARE(
         m_w->openQuestions[0].filter, QStringLiteral("JPEG or PNG pictures (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)"));
@@ -115,6 +116,7 @@ void TestWindowFiles::openSeveralInOrderAndNamesEveryRefusal()
     Window1& w = m_w->window();
     m_w->filesToOpen = {path("wide.png"), path("cut.jpg"), path("photo.jpg"), path("notes.png")};
     w.menuItems().FileOpen->trigger();
+    QVERIFY(m_w->settle());
     QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
@@ -135,6 +137,7 @@ void TestWindowFiles::cancelledOpenChangesNothing()
     const WindowFixture::Snapshot before = m_w->snapshot();
     m_w->filesToOpen = {};
     w.menuItems().FileOpen->trigger();
+    QVERIFY(m_w->settle());
     QCOMPARE(m_w->openQuestions.size(), 1);
     QVERIFY(m_w->snapshot() == before);
 }
@@ -185,13 +188,15 @@ void TestWindowFiles::busyCursorOnlyForSlowReads()
 {
     Window1& w = m_w->window();
     w.seams().busyAfter = std::chrono::hours(1);
-    QVERIFY(w.OpenPictureFiles({path("photo.jpg")}) == 1);
+    w.OpenPictureFiles({path("photo.jpg")});
+    QVERIFY(m_w->settle());
     QVERIFY(m_w->busy.isEmpty());
-    // Any read is slow once the wait is nothing: shown, then hidden again,
-    // for a refused file too.
+    // Any read is slow once the wait is nothing: shown for the whole batch,
+    // then hidden again, after a refused file too.
     w.seams().busyAfter = std::chrono::milliseconds(0);
-    QVERIFY(w.OpenPictureFiles({path("wide.png"), path("notes.png")}) == 1);
-    QCOMPARE(m_w->busy, (QList<bool>{true, false, true, false}));
+    w.OpenPictureFiles({path("wide.png"), path("notes.png")});
+    QVERIFY(m_w->settle());
+    QCOMPARE(m_w->busy, (QList<bool>{true, false}));
 }
 
 void TestWindowFiles::itemsWaitForSomethingToWrite()
@@ -230,6 +235,7 @@ void TestWindowFiles::saveCodeAs()
 
     m_w->filesToOpen = {path("photo.jpg")};
     w.menuItems().FileOpen->trigger();
+    QVERIFY(m_w->settle());
     m_w->fileToSave = target;
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_w->saveQuestions.size(), 1);
@@ -324,6 +330,7 @@ void TestWindowFiles::pastePicture()
         data->setText(path("wide.png") + u'\n');
     QGuiApplication::clipboard()->setMimeData(data);
     QTest::keyClick(&w, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(m_w->settle());
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(reference::Convert(picture), QStringLiteral("Image_4")));
     QTEST(status(), "line");
@@ -338,13 +345,17 @@ void TestWindowFiles::pasteWithoutAPictureChangesNothing()
     for (const QString& text : {QStringLiteral("0x00, 0x01"), path("notes.png"), path("missing.png")}) {
         QGuiApplication::clipboard()->setText(text);
         w.menuItems().EditPastePicture->trigger();
+        QVERIFY(m_w->settle());
+        QVERIFY(m_w->settle());
         QVERIFY(m_w->snapshot() == before);
     }
     QGuiApplication::clipboard()->setText(QStringLiteral("0x00, 0x01"));
     w.menuItems().EditPastePicture->trigger();
+    QVERIFY(m_w->settle());
     QCOMPARE(status(), QStringLiteral("The clipboard holds no picture"));
     QGuiApplication::clipboard()->setText(path("notes.png"));
     w.menuItems().EditPastePicture->trigger();
+    QVERIFY(m_w->settle());
     QCOMPARE(status(), QStringLiteral("notes.png is not a JPEG or PNG picture"));
 }
 
@@ -359,6 +370,7 @@ void TestWindowFiles::pictureBytesGoThroughOurReader()
     pasted->setData(QStringLiteral("image/png"), large);
     QGuiApplication::clipboard()->setMimeData(pasted);
     w.menuItems().EditPastePicture->trigger();
+    QVERIFY(m_w->settle());
     // 4:3 shrinks by 25 to 320 × 240: 320 white columns of 30 bytes.
     QCOMPARE(status(), QStringLiteral("Image_4 from the pasted picture: 8000 × 6000, partial 320 × 240"));
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 9600);

@@ -484,8 +484,9 @@ void TestWindowLayout::menusAreSharedAndInOrder()
     QCOMPARE(w.FileMenu()->actions(),
         (QList<QAction*>{m.FileOpen, m.FileSaveCodeAs, m.FileExportPng, m.FileSeparator1, w.FileQuit()}));
     QCOMPARE(w.EditMenu()->actions(),
-        (QList<QAction*>{w.EditUndo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(), w.EditClear(),
-            w.EditSeparator2(), w.EditSelectAll(), m.EditSeparator3, m.EditCopyCode, m.EditPastePicture}));
+        (QList<QAction*>{w.EditUndo(), w.EditRedo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(),
+            w.EditClear(), w.EditSeparator2(), w.EditSelectAll(), m.EditSeparator3, m.EditCopyCode, m.EditPastePicture,
+            m.EditStampText}));
     QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator() && m.EditSeparator3->isSeparator()
         && m.FileSeparator1->isSeparator());
 }

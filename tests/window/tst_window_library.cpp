@@ -366,7 +366,7 @@ void TestWindowLibrary::codeAreaEdits()
         // it, and undo still knows the typing.
         QCOMPARE(code->toPlainText(),
             QString(before).replace(firstItem + (edit == u"type" ? 4 : 0), edit == u"type" ? 0 : 4, typed));
-        QVERIFY(code->document()->isUndoAvailable());
+        QVERIFY(code->isUndoAvailable());
     }
 
     const QString text = code->toPlainText();
