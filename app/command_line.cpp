@@ -2,11 +2,12 @@
 
 namespace monoslate {
 
-StartupRequest ParseStartupArguments(const QStringList& arguments)
+StartupRequest ParseStartupArguments(const QList<QByteArray>& arguments)
 {
     StartupRequest request;
     bool options = true;
-    for (const QString& argument : arguments) {
+    for (const QByteArray& bytes : arguments) {
+        const QString argument = QString::fromLocal8Bit(bytes);
         if (options && argument == u"--") {
             options = false;
         } else if (options && (argument == u"-h" || argument == u"--help")) {
@@ -33,7 +34,7 @@ StartupRequest ParseStartupArguments(const QStringList& arguments)
             request.text = QStringLiteral("monoslate: unknown option '%1'; see monoslate --help\n").arg(argument);
             return request;
         } else {
-            request.pictures << argument;
+            request.pictures << bytes;
         }
     }
     return request;

@@ -95,13 +95,12 @@ void MainMenuBar::Constructor()
     i.EditMenu->setObjectName(QStringLiteral("EditMenu"));
     i.EditUndo = addItem(i.EditMenu, "EditUndo", tr("&Undo"), QKeySequence::Undo);
     i.EditRedo = addItem(i.EditMenu, "EditRedo", tr("&Redo"), QKeySequence::Redo);
-    // Ctrl+Y as well, as most editors take it, where the desktop's own Redo
-    // keys do not include it.
-    if (QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-        !keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) {
-        keys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-        i.EditRedo->setShortcuts(keys);
-    }
+    // Both keys editors take for Redo, whichever the desktop names first.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)})
+        if (!redoKeys.contains(key))
+            redoKeys << key;
+    i.EditRedo->setShortcuts(redoKeys);
     i.EditSeparator1 = i.EditMenu->addSeparator();
     i.EditSeparator1->setObjectName(QStringLiteral("EditSeparator1"));
     i.EditCut = addItem(i.EditMenu, "EditCut", tr("Cu&t"), QKeySequence::Cut);

@@ -66,6 +66,8 @@ private slots:
     void renderEdges_data();
     void renderEdges();
     void renderAllWhiteAndAllBlack();
+    void suspiciousTokens_data();
+    void suspiciousTokens();
 };
 
 void TestFrameText::acceptedForms_data()
@@ -291,6 +293,61 @@ void TestFrameText::renderAllWhiteAndAllBlack()
     expectedWhite.fill(0xFFFFFFFFu);
     QCOMPARE(black, expectedBlack);
     QCOMPARE(white, expectedWhite);
+}
+
+void TestFrameText::suspiciousTokens_data()
+{
+    // A text of 10,800 items in which `token` stands at item 40, on the
+    // line given (sixteen items a line after the head line).
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("line"); // the status line, or empty when all is well
+    QTest::newRow("decimal") << "255"
+                             << "line 4: 255 is not a hex byte; read as 0x55";
+    QTest::newRow("decimal, low") << "100"
+                                  << "line 4: 100 is not a hex byte; read as 0x00";
+    // e, e, 2, 0, 1: the last two digits are 0x01.
+    QTest::newRow("junk word") << "0xMoveMe201"
+                               << "line 4: 0xMoveMe201 is not a hex byte; read as 0x01";
+    QTest::newRow("three hex digits") << "0x1FF"
+                                      << "line 4: 0x1FF is not a hex byte; read as 0xFF";
+    QTest::newRow("empty item") << ""
+                                << "line 4: an empty item is not a hex byte; read as 0x00";
+    QTest::newRow("upper-case prefix") << "0XAB"
+                                       << "";
+    QTest::newRow("one digit") << "0xF"
+                               << "";
+    QTest::newRow("one digit, no prefix") << "7"
+                                          << "";
+    QTest::newRow("lower-case digits") << "0xab"
+                                       << "";
+    QTest::newRow("two digits, no prefix") << "C3"
+                                           << "";
+}
+
+void TestFrameText::suspiciousTokens()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, line);
+    QStringList items;
+    for (int i = 0; i < kFrameBytes; ++i)
+        items << QStringLiteral("0x") + QStringLiteral("%1").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper();
+    items[40] = token;
+    QString body;
+    for (int i = 0; i < items.size(); ++i)
+        body += items[i]
+            + (i + 1 == items.size() ? QString()
+                    : i % 16 == 15   ? QStringLiteral(",\n")
+                                     : QStringLiteral(", "));
+    const QString declaration = QStringLiteral("unsigned char gX[10800] = {\n") + body + QStringLiteral("\n};");
+    // Item 40 is on the third line of items, the fourth of the text.
+    QCOMPARE(parseCode(declaration).tokenCount, qint64(kFrameBytes));
+    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(ToUtf8(declaration));
+    QCOMPARE(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString(), line);
+    // The same as a bare list: one line less.
+    const std::optional<SuspiciousToken> bare = FirstSuspiciousToken(ToUtf8(body));
+    QCOMPARE(bare.has_value(), !line.isEmpty());
+    if (bare)
+        QCOMPARE(bare->line, 3);
 }
 
 QTEST_APPLESS_MAIN(TestFrameText)

@@ -18,6 +18,18 @@
 
 using namespace monoslate;
 
+namespace {
+
+QList<QByteArray> bytes(const QStringList& arguments)
+{
+    QList<QByteArray> list;
+    for (const QString& a : arguments)
+        list << a.toUtf8();
+    return list;
+}
+
+} // namespace
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -98,9 +110,10 @@ void TestStartup::startupArguments_data()
 void TestStartup::startupArguments()
 {
     QFETCH(QStringList, arguments);
-    const StartupRequest request = ParseStartupArguments(arguments);
+    const StartupRequest request = ParseStartupArguments(bytes(arguments));
     QTEST(int(request.kind), "kind");
-    QTEST(request.pictures, "pictures");
+    QFETCH(QStringList, pictures);
+    QCOMPARE(request.pictures, bytes(pictures));
     QFETCH(QString, text);
     QCOMPARE(request.text.left(text.size()), text);
 }
@@ -123,8 +136,8 @@ void TestStartup::commandLinePicturesOpenInOrder()
     App app(argc, argv);
     _NewAppInstance();
     std::unique_ptr<Window1> window = _MakeDefaultView();
-    const StartupRequest request
-        = ParseStartupArguments({dir.filePath("white.png"), dir.filePath("missing.png"), dir.filePath("small.jpg")});
+    const StartupRequest request = ParseStartupArguments(
+        bytes({dir.filePath("white.png"), dir.filePath("missing.png"), dir.filePath("small.jpg")}));
     window->OpenPictureFiles(request.pictures);
     QTRY_VERIFY(!window->isReading());
     QCOMPARE(window->state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
@@ -152,8 +165,19 @@ void TestStartup::helpAndVersionNeedNoDisplay()
     // Without a display and without asking for help: said plainly.
     monoslate.start(QStringLiteral(MONOSLATE_APP), {QStringLiteral("photo.jpg")});
     QVERIFY(monoslate.waitForFinished(30000));
+    QCOMPARE(monoslate.exitStatus(), QProcess::NormalExit);
     QCOMPARE(monoslate.exitCode(), 1);
-    QVERIFY(monoslate.readAllStandardError().startsWith("monoslate: no display found"));
+    const QByteArray none = monoslate.readAllStandardError();
+    QVERIFY(none.startsWith("monoslate: no display found"));
+    // A display that is named but not there (a stale DISPLAY over ssh): the
+    // same message and exit code, not Qt's abort.
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    monoslate.setProcessEnvironment(env);
+    monoslate.start(QStringLiteral(MONOSLATE_APP), {QStringLiteral("photo.jpg")});
+    QVERIFY(monoslate.waitForFinished(30000));
+    QCOMPARE(monoslate.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(monoslate.exitCode(), 1);
+    QCOMPARE(monoslate.readAllStandardError(), none);
 }
 
 QTEST_APPLESS_MAIN(TestStartup)

@@ -1,3 +1,5 @@
+#include "png_writer.h"
+#include "qt_bridge.h"
 #include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "text_adder.h"
@@ -15,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +158,12 @@ void TestWindowCanvasMouse::dragExportsThePreview()
     QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 09-03-07.png"});
     const QString file = m_tmp.filePath("File_2025-02-03 09-03-07.png");
     QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    // The same one-bit PNG that Export PNG writes, and the status line says
+    // where it went.
+    const QImage written(file);
+    QCOMPARE(written.format(), QImage::Format_Mono);
+    QCOMPARE(testpictures::ReadFile(file), QByteArray::fromStdString(BlackAndWhitePng(ToPicture(w.canvasPicture()))));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Dragged out as %1").arg(file));
     QCOMPARE(m_w->drags.size(), 1);
     QCOMPARE(m_w->drags[0].picture, w.canvasPicture());
     QCOMPARE(m_w->drags[0].urls, QList<QUrl>{QUrl::fromLocalFile(file)});

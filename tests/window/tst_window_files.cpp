@@ -26,7 +26,15 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <atomic>
 #include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace monoslate;
 
@@ -60,6 +68,10 @@ private slots:
     void pasteWithoutAPictureChangesNothing();
     void pictureBytesGoThroughOurReader();
     void aboutAndShortcuts();
+    void theWindowGoesOnWhileAPictureIsRead();
+    void escStopsTheReading();
+    void aDropOfSeveralFilesConvertsEachAndNamesEachRefusal();
+    void fileNamesThatAreNotUtf8Open();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -397,6 +409,112 @@ void TestWindowFiles::aboutAndShortcuts()
     QCOMPARE(shortcutsTitle, QStringLiteral("Keyboard Shortcuts"));
     for (const char* part : {"Ctrl+O", "Open…", "Ctrl+Shift+C", "Copy Code", "Ctrl+Shift+V", "Paste Picture", "Ctrl+E"})
         QVERIFY2(shortcuts.contains(QString::fromUtf8(part)), part);
+}
+
+void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
+{
+    // A read that takes as long as the test says: meanwhile the window
+    // repaints, takes typing and says what it reads.
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> reads = 0;
+    w.seams().readPictureFile = [released, &reads](const std::string& file) {
+        ++reads;
+        released.wait();
+        return ReadPictureFile(file);
+    };
+    w.OpenPictureFiles({path("photo.jpg"), path("wide.png")});
+    QVERIFY(w.isReading());
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QTRY_VERIFY(ticks >= 5);
+    QCOMPARE(reads.load(), 1);
+    QCOMPARE(status(), QStringLiteral("Reading photo.jpg… (1 of 2; Esc stops)"));
+    w.taData()->setFocus();
+    QTest::keyClicks(w.taData(), QStringLiteral("abc"));
+    QCOMPARE(w.taData()->toPlainText(), QStringLiteral("abc"));
+    QCOMPARE(w.imageSelector()->count(), 3);
+
+    release.set_value();
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+        reference::FrameList(reference::ConvertFile(path("photo.jpg"))));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+        reference::FrameList(reference::ConvertFile(path("wide.png"))));
+}
+
+void TestWindowFiles::escStopsTheReading()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    w.seams().readPictureFile = [released](const std::string& file) {
+        released.wait();
+        return ReadPictureFile(file);
+    };
+    w.OpenPictureFiles({path("photo.jpg"), path("wide.png"), path("photo.jpg")});
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(!w.isReading());
+    QCOMPARE(status(), QStringLiteral("Stopped reading: 0 of 3 read"));
+    release.set_value();
+    // The read that was under way ends unheard; nothing converts.
+    QTest::qWait(200);
+    QCOMPARE(w.imageSelector()->count(), 3);
+    QVERIFY(!w.state().LastPicture);
+    // Reading goes on as ever afterwards.
+    w.seams().readPictureFile = ReadPictureFile;
+    w.OpenPictureFiles({path("wide.png")});
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.imageSelector()->count(), 4);
+}
+
+void TestWindowFiles::aDropOfSeveralFilesConvertsEachAndNamesEachRefusal()
+{
+    Window1& w = m_w->window();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path("photo.jpg")), QUrl::fromLocalFile(path("notes.png")),
+        QUrl::fromLocalFile(path("wide.png")), QUrl::fromLocalFile(path("cut.jpg"))});
+    QVERIFY(m_w->drop(data));
+    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+        reference::FrameList(reference::ConvertFile(path("wide.png"))));
+    const QString line = status();
+    QVERIFY2(line.startsWith(QStringLiteral("notes.png is not a JPEG or PNG picture; cut.jpg is damaged: ")),
+        qPrintable(line));
+}
+
+void TestWindowFiles::fileNamesThatAreNotUtf8Open()
+{
+    // "café.png" in Latin-1: a name the system holds as bytes.
+    Window1& w = m_w->window();
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xE9.png";
+    QVERIFY(QFile::encodeName(QString::fromUtf8(name)) != name); // no Qt string names it
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    const QByteArray png = testpictures::ReadFile(path("wide.png"));
+    QCOMPARE(::write(fd, png.constData(), size_t(png.size())), ssize_t(png.size()));
+    ::close(fd);
+    const auto removeIt = qScopeGuard([&] { ::unlink(name.constData()); });
+
+    // Dropped: file managers percent-encode the bytes.
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"), "file://" + name.toPercentEncoding("/") + "\r\n");
+    QVERIFY(m_w->drop(data));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    // From the command line, as bytes.
+    w.OpenPictureFiles(QList<QByteArray>{name});
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+        reference::FrameList(reference::ConvertFile(path("wide.png"))));
 }
 
 QTEST_MAIN(TestWindowFiles)

@@ -19,8 +19,10 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace monoslate;
 
@@ -67,6 +69,12 @@ private slots:
     void codeAreaEdits();
     void typingAWrongCountUsesTheStatusLine();
     void undoTakesBackAPasteWithItsDeclaration();
+    void typingIsOneUndoStepAndRedoTakesEitherKey_data();
+    void typingIsOneUndoStepAndRedoTakesEitherKey();
+    void largePastesDoNotPileUpInTheHistory();
+    void aDecimalListIsNamedOnTheStatusLine_data();
+    void aDecimalListIsNamedOnTheStatusLine();
+    void theWheelMovesOnlyAFocusedOption();
 
 private:
     bool activate()
@@ -434,6 +442,140 @@ void TestWindowLibrary::undoTakesBackAPasteWithItsDeclaration()
     QTest::keySequence(code, QKeySequence::Redo);
     QCOMPARE(code->toPlainText(), reference::Declaration(someFrameList(9), QStringLiteral("Image3"), 10800));
     QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowLibrary::typingIsOneUndoStepAndRedoTakesEitherKey_data()
+{
+    QTest::addColumn<QKeySequence>("redo");
+    QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+}
+
+void TestWindowLibrary::typingIsOneUndoStepAndRedoTakesEitherKey()
+{
+    QFETCH(QKeySequence, redo);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.imageSelector()->setCurrentIndex(0);
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    const QString chosen = code->toPlainText();
+    code->moveCursor(QTextCursor::End);
+    QTest::keyClick(code, Qt::Key_Return);
+    QTest::keyClicks(code, QStringLiteral("// first"));
+    QTest::keyClick(code, Qt::Key_Backspace); // erasing what was typed is part of it
+    // A jump elsewhere starts a new step.
+    code->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(code, QStringLiteral("/* x */"));
+    const QString typed = code->toPlainText();
+    QCOMPARE(typed, QStringLiteral("/* x */") + chosen + QStringLiteral("\n// firs"));
+    QCOMPARE(code->undoSteps(), 2);
+
+    QTest::keySequence(code, QKeySequence::Undo);
+    QCOMPARE(code->toPlainText(), chosen + QStringLiteral("\n// firs"));
+    QTest::keySequence(code, QKeySequence::Undo);
+    QCOMPARE(code->toPlainText(), chosen);
+    QVERIFY(!code->isUndoAvailable());
+    // Through the Edit menu's Redo, whose keys both work.
+    QVERIFY(w.EditRedo()->shortcuts().contains(redo));
+    QTest::keySequence(code, redo);
+    QCOMPARE(code->toPlainText(), chosen + QStringLiteral("\n// firs"));
+    w.EditRedo()->trigger();
+    QCOMPARE(code->toPlainText(), typed);
+    QVERIFY(!code->isRedoAvailable());
+}
+
+void TestWindowLibrary::largePastesDoNotPileUpInTheHistory()
+{
+    // Each paste replaces the whole text; the history holds at most its cap
+    // (the newest step whatever its size), dropping the oldest steps.
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    const qsizetype lines = 40000; // 40,000 lines of 80: 3.2 million characters
+    QString previous;
+    for (int paste = 0; paste < 8; ++paste) {
+        QString junk;
+        junk.reserve(lines * 81);
+        const QString line = QStringLiteral("%1 junk ").arg(paste).repeated(10).left(80) + u'\n';
+        for (qsizetype i = 0; i < lines; ++i)
+            junk += line;
+        QApplication::clipboard()->setText(junk);
+        code->selectAll();
+        QTest::keySequence(code, QKeySequence::Paste);
+        QCOMPARE(code->toPlainText().size(), junk.size());
+        QVERIFY(code->history().bytes() <= std::max(CodeArea::kHistoryCap, code->history().last().bytes()));
+        if (paste > 0) {
+            // Never more than the cap allows: each step holds two texts of
+            // 6.4 MB.
+            QVERIFY2(code->undoSteps() <= 3, qPrintable(QString::number(code->undoSteps())));
+        }
+        if (paste == 6)
+            previous = junk;
+    }
+    // The newest step is always there: Undo brings back the paste before.
+    QTest::keySequence(code, QKeySequence::Undo);
+    QCOMPARE(code->toPlainText(), previous);
+}
+
+void TestWindowLibrary::aDecimalListIsNamedOnTheStatusLine_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("line");
+    QStringList decimal;
+    for (int i = 0; i < 10800; ++i)
+        decimal << QString::number(i % 256);
+    QTest::newRow("decimal, from other firmware")
+        << decimal.join(u", ") << "line 1: 100 is not a hex byte; read as 0x00";
+    QStringList junk = QStringList(10800, QStringLiteral("0x00"));
+    junk[20] = QStringLiteral("0xMoveMe201");
+    QTest::newRow("a junk word") << junk.join(u",") << "line 1: 0xMoveMe201 is not a hex byte; read as 0x01";
+    QTest::newRow("hexadecimal") << someFrameList(3) << "";
+}
+
+void TestWindowLibrary::aDecimalListIsNamedOnTheStatusLine()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, line);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.imageSelector()->setCurrentIndex(0);
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    QApplication::clipboard()->setText(list);
+    code->selectAll();
+    QTest::keySequence(code, QKeySequence::Paste);
+    // The bytes are read as ever: the preview shows them.
+    QCOMPARE(w.canvasPicture(), reference::Rendered(list));
+    QCOMPARE(w.statusBar()->currentMessage(), line);
+    QVERIFY(m_w->messages.isEmpty());
+}
+
+void TestWindowLibrary::theWheelMovesOnlyAFocusedOption()
+{
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    w.taData()->setFocus();
+    QSlider* slider = w.SliderBW();
+    auto wheel = [&](QWidget* target) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    wheel(slider);
+    wheel(w.ditherSelector());
+    QCOMPARE(slider->value(), 96);
+    QCOMPARE(w.ditherSelector()->currentIndex(), 0);
+    QCOMPARE(QApplication::focusWidget(), w.taData());
+    slider->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), slider);
+    wheel(slider);
+    QVERIFY(slider->value() != 96);
 }
 
 QTEST_MAIN(TestWindowLibrary)

@@ -1,0 +1,409 @@
+// Several pictures in one session: each converted image is tuned again in
+// its own entry, its options come back when it is chosen, and nothing made
+// is lost to a wrong count or a quit. Through the real Window1, with the
+// core's own conversion as the reference.
+#include "core_reference.h"
+#include "image_rows.h"
+#include "test_pictures.h"
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace monoslate;
+
+namespace {
+
+QStringList logOf(const Window1& w)
+{
+    QStringList rows;
+    for (int i = 0; i < w.lb1()->count(); ++i)
+        rows << w.lb1()->item(i)->text();
+    return rows;
+}
+
+// The options as the controls show them.
+ConversionSettings shownSettings(const Window1& w)
+{
+    ConversionSettings s = reference::Settings(w.SliderBW()->value(), w.SliderZoom()->value(),
+        w.cbCenter()->isChecked(), Window1::SelectedIndex(w.rbBGColour()));
+    s.dither = static_cast<Dither>(w.ditherSelector()->currentData().toInt());
+    s.serpentine = w.cbSerpentine()->isChecked();
+    s.gamma = static_cast<Gamma>(w.gammaSelector()->currentData().toInt());
+    s.brightness = w.SliderBrightness()->value();
+    s.contrast = w.SliderContrast()->value();
+    s.invert = w.cbInvert()->isChecked();
+    return s;
+}
+
+// Moves one option as the user would, through its control; returns the
+// settings it leaves.
+ConversionSettings moveOption(Window1& w, const QString& option)
+{
+    if (option == u"threshold")
+        w.SliderBW()->setValue(140);
+    else if (option == u"zoom")
+        w.SliderZoom()->setValue(60);
+    else if (option == u"centre")
+        QTest::mouseClick(w.cbCenter(), Qt::LeftButton, {}, QPoint(6, w.cbCenter()->height() / 2));
+    else if (option == u"background")
+        Window1::Buttons(w.rbBGColour())->button(1)->click();
+    else if (option == u"dither")
+        w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::Atkinson)));
+    else if (option == u"gamma")
+        w.gammaSelector()->setCurrentIndex(w.gammaSelector()->findData(int(Gamma::Linear)));
+    else if (option == u"brightness")
+        w.SliderBrightness()->setValue(30);
+    else if (option == u"contrast")
+        w.SliderContrast()->setValue(-20);
+    else if (option == u"invert")
+        w.cbInvert()->click();
+    return shownSettings(w);
+}
+
+int rowOf(const Window1& w, const QString& name)
+{
+    return w.imageSelector()->findText(name);
+}
+
+} // namespace
+
+class TestWindowTuning : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { m_w.reset(); }
+
+    void anEarlierImageIsTunedInItsOwnEntry_data();
+    void anEarlierImageIsTunedInItsOwnEntry();
+    void choosingAnImageShowsItsOptionsWithoutConverting();
+    void withASampleChosenTheCurrentPictureIsTuned();
+    void stampedFramesAreNotTunedAgain();
+    void thePopupNamesEachImagesFile();
+    void aWrongCountIsAskedAboutBeforeItIsWritten_data();
+    void aWrongCountIsAskedAboutBeforeItIsWritten();
+    void quittingAsksBeforeWorkIsLost_data();
+    void quittingAsksBeforeWorkIsLost();
+    void quitAnswers_data();
+    void quitAnswers();
+
+private:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString status() { return m_w->window().statusBar()->currentMessage(); }
+    // Opens both photos: Image_4 is first.png, Image_5 second.png.
+    bool openBoth();
+
+    std::unique_ptr<WindowFixture> m_w;
+    QTemporaryDir m_dir;
+};
+
+void TestWindowTuning::initTestCase()
+{
+    using namespace testpictures;
+    QVERIFY(m_dir.isValid());
+    QVERIFY(WriteFile(path("first.png"), Encode(Noise({600, 400}, 7), "PNG")));
+    QVERIFY(WriteFile(path("second.png"), Encode(Quadrants({300, 200}), "PNG")));
+    // Quit closes the window; the test goes on.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestWindowTuning::init()
+{
+    m_w = std::make_unique<WindowFixture>();
+    QVERIFY(m_w->open());
+}
+
+bool TestWindowTuning::openBoth()
+{
+    m_w->window().OpenPictureFiles({path("first.png"), path("second.png")});
+    return m_w->settle() && m_w->window().imageSelector()->currentText() == u"Image_5";
+}
+
+void TestWindowTuning::anEarlierImageIsTunedInItsOwnEntry_data()
+{
+    QTest::addColumn<QString>("option");
+    for (const char* option :
+        {"threshold", "zoom", "centre", "background", "dither", "gamma", "brightness", "contrast", "invert"})
+        QTest::newRow(option) << QString::fromLatin1(option);
+}
+
+void TestWindowTuning::anEarlierImageIsTunedInItsOwnEntry()
+{
+    QFETCH(QString, option);
+    Window1& w = m_w->window();
+    QVERIFY(openBoth());
+    const QString second = w.state().Images.value(QStringLiteral("Image_5"), QString());
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
+
+    const ConversionSettings moved = moveOption(w, option);
+    QVERIFY(moved != reference::Settings());
+    const ConversionResult expected = reference::ConvertFile(path("first.png"), moved);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    QCOMPARE(logOf(w), reference::LogRows(expected));
+    // The other photo's image is as it was.
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), second);
+    QCOMPARE(w.imageSelector()->count(), 5);
+}
+
+void TestWindowTuning::choosingAnImageShowsItsOptionsWithoutConverting()
+{
+    Window1& w = m_w->window();
+    QVERIFY(openBoth());
+    // Image_5 tuned one way, Image_4 another.
+    w.SliderBW()->setValue(60);
+    w.cbInvert()->click();
+    const ConversionSettings fifth = shownSettings(w);
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::FloydSteinberg)));
+    w.SliderZoom()->setValue(150);
+    const ConversionSettings fourth = shownSettings(w);
+    QVERIFY(fourth != fifth);
+
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_5")));
+    QCOMPARE(shownSettings(w), fifth);
+    QCOMPARE(w.SliderBWValue()->text(), QStringLiteral("60"));
+    QCOMPARE(logOf(w), reference::LogRows(reference::ConvertFile(path("second.png"), fifth)));
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
+    QCOMPARE(shownSettings(w), fourth);
+    QCOMPARE(w.SliderZoomValue()->text(), QStringLiteral("150%"));
+    QCOMPARE(logOf(w), reference::LogRows(reference::ConvertFile(path("first.png"), fourth)));
+    // Choosing converted nothing: the library is as it was.
+    const WindowFixture::Snapshot after = m_w->snapshot();
+    QCOMPARE(after.texts, before.texts);
+    QCOMPARE(after.names, before.names);
+}
+
+void TestWindowTuning::withASampleChosenTheCurrentPictureIsTuned()
+{
+    Window1& w = m_w->window();
+    QVERIFY(openBoth());
+    const QString sample = w.state().Images.value(QStringLiteral("Image1"), QString());
+    // After the batch the current picture is the last one read.
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image1")));
+    w.SliderBW()->setValue(120);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+        reference::FrameList(reference::ConvertFile(path("second.png"), reference::Settings(120))));
+    // Once chosen, Image_4 is the current picture, also after a sample.
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image2")));
+    w.SliderBW()->setValue(130);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+        reference::FrameList(reference::ConvertFile(path("first.png"), reference::Settings(130))));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), sample);
+}
+
+void TestWindowTuning::stampedFramesAreNotTunedAgain()
+{
+    Window1& w = m_w->window();
+    QVERIFY(openBoth());
+    m_w->textToStamp = QStringLiteral("Hi");
+    w.menuItems().EditStampText->trigger();
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
+    QVERIFY(!w.state().Images.conversion(QStringLiteral("Image_6")));
+    const QString stamped = w.state().Images.value(QStringLiteral("Image_6"), QString());
+    // The option converts the current picture (the second photo) into its
+    // own image; the stamp stays.
+    w.SliderBW()->setValue(150);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_6"), QString()), stamped);
+}
+
+void TestWindowTuning::thePopupNamesEachImagesFile()
+{
+    Window1& w = m_w->window();
+    QVERIFY(openBoth());
+    QComboBox* popup = w.imageSelector();
+    // The name, and so the declaration, stays Image_N; the file stands beside it.
+    QCOMPARE(popup->itemText(3), QStringLiteral("Image_4"));
+    QCOMPARE(popup->itemData(3, kImageLabelRole).toString(), QStringLiteral("first.png"));
+    QCOMPARE(popup->itemData(4, kImageLabelRole).toString(), QStringLiteral("second.png"));
+    QVERIFY(popup->itemData(0, kImageLabelRole).toString().isEmpty());
+    QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char gImage_5["));
+    // The list is wide enough to show both.
+    const QFontMetrics metrics(popup->view()->font());
+    QVERIFY(popup->view()->minimumWidth() >= metrics.horizontalAdvance(QStringLiteral("Image_5"))
+            + metrics.horizontalAdvance(QStringLiteral("second.png")));
+}
+
+void TestWindowTuning::aWrongCountIsAskedAboutBeforeItIsWritten_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("proceed");
+    QTest::newRow("save, anyway") << "save" << true;
+    QTest::newRow("save, cancelled") << "save" << false;
+    QTest::newRow("copy, anyway") << "copy" << true;
+    QTest::newRow("copy, cancelled") << "copy" << false;
+}
+
+void TestWindowTuning::aWrongCountIsAskedAboutBeforeItIsWritten()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, proceed);
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.imageSelector()->setCurrentIndex(0);
+    // One line of sixteen items deleted, as a user would.
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTextCursor c(code->document()->findBlockByNumber(2));
+    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    code->setTextCursor(c);
+    QTest::keyClick(code, Qt::Key_Delete);
+    QCOMPARE(status(), QStringLiteral("Byte count is incorrect: 10784 vs 10,800!"));
+    const QString shortText = code->toPlainText();
+
+    QTemporaryDir dir;
+    m_w->fileToSave = dir.filePath(QStringLiteral("frame.h"));
+    m_w->proceedAnswer = proceed;
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    if (command == u"save")
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    else
+        w.menuItems().EditCopyCode->trigger();
+    QCOMPARE(m_w->confirmations.size(), 1);
+    QCOMPARE(m_w->confirmations[0].proceed, command == u"save" ? u"Save anyway" : u"Copy anyway");
+    QVERIFY2(m_w->confirmations[0].message.contains(u"Byte count is incorrect: 10784 vs 10,800!"),
+        qPrintable(m_w->confirmations[0].message));
+    if (command == u"save") {
+        QCOMPARE(QFileInfo::exists(m_w->fileToSave), proceed);
+        QCOMPARE(m_w->saveQuestions.size(), proceed ? 1 : 0);
+        if (proceed)
+            QCOMPARE(QString::fromUtf8(testpictures::ReadFile(m_w->fileToSave)), shortText);
+    } else {
+        QCOMPARE(QApplication::clipboard()->text(), proceed ? shortText : QStringLiteral("before"));
+    }
+    QCOMPARE(w.taData()->toPlainText(), shortText);
+
+    // A whole frame is written without a question.
+    w.imageSelector()->setCurrentIndex(1);
+    m_w->confirmations.clear();
+    w.menuItems().EditCopyCode->trigger();
+    QVERIFY(m_w->confirmations.isEmpty());
+    QCOMPARE(QApplication::clipboard()->text(), w.taData()->toPlainText());
+}
+
+void TestWindowTuning::quittingAsksBeforeWorkIsLost_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<QStringList>("lost"); // what the question names; empty: no question
+    QTest::newRow("nothing done") << "" << QStringList{};
+    QTest::newRow("a sample looked at") << "sample" << QStringList{};
+    QTest::newRow("typed code") << "typed" << QStringList{"the code area holds edits that were not saved or copied"};
+    QTest::newRow("typed, then copied") << "typed copied" << QStringList{};
+    QTest::newRow("a converted picture") << "converted"
+                                         << QStringList{"Image_4 (first.png) was never saved, copied or exported"};
+    QTest::newRow("converted, then saved") << "converted saved" << QStringList{};
+    QTest::newRow("converted, then copied") << "converted copied" << QStringList{};
+    QTest::newRow("converted, then exported") << "converted exported" << QStringList{};
+    QTest::newRow("converted and saved, then tuned")
+        << "converted saved tuned" << QStringList{"Image_4 (first.png) was never saved, copied or exported"};
+    QTest::newRow("a stamped frame") << "sample stamped"
+                                     << QStringList{"Image_4 (stamped frame) was never saved, copied or exported"};
+    QTest::newRow("two pictures, one saved")
+        << "both saved" << QStringList{"Image_4 (first.png) was never saved, copied or exported"};
+}
+
+void TestWindowTuning::quittingAsksBeforeWorkIsLost()
+{
+    QFETCH(QString, work);
+    QFETCH(QStringList, lost);
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTemporaryDir dir;
+    m_w->fileToSave = dir.filePath(QStringLiteral("out.h"));
+    const QStringList steps = work.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& step : steps) {
+        if (step == u"sample") {
+            w.imageSelector()->setCurrentIndex(0);
+        } else if (step == u"typed") {
+            w.imageSelector()->setCurrentIndex(0);
+            w.taData()->setFocus();
+            w.taData()->moveCursor(QTextCursor::End);
+            QTest::keyClick(w.taData(), Qt::Key_Return);
+            QTest::keyClicks(w.taData(), QStringLiteral("// note"));
+        } else if (step == u"converted") {
+            w.OpenPictureFiles({path("first.png")});
+            QVERIFY(m_w->settle());
+        } else if (step == u"both") {
+            QVERIFY(openBoth());
+        } else if (step == u"saved") {
+            w.menuItems().FileSaveCodeAs->trigger();
+        } else if (step == u"copied") {
+            w.menuItems().EditCopyCode->trigger();
+        } else if (step == u"exported") {
+            w.menuItems().FileExportPng->trigger();
+        } else if (step == u"tuned") {
+            w.SliderBW()->setValue(100);
+        } else if (step == u"stamped") {
+            m_w->textToStamp = QStringLiteral("Note");
+            w.menuItems().EditStampText->trigger();
+        }
+    }
+    m_w->quitAnswer = WindowSeams::QuitAnswer::Cancel;
+    QCOMPARE(w.close(), lost.isEmpty());
+    QCOMPARE(m_w->quitQuestions.size(), lost.isEmpty() ? 0 : 1);
+    if (!lost.isEmpty()) {
+        for (const QString& line : lost)
+            QVERIFY2(m_w->quitQuestions[0].contains(line), qPrintable(m_w->quitQuestions[0]));
+        QVERIFY(w.isVisible()); // Cancel keeps the window and the work
+    }
+}
+
+void TestWindowTuning::quitAnswers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("chooseFile"); // the save dialog gives a file, or is cancelled
+    QTest::addColumn<bool>("closes");
+    using A = WindowSeams::QuitAnswer;
+    QTest::newRow("cancel") << int(A::Cancel) << true << false;
+    QTest::newRow("discard") << int(A::Discard) << true << true;
+    QTest::newRow("save") << int(A::Save) << true << true;
+    QTest::newRow("save, dialog cancelled") << int(A::Save) << false << false;
+}
+
+void TestWindowTuning::quitAnswers()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, chooseFile);
+    QFETCH(bool, closes);
+    Window1& w = m_w->window();
+    w.OpenPictureFiles({path("second.png")});
+    QVERIFY(m_w->settle());
+    QTemporaryDir dir;
+    m_w->fileToSave = chooseFile ? dir.filePath(QStringLiteral("out.h")) : QString();
+    m_w->quitAnswer = static_cast<WindowSeams::QuitAnswer>(answer);
+    // Quit closes the window, which asks.
+    w.FileQuit()->trigger();
+    QCOMPARE(m_w->quitQuestions.size(), 1);
+    QCOMPARE(!w.isVisible(), closes);
+    const bool saved = answer == int(WindowSeams::QuitAnswer::Save) && chooseFile;
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("out.h"))), saved);
+    if (saved)
+        QCOMPARE(QString::fromUtf8(testpictures::ReadFile(dir.filePath(QStringLiteral("out.h")))),
+            w.taData()->toPlainText());
+}
+
+QTEST_MAIN(TestWindowTuning)
+#include "tst_window_tuning.moc"
