@@ -1,6 +1,7 @@
 #include "window1.h"
 
 #include "code_area.h"
+#include "control_layout.h"
 #include "drop_kinds.h"
 #include "image_rows.h"
 #include "option_labels.h"
@@ -31,17 +32,8 @@ namespace monoslate {
 
 namespace {
 
-// The content area below the menu bar, as designed.
-constexpr QSize kDesignArea(872, 626);
-constexpr QSize kMinimumArea(872, 480);
 constexpr QSize kMaximumArea(32000, 32000);
-
-constexpr Qt::Edges kLeftTop = Qt::LeftEdge | Qt::TopEdge;
-constexpr Qt::Edges kLeftTopRight = kLeftTop | Qt::RightEdge;
-constexpr Qt::Edges kAllEdges = kLeftTopRight | Qt::BottomEdge;
-// The text-option column and the centring box keep their distance to the
-// right edge, so the controls that stretch never run under them.
-constexpr Qt::Edges kRightTop = Qt::RightEdge | Qt::TopEdge;
+constexpr const char* kWidestText = "widestText";
 
 // The code area is black on white in light and dark themes alike.
 void setBlackOnWhite(QWidget* w)
@@ -70,10 +62,12 @@ QLabel* makeLabel(const QString& caption, bool bold = false)
 }
 
 // A slider's value: right-aligned, so its digits stay by the slider's end.
-QLabel* makeValueLabel()
+// `widest` is its widest text, which its place must hold.
+QLabel* makeValueLabel(const QString& widest)
 {
     QLabel* label = makeLabel(QString());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setProperty(kWidestText, widest);
     return label;
 }
 
@@ -129,7 +123,7 @@ void Window1::Layout(QMenuBar* menuBar)
     setWindowTitle(QStringLiteral("Monoslate"));
     setMenuBar(menuBar);
     auto* content = new QWidget;
-    content->setMinimumSize(kMinimumArea);
+    content->setMinimumSize(kMinimumArea); // and more where the text needs it
     content->setMaximumSize(kMaximumArea);
     content->resize(kDesignArea); // until the window's layout first runs
     content->installEventFilter(this);
@@ -146,16 +140,16 @@ void Window1::Layout(QMenuBar* menuBar)
 void Window1::CreateControls()
 {
     _CreateControls0();
-    applyAnchoring();
+    layOutControls();
 }
 
 template <typename Control>
-Control* Window1::addControl(Control* control, const char* name, QRect design, Qt::Edges edges)
+Control* Window1::addControl(Control* control, const char* name, QRect design)
 {
     control->setObjectName(QString::fromLatin1(name));
     control->setParent(centralWidget());
     control->setGeometry(design);
-    m_anchored.emplace_back(control, Anchoring{design, edges});
+    m_designed.emplace_back(control, design);
     return control;
 }
 
@@ -163,13 +157,13 @@ void Window1::_CreateControls0()
 {
     // Each control gets its design-time values before its handlers are
     // attached, so setting them calls no handler.
-    m_Canvas1 = addControl(new QLabel, "Canvas1", {20, 20, 360, 240}, kLeftTop);
+    m_Canvas1 = addControl(new QLabel, "Canvas1", {20, 20, 360, 240});
     m_Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
     m_Canvas1->installEventFilter(this);
     Canvas1_Opening();
 
-    m_taData = addControl(new CodeArea, "taData", {20, 306, 832, 300}, kAllEdges);
+    m_taData = addControl(new CodeArea, "taData", {20, 306, 832, 300});
     m_taData->setDiversion({[this](const QMimeData& item) {
                                 if (isOwnExport(item))
                                     return CodeArea::Fate::Refuse;
@@ -195,94 +189,91 @@ void Window1::_CreateControls0()
     m_taData->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(m_taData, &QPlainTextEdit::textChanged, this, &Window1::taData_TextChanged);
 
-    m_imageSelector = addControl(new QComboBox, "imageSelector", {441, 274, 91, 20}, kLeftTop);
+    m_imageSelector = addControl(new QComboBox, "imageSelector", {441, 274, 91, 20});
     FitImageRows(m_imageSelector);
     connect(m_imageSelector, &QComboBox::currentIndexChanged, this, &Window1::imageSelector_SelectionChanged);
 
-    m_lb1 = addControl(new QListWidget, "lb1", {392, 20, 309, 210}, kLeftTopRight);
+    m_lb1 = addControl(new QListWidget, "lb1", {392, 20, 309, 210});
     m_lb1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_lb1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_lb1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lb1->setDragDropMode(QAbstractItemView::NoDragDrop);
 
-    m_SliderBW = addControl(makeSlider(32, 192, 96, 1, 20), "SliderBW", {639, 274, 99, 30}, kLeftTopRight);
+    m_SliderBW = addControl(makeSlider(32, 192, 96, 1, 20), "SliderBW", {639, 274, 99, 30});
     connect(m_SliderBW, &QSlider::valueChanged, this, &Window1::SliderBW_ValueChanged);
 
-    m_Label1 = addControl(makeLabel(QStringLiteral("Image:")), "Label1", {392, 272, 51, 20}, kLeftTop);
-    m_Label2 = addControl(makeLabel(QStringLiteral("B/W Threshold:")), "Label2", {539, 274, 100, 20}, kLeftTop);
+    m_Label1 = addControl(makeLabel(QStringLiteral("Image:")), "Label1", {392, 272, 51, 20});
+    m_Label2 = addControl(makeLabel(QStringLiteral("B/W Threshold:")), "Label2", {539, 274, 100, 20});
 
-    m_cbCenter = addControl(new QCheckBox(QStringLiteral("center")), "cbCenter", {783, 276, 67, 20}, kRightTop);
+    m_cbCenter = addControl(new QCheckBox(QStringLiteral("center")), "cbCenter", {783, 276, 67, 20});
     connect(m_cbCenter, &QCheckBox::toggled, this, &Window1::cbCenter_ValueChanged);
 
-    m_Label3 = addControl(makeLabel(QStringLiteral("Text Size:")), "Label3", {720, 20, 67, 20}, kRightTop);
-    m_fontSizeSelector = addControl(
-        makePopup({"9", "12", "14", "18", "24", "36"}, 1), "fontSizeSelector", {799, 20, 53, 20}, kRightTop);
+    m_Label3 = addControl(makeLabel(QStringLiteral("Text Size:")), "Label3", {720, 20, 67, 20});
+    m_fontSizeSelector
+        = addControl(makePopup({"9", "12", "14", "18", "24", "36"}, 1), "fontSizeSelector", {799, 20, 53, 20});
     connect(m_fontSizeSelector, &QComboBox::currentIndexChanged, this, &Window1::fontSizeSelector_SelectionChanged);
 
-    m_Label4 = addControl(makeLabel(QStringLiteral("Font:")), "Label4", {720, 52, 39, 20}, kRightTop);
-    m_fontSelector
-        = addControl(makePopup({"Monaco", "Courier", "Times"}, 1), "fontSelector", {764, 52, 88, 20}, kRightTop);
+    m_Label4 = addControl(makeLabel(QStringLiteral("Font:")), "Label4", {720, 52, 39, 20});
+    m_fontSelector = addControl(makePopup({"Monaco", "Courier", "Times"}, 1), "fontSelector", {764, 52, 88, 20});
     connect(m_fontSelector, &QComboBox::currentIndexChanged, this, &Window1::fontSelector_SelectionChanged);
 
-    m_rbColour = addControl(makeRadioGroup({"Black", "White"}), "rbColour", {720, 109, 132, 45}, kRightTop);
-    m_Label5 = addControl(makeLabel(QStringLiteral("Font colour:"), true), "Label5", {720, 77, 132, 20}, kRightTop);
+    m_rbColour = addControl(makeRadioGroup({"Black", "White"}), "rbColour", {720, 109, 132, 45});
+    m_Label5 = addControl(makeLabel(QStringLiteral("Font colour:"), true), "Label5", {720, 77, 132, 20});
 
-    m_rbBGColour = addControl(makeRadioGroup({"Black", "White"}), "rbBGColour", {720, 180, 132, 45}, kRightTop);
+    m_rbBGColour = addControl(makeRadioGroup({"Black", "White"}), "rbBGColour", {720, 180, 132, 45});
     connect(Buttons(m_rbBGColour), &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked)
             rbBGColour_SelectionChanged(id);
     });
-    m_Label6
-        = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20}, kRightTop);
+    m_Label6 = addControl(makeLabel(QStringLiteral("Background colour:"), true), "Label6", {720, 148, 132, 20});
 
-    m_SliderZoom = addControl(makeSlider(20, 200, 100, 10, 20), "SliderZoom", {441, 238, 94, 30}, kLeftTopRight);
+    m_SliderZoom = addControl(makeSlider(20, 200, 100, 10, 20), "SliderZoom", {441, 238, 94, 30});
     connect(m_SliderZoom, &QSlider::valueChanged, this, &Window1::SliderZoom_ValueChanged);
 
-    m_Label7 = addControl(makeLabel(QStringLiteral("Zoom")), "Label7", {392, 242, 51, 20}, kLeftTop);
+    m_Label7 = addControl(makeLabel(QStringLiteral("Zoom")), "Label7", {392, 242, 51, 20});
 
     // Dithering and tone: two rows under the canvas, and the gamma and the
     // automatic threshold in the free row above the threshold slider.
-    m_Label8 = addControl(makeLabel(QStringLiteral("Dither")), "Label8", {20, 264, 40, 20}, kLeftTop);
-    m_ditherSelector = addControl(new QComboBox, "ditherSelector", {60, 264, 148, 20}, kLeftTop);
+    m_Label8 = addControl(makeLabel(QStringLiteral("Dither")), "Label8", {20, 264, 40, 20});
+    m_ditherSelector = addControl(new QComboBox, "ditherSelector", {60, 264, 148, 20});
     for (const Dither d : kDithers)
         m_ditherSelector->addItem(DitherLabel(d), int(d));
     connect(m_ditherSelector, &QComboBox::currentIndexChanged, this, &Window1::ditherSelector_SelectionChanged);
 
-    m_cbSerpentine
-        = addControl(new QCheckBox(QStringLiteral("Serpentine")), "cbSerpentine", {214, 264, 94, 20}, kLeftTop);
+    m_cbSerpentine = addControl(new QCheckBox(QStringLiteral("Serpentine")), "cbSerpentine", {214, 264, 94, 20});
     m_cbSerpentine->setChecked(ConversionSettings().serpentine);
     connect(m_cbSerpentine, &QCheckBox::toggled, this, &Window1::cbSerpentine_ValueChanged);
 
-    m_cbInvert = addControl(new QCheckBox(QStringLiteral("Invert")), "cbInvert", {312, 264, 68, 20}, kLeftTop);
+    m_cbInvert = addControl(new QCheckBox(QStringLiteral("Invert")), "cbInvert", {312, 264, 68, 20});
     connect(m_cbInvert, &QCheckBox::toggled, this, &Window1::cbInvert_ValueChanged);
 
-    m_Label9 = addControl(makeLabel(QStringLiteral("Brightness")), "Label9", {20, 285, 66, 20}, kLeftTop);
-    m_SliderBrightness
-        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderBrightness", {86, 285, 74, 20}, kLeftTop);
+    m_Label9 = addControl(makeLabel(QStringLiteral("Brightness")), "Label9", {20, 285, 66, 20});
+    m_SliderBrightness = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderBrightness", {86, 285, 74, 20});
     connect(m_SliderBrightness, &QSlider::valueChanged, this, &Window1::SliderBrightness_ValueChanged);
 
-    m_Label10 = addControl(makeLabel(QStringLiteral("Contrast")), "Label10", {204, 285, 56, 20}, kLeftTop);
-    m_SliderContrast
-        = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderContrast", {260, 285, 84, 20}, kLeftTop);
+    m_Label10 = addControl(makeLabel(QStringLiteral("Contrast")), "Label10", {204, 285, 56, 20});
+    m_SliderContrast = addControl(makeSlider(kMinTone, kMaxTone, 0, 1, 10), "SliderContrast", {260, 285, 84, 20});
     connect(m_SliderContrast, &QSlider::valueChanged, this, &Window1::SliderContrast_ValueChanged);
 
-    m_Label11 = addControl(makeLabel(QStringLiteral("Gamma")), "Label11", {580, 242, 52, 20}, kRightTop);
-    m_gammaSelector = addControl(new QComboBox, "gammaSelector", {632, 242, 104, 20}, kRightTop);
+    m_Label11 = addControl(makeLabel(QStringLiteral("Gamma")), "Label11", {580, 242, 52, 20});
+    m_gammaSelector = addControl(new QComboBox, "gammaSelector", {632, 242, 104, 20});
     for (const Gamma g : {Gamma::Perceptual, Gamma::Linear, Gamma::Srgb})
         m_gammaSelector->addItem(GammaLabel(g), int(g));
     connect(m_gammaSelector, &QComboBox::currentIndexChanged, this, &Window1::gammaSelector_SelectionChanged);
 
-    m_pbAutoThreshold = addControl(
-        new QPushButton(QStringLiteral("Auto Threshold")), "pbAutoThreshold", {744, 240, 108, 26}, kRightTop);
+    m_pbAutoThreshold
+        = addControl(new QPushButton(QStringLiteral("Auto Threshold")), "pbAutoThreshold", {744, 240, 108, 26});
     m_pbAutoThreshold->setEnabled(false); // until a picture arrives
     connect(m_pbAutoThreshold, &QPushButton::clicked, this, &Window1::pbAutoThreshold_Action);
 
     // Each slider's value, beside it; those of the stretching sliders move
     // with the right edge.
-    m_SliderBWValue = addControl(makeValueLabel(), "SliderBWValue", {740, 274, 32, 30}, kRightTop);
-    m_SliderZoomValue = addControl(makeValueLabel(), "SliderZoomValue", {537, 238, 36, 30}, kRightTop);
-    m_SliderBrightnessValue = addControl(makeValueLabel(), "SliderBrightnessValue", {162, 285, 34, 20}, kLeftTop);
-    m_SliderContrastValue = addControl(makeValueLabel(), "SliderContrastValue", {346, 285, 34, 20}, kLeftTop);
+    m_SliderBWValue = addControl(makeValueLabel(QStringLiteral("192")), "SliderBWValue", {740, 274, 32, 30});
+    m_SliderZoomValue = addControl(makeValueLabel(QStringLiteral("200%")), "SliderZoomValue", {537, 238, 36, 30});
+    m_SliderBrightnessValue
+        = addControl(makeValueLabel(QStringLiteral("+100")), "SliderBrightnessValue", {162, 285, 34, 20});
+    m_SliderContrastValue
+        = addControl(makeValueLabel(QStringLiteral("+100")), "SliderContrastValue", {346, 285, 34, 20});
     showSliderValues();
     for (QSlider* slider : {m_SliderBW, m_SliderZoom, m_SliderBrightness, m_SliderContrast})
         connect(slider, &QSlider::valueChanged, this, &Window1::showSliderValues);
@@ -374,11 +365,40 @@ void Window1::updateFileItems()
     m_items.FileExportPng->setEnabled(!m_canvasPicture.isNull());
 }
 
-void Window1::applyAnchoring()
+// What a control's text needs in the font in use: a label, check box,
+// radio button or button its whole text; a slider's value its widest; a
+// popup of fixed rows its widest row, and any popup its text's height.
+QSize Window1::textNeed(const QWidget* control) const
 {
-    const QSize area = centralWidget()->size();
-    for (const auto& [control, anchoring] : m_anchored)
-        control->setGeometry(AnchoredGeometry(anchoring, kDesignArea, area));
+    if (control == m_Canvas1)
+        return {};
+    const QFontMetrics metrics = control->fontMetrics();
+    if (const QVariant widest = control->property(kWidestText); widest.isValid())
+        return {metrics.horizontalAdvance(widest.toString()), metrics.height()};
+    if (auto* popup = qobject_cast<const QComboBox*>(control))
+        return {popup == m_imageSelector ? 0 : popup->sizeHint().width(), metrics.height() + 4};
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) || Buttons(control))
+        return control->sizeHint();
+    return {};
+}
+
+void Window1::layOutControls()
+{
+    QHash<QString, ControlSpot> spots;
+    for (const auto& [control, design] : m_designed)
+        spots.insert(control->objectName(), {design, textNeed(control)});
+    const ControlLayout layout = LayOutControls(spots, QSize(360, 240), centralWidget()->size());
+    centralWidget()->setMinimumSize(layout.minimumArea);
+    for (const auto& [control, design] : m_designed)
+        control->setGeometry(layout.rects.value(control->objectName(), design));
+}
+
+void Window1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Another font or style: the text may need more room, or less.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        layOutControls();
 }
 
 int Window1::SelectedIndex(const QWidget* radioGroup)
@@ -416,7 +436,7 @@ bool Window1::eventFilter(QObject* watched, QEvent* event)
         return false;
     case QEvent::Resize:
         if (watched == centralWidget())
-            applyAnchoring();
+            layOutControls();
         return false;
     case QEvent::Paint:
         if (watched == centralWidget())

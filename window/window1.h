@@ -1,6 +1,5 @@
 #pragma once
 
-#include "anchoring.h"
 #include "code_area.h"
 #include "conversion.h"
 #include "file_type.h"
@@ -134,6 +133,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     // Asks before work that was never saved is lost.
     void closeEvent(QCloseEvent* event) override;
 
@@ -143,8 +143,9 @@ private:
     void CreateControls();
     void _CreateControls0();
     template <typename Control>
-    Control* addControl(Control* control, const char* name, QRect design, Qt::Edges edges);
-    void applyAnchoring();
+    Control* addControl(Control* control, const char* name, QRect design);
+    QSize textNeed(const QWidget* control) const;
+    void layOutControls();
 
     // Handlers, in the order of the wiring table.
     void Event_Opening();
@@ -249,7 +250,7 @@ private:
     Press m_press = Press::None;
     QPoint m_pressAt;
     QString m_lastFolder; // where the last file was opened or written
-    std::vector<std::pair<QWidget*, Anchoring>> m_anchored;
+    std::vector<std::pair<QWidget*, QRect>> m_designed; // each control and where it was designed to stand
 
     QLabel* m_Canvas1 = nullptr;
     CodeArea* m_taData = nullptr;

@@ -1,4 +1,3 @@
-#include "anchoring.h"
 #include "main_menu_bar.h"
 #include "window_fixture.h"
 
@@ -14,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTest>
 #include <QTextCursor>
@@ -50,6 +50,38 @@ QString controlName(const QWidget* w)
     return w->objectName();
 }
 
+// What each control draws: a label its text, a radio group its buttons,
+// any other control its whole rectangle.
+QRect drawn(QWidget* c)
+{
+    if (auto* label = qobject_cast<QLabel*>(c); label && c->objectName() != u"Canvas1") {
+        const QRect text = label->fontMetrics().boundingRect(label->text());
+        return QRect(c->x(), c->y() + (c->height() - text.height()) / 2, text.width(), text.height());
+    }
+    if (auto* group = Window1::Buttons(c)) {
+        QRect buttons;
+        for (QAbstractButton* b : group->buttons())
+            buttons |= b->geometry().translated(c->pos());
+        return buttons;
+    }
+    return c->geometry();
+}
+
+bool noneOverlaps(Window1& w)
+{
+    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            if (drawn(controls[i]).intersects(drawn(controls[j]))) {
+                qWarning(
+                    "%s overlaps %s", qPrintable(controls[i]->objectName()), qPrintable(controls[j]->objectName()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestWindowLayout : public QObject {
@@ -61,8 +93,6 @@ private slots:
     void stateRightAfterConstruction();
     void controlsInCreationOrder();
     void controlValues();
-    void anchoringRule_data();
-    void anchoringRule();
     void resizingTheWindow_data();
     void resizingTheWindow();
     void minimumSize();
@@ -70,6 +100,8 @@ private slots:
     void clickingTheCanvasNeverFocusesIt();
     void noControlOverlapsAnother_data();
     void noControlOverlapsAnother();
+    void everyTextFitsInLargerFonts_data();
+    void everyTextFitsInLargerFonts();
     void readableInLightAndDarkThemes_data();
     void readableInLightAndDarkThemes();
     void menuBar_data();
@@ -222,25 +254,6 @@ void TestWindowLayout::controlValues()
     QVERIFY(w.Canvas1()->acceptDrops());
 }
 
-void TestWindowLayout::anchoringRule_data()
-{
-    QTest::addColumn<int>("edges");
-    QTest::addColumn<QRect>("expected");
-    const int lt = Qt::LeftEdge | Qt::TopEdge;
-    QTest::newRow("left, top: stays") << lt << QRect(10, 20, 30, 40);
-    QTest::newRow("left, top, right: stretches") << (lt | Qt::RightEdge) << QRect(10, 20, 30 + 50, 40);
-    QTest::newRow("all four: stretches both ways")
-        << (lt | Qt::RightEdge | Qt::BottomEdge) << QRect(10, 20, 80, 40 + 7);
-    QTest::newRow("right, bottom: moves") << int(Qt::RightEdge | Qt::BottomEdge) << QRect(60, 27, 30, 40);
-}
-
-void TestWindowLayout::anchoringRule()
-{
-    QFETCH(int, edges);
-    const Anchoring a{QRect(10, 20, 30, 40), Qt::Edges(edges)};
-    QTEST(AnchoredGeometry(a, QSize(100, 100), QSize(150, 107)), "expected");
-}
-
 void TestWindowLayout::resizingTheWindow_data()
 {
     QTest::addColumn<int>("d");
@@ -306,28 +319,61 @@ void TestWindowLayout::noControlOverlapsAnother()
         w.resize(window);
         QTRY_COMPARE(w.size(), window);
     }
-    // What each control draws: a label its text, a radio group its buttons,
-    // any other control its whole rectangle.
-    auto drawn = [](QWidget* c) {
-        if (auto* label = qobject_cast<QLabel*>(c); label && c->objectName() != u"Canvas1") {
-            const QRect text = label->fontMetrics().boundingRect(label->text());
-            return QRect(c->x(), c->y() + (c->height() - text.height()) / 2, text.width(), text.height());
+    QVERIFY(noneOverlaps(w));
+}
+
+void TestWindowLayout::everyTextFitsInLargerFonts_data()
+{
+    // The desktop's own font (as the GTK platform theme gives it: 11
+    // points) and that font at 125 % text scaling.
+    QTest::addColumn<QFont>("font");
+    QTest::newRow("DejaVu Sans 11") << QFont(QStringLiteral("DejaVu Sans"), 11);
+    QTest::newRow("DejaVu Sans 11 at 125 %") << QFont(QStringLiteral("DejaVu Sans"), 14);
+    QFont bold(QStringLiteral("DejaVu Sans"), 11);
+    bold.setLetterSpacing(QFont::PercentageSpacing, 120);
+    QTest::newRow("widely spaced") << bold;
+}
+
+void TestWindowLayout::everyTextFitsInLargerFonts()
+{
+    QFETCH(QFont, font);
+    const QFont usual = QApplication::font();
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
+    m_w = std::make_unique<WindowFixture>();
+    Window1& w = m_w->window();
+    QVERIFY(m_w->open());
+    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* c : controls) {
+        // Labels, check boxes and radio buttons hold their whole text.
+        const bool text = (qobject_cast<QLabel*>(c) && c != w.Canvas1()) || qobject_cast<QAbstractButton*>(c);
+        if (text && !c->objectName().endsWith(u"Value")) {
+            QVERIFY2(c->width() >= c->sizeHint().width() && c->height() >= c->fontMetrics().height(),
+                qPrintable(QStringLiteral("%1 is %2 × %3, its text needs %4 × %5")
+                               .arg(c->objectName())
+                               .arg(c->width())
+                               .arg(c->height())
+                               .arg(c->sizeHint().width())
+                               .arg(c->fontMetrics().height())));
         }
         if (auto* group = Window1::Buttons(c)) {
-            QRect buttons;
             for (QAbstractButton* b : group->buttons())
-                buttons |= b->geometry().translated(c->pos());
-            return buttons;
+                QVERIFY2(b->width() >= b->sizeHint().width() && b->geometry().bottom() < c->height(),
+                    qPrintable(c->objectName()));
         }
-        return c->geometry();
-    };
-    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (int i = 0; i < controls.size(); ++i) {
-        for (int j = i + 1; j < controls.size(); ++j) {
-            QVERIFY2(!drawn(controls[i]).intersects(drawn(controls[j])),
-                qPrintable(controls[i]->objectName() + QStringLiteral(" overlaps ") + controls[j]->objectName()));
-        }
+        // Within the window.
+        QVERIFY2(QRect(QPoint(), w.centralWidget()->size()).contains(c->geometry()), qPrintable(c->objectName()));
     }
+    QVERIFY(w.SliderBrightnessValue()->width()
+        >= w.SliderBrightnessValue()->fontMetrics().horizontalAdvance(QStringLiteral("+100")));
+    QVERIFY(noneOverlaps(w));
+    // The code area keeps a usable height, and the canvas its size.
+    QVERIFY(w.taData()->height() >= 154);
+    QCOMPARE(w.Canvas1()->size(), QSize(360, 240));
+    // Shrinking the window cannot undo it.
+    w.resize(400, 200);
+    QTRY_VERIFY(w.centralWidget()->width() >= w.centralWidget()->minimumWidth());
+    QVERIFY(noneOverlaps(w));
 }
 
 void TestWindowLayout::minimumSize()
