@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QImageWriter>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
@@ -63,6 +65,15 @@ struct OpenWindow {
         QApplication::sendEvent(canvas, &enter);
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &drop);
+        // The file is read beside the window's thread; until it converts.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!window->isReading())
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
     }
 };
 

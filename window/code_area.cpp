@@ -48,6 +48,18 @@ bool types(const QKeyEvent* event)
     }
 }
 
+// The lines of a text, as views into it.
+QList<QStringView> linesOf(QStringView text)
+{
+    QList<QStringView> lines;
+    lines.reserve(text.size() / 64 + 1);
+    qsizetype start = 0;
+    for (qsizetype end; (end = text.indexOf(u'\n', start)) >= 0; start = end + 1)
+        lines << text.sliced(start, end - start);
+    lines << text.sliced(start);
+    return lines;
+}
+
 } // namespace
 
 CodeArea::CodeArea()
@@ -133,8 +145,8 @@ void CodeArea::rewrite(const QString& text)
     const QStringView before(m_shown);
     if (before == text)
         return;
-    const QList<QStringView> old = before.split(u'\n');
-    const QList<QStringView> now = QStringView(text).split(u'\n');
+    const QList<QStringView> old = linesOf(before);
+    const QList<QStringView> now = linesOf(text);
     qsizetype head = 0;
     while (head < old.size() && head < now.size() && old[head] == now[head])
         ++head;
@@ -154,17 +166,25 @@ void CodeArea::rewrite(const QString& text)
         replaceRange(changed.position, changed.removed.size(), changed.inserted, text);
         return;
     }
-    // The same lines, some of them changed (a slider step): each is replaced
-    // alone, so the rest is not laid out again.
+    // The same lines, some of them changed (a slider step): each run of
+    // changed lines is replaced alone, so the rest is not laid out again.
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (qsizetype i = head; i < old.size() - tail; ++i) {
-        if (old[i] == now[i])
+    for (qsizetype i = head; i < old.size() - tail;) {
+        if (old[i] == now[i]) {
+            ++i;
             continue;
-        const QTextBlock block = document()->findBlockByNumber(int(i));
-        edit.setPosition(block.position());
-        edit.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        edit.insertText(now[i].toString());
+        }
+        qsizetype last = i;
+        while (last + 1 < old.size() - tail && old[last + 1] != now[last + 1])
+            ++last;
+        const QTextBlock first = document()->findBlockByNumber(int(i));
+        const int start = first.position();
+        const int end = start + int(old[last].data() + old[last].size() - old[i].data());
+        edit.setPosition(start);
+        edit.setPosition(end, QTextCursor::KeepAnchor);
+        edit.insertText(QString(now[i].data(), now[last].data() + now[last].size() - now[i].data()));
+        i = last + 1;
     }
     edit.endEditBlock();
     m_shown = text;

@@ -160,6 +160,8 @@ void Window1::_CreateControls0()
     m_Canvas1 = addControl(new QLabel, "Canvas1", {20, 20, 360, 240});
     m_Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
+    // Its picture covers it whole, so the window needs no painting beneath it.
+    m_Canvas1->setAttribute(Qt::WA_OpaquePaintEvent);
     m_Canvas1->installEventFilter(this);
     Canvas1_Opening();
 
@@ -195,6 +197,7 @@ void Window1::_CreateControls0()
 
     m_lb1 = addControl(new QListWidget, "lb1", {392, 20, 309, 210});
     m_lb1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lb1->setUniformItemSizes(true); // one line a row: a changed row is drawn again alone
     m_lb1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_lb1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_lb1->setDragDropMode(QAbstractItemView::NoDragDrop);

@@ -213,6 +213,7 @@ private:
         const SourcePicture& picture, const ConversionSettings& settings, const QString& source, Made made);
     ConversionSettings optionSettings() const;
     void showOptionSettings(const ConversionSettings& settings);
+    void showLog(const QStringList& rows);
     void makeCurrent(const QString& name, const PictureConversion& conversion);
     void reconvertLastPicture();
     void addImageRow(const QString& name);

@@ -84,8 +84,7 @@ void Window1::makeCurrent(const QString& name, const PictureConversion& conversi
     m_state.LastSource = conversion.source;
     m_pbAutoThreshold->setEnabled(true);
     showOptionSettings(conversion.settings);
-    m_lb1->clear();
-    m_lb1->addItems(conversion.log);
+    showLog(conversion.log);
 }
 
 // A stored frame shown as the program's own write: previewed, and written
@@ -214,6 +213,20 @@ void Window1::showOptionSettings(const ConversionSettings& s)
     showSliderValues();
 }
 
+// The log's rows, each rewritten only where it changed: a slider step
+// changes a row or two, and the list need not be laid out again for them.
+void Window1::showLog(const QStringList& rows)
+{
+    while (m_lb1->count() > rows.size())
+        delete m_lb1->takeItem(m_lb1->count() - 1);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i >= m_lb1->count())
+            m_lb1->addItem(rows[i]);
+        else if (QListWidgetItem* row = m_lb1->item(i); row->text() != rows[i])
+            row->setText(rows[i]);
+    }
+}
+
 QString Window1::HandlePicture(const SourcePicture& picture)
 {
     return convertIntoLibrary(picture, optionSettings(), m_state.LastSource, Made::Picture);
@@ -222,10 +235,9 @@ QString Window1::HandlePicture(const SourcePicture& picture)
 QString Window1::convertIntoLibrary(
     const SourcePicture& picture, const ConversionSettings& settings, const QString& source, Made made)
 {
-    m_lb1->clear();
     const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
     const QStringList log = ToQStringList(result.logRows);
-    m_lb1->addItems(log);
+    showLog(log);
     setCanvasPicture(ToQImage(result.workingFrame));
 
     const QString name = m_state.IsDrop
