@@ -1,6 +1,6 @@
 #include "convert_command.h"
 
-#include "command_line.h"
+#include "command_support.h"
 #include "conversion.h"
 #include "convert_options.h"
 #include "frames_file.h"
@@ -39,8 +39,17 @@ int RunConvert(const std::vector<std::string>& args)
                 std::fprintf(stderr, "%s\n", row.c_str());
         }
     }
-    std::vector<OutputFile> outputs{{options->output.empty() ? "-" : options->output,
-        FramesFileText(conversions, {.header = options->header, .constant = options->constant})}};
+    std::vector<OutputFile> outputs;
+    if (options->declarations.empty()) {
+        outputs.push_back({options->output, FramesFileText(conversions, options->text)});
+    } else {
+        // The source includes the header by its file name: a build puts the
+        // header's folder on the include path, or both in one folder.
+        const std::string& header = options->declarations;
+        outputs.push_back({header, FramesDeclarationsText(conversions, options->text)});
+        outputs.push_back({options->output,
+            FramesDefinitionsText(conversions, options->text, header.substr(header.find_last_of('/') + 1))});
+    }
     if (!options->preview.empty())
         outputs.push_back({options->preview, BlackAndWhitePng(conversions.front().result.workingFrame)});
     if (const std::string error = WriteOutputFiles(outputs); !error.empty()) {

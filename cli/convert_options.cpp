@@ -1,6 +1,7 @@
 #include "convert_options.h"
 
-#include "command_line.h"
+#include "command_support.h"
+#include "output_file.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -34,6 +35,20 @@ std::string ditherNames()
     for (const Dither d : kDithers)
         names += (names.empty() ? "" : ", ") + std::string(DitherName(d));
     return names;
+}
+
+bool beginsIdentifier(const std::string& name)
+{
+    return !name.empty() && isIdentifierCharacter(name[0]) && !(name[0] >= '0' && name[0] <= '9');
+}
+
+// A linker section's name: letters, digits and . _ $ -, which stand in a C
+// string as they are.
+bool isSectionName(const std::string& name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return isIdentifierCharacter(c) || c == '.' || c == '$' || c == '-';
+    });
 }
 
 std::string lowerCase(std::string text)
@@ -90,7 +105,19 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
                 "Image name of a single picture: the arrays are gNAME and gPartial_NAME (default: the file's base "
                 "name)."},
             {{"header"}, {}, "Write a header: #pragma once and #include <stdint.h> before the arrays."},
-            {{"const"}, {}, "Declare the arrays const, so that firmware keeps them in flash."},
+            {{"const"}, {}, "Declare the arrays and their sizes const, so that firmware keeps them in flash."},
+            {{"declarations"}, "FILE",
+                "Also write a declarations header to FILE (extern declarations in extern \"C\" guards, each size "
+                "also as a constant such as LOGO_PARTIAL_WIDTH); the text is then the source that defines the "
+                "arrays and includes the header by its file name. Sizes are named after their picture."},
+            {{"picture-sizes"}, {},
+                "Name a single picture's partial sizes after it (NAME_Partial_width, ...) instead of Image_4, so "
+                "that headers of one picture each link together."},
+            {{"type"}, "TYPE", "Element type of the arrays: 'unsigned char' (default) or uint8_t."},
+            {{"progmem"}, {},
+                "AVR: PROGMEM on each array, to keep it in flash (with <avr/pgmspace.h>; implies --const)."},
+            {{"section"}, "NAME", "Put each array in the linker section NAME."},
+            {{"align"}, "N", "Align each array to N bytes, a power of two up to 65536."},
             {{"log"}, {}, "Print the conversion log on standard error."},
             {{"preview"}, "FILE", "Also write the black-and-white frame of a single picture as a PNG file."},
             {{"o", "output"}, "FILE", "Write the text to FILE instead of standard output."},
@@ -158,6 +185,31 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
 
     options.pictures.assign(positional.begin() + 1, positional.end());
     const bool several = options.pictures.size() > 1;
+    options.text.header = arguments.isSet("header");
+    options.text.constant = arguments.isSet("const");
+    options.text.pictureSizes = arguments.isSet("picture-sizes");
+    options.declarations = arguments.value("declarations");
+    const bool declarations = arguments.isSet("declarations");
+    // Each picture's sizes take its name: the name must begin as a C
+    // identifier.
+    const bool ownSizes = several || options.text.pictureSizes || declarations;
+    if (const std::string type = arguments.value("type", "unsigned char"); type == "unsigned char" || type == "uint8_t")
+        options.text.type = type;
+    else
+        return usage("--type must be 'unsigned char' or uint8_t, not '" + type + "'.");
+    options.text.progmem = arguments.isSet("progmem");
+    options.text.section = arguments.value("section");
+    if (arguments.isSet("section") && !isSectionName(options.text.section))
+        return usage("--section must be letters, digits and . _ $ -, not '" + options.text.section + "'.");
+    if (options.text.progmem && arguments.isSet("section"))
+        return usage("--progmem and --section cannot be used together: PROGMEM chooses the section.");
+    if (arguments.isSet("align")) {
+        const std::string align = arguments.value("align");
+        const std::optional<int> bytes = integerIn(align, 1, 65536);
+        if (!bytes || (*bytes & (*bytes - 1)) != 0)
+            return usage("--align must be a power of two from 1 to 65536, not '" + align + "'.");
+        options.text.align = *bytes;
+    }
     if (several && arguments.isSet("name"))
         return usage("--name names a single PICTURE; with several, each is named after its file.");
     if (several && arguments.isSet("preview"))
@@ -168,12 +220,15 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         // compile, nor read back.
         if (!std::all_of(options.names[0].begin(), options.names[0].end(), isIdentifierCharacter))
             return usage("--name must be letters, digits and underscores, not '" + options.names[0] + "'.");
+        if (ownSizes && !beginsIdentifier(options.names[0]))
+            return usage("--name must begin with a letter or an underscore when the sizes take it, not '"
+                + options.names[0] + "'.");
     } else {
         for (const std::string& picture : options.pictures) {
             std::string name = ImageNameFromFile(picture);
-            // With several pictures, the name also begins the partial
-            // image's size variables, so it must begin as a C identifier.
-            if (several && (name.empty() || (name[0] >= '0' && name[0] <= '9')))
+            // When the name also begins the partial image's size variables,
+            // it must begin as a C identifier.
+            if (ownSizes && !beginsIdentifier(name))
                 name = "Image_" + name;
             for (std::size_t i = 0; i < options.names.size(); ++i) {
                 if (options.names[i] == name)
@@ -183,11 +238,38 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             options.names.push_back(name);
         }
     }
-    options.header = arguments.isSet("header");
-    options.constant = arguments.isSet("const");
+    // Different names can still declare one identifier: logo's partial
+    // image and the frame of Partial_logo are both gPartial_logo.
+    for (std::size_t i = 0; i < options.names.size(); ++i) {
+        for (const std::string& mine : DeclaredIdentifiers(options.names[i], ownSizes, declarations)) {
+            for (std::size_t j = 0; j < i; ++j) {
+                const std::vector<std::string> theirs = DeclaredIdentifiers(options.names[j], ownSizes, declarations);
+                if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
+                    return usage("'" + options.pictures[j] + "' and '" + options.pictures[i] + "' would both declare '"
+                        + mine + "'; rename one.");
+            }
+        }
+    }
+
     options.log = arguments.isSet("log");
+    // Every output names a file; "-" is standard output.
+    for (const auto& [option, written] :
+        {std::pair{"output", "-o"}, std::pair{"preview", "--preview"}, std::pair{"declarations", "--declarations"}}) {
+        if (arguments.isSet(option) && arguments.value(option).empty())
+            return usage(std::string(written) + " needs a file name ('-' is standard output).");
+    }
     options.preview = arguments.value("preview");
-    options.output = arguments.value("output");
+    options.output = arguments.value("output", "-");
+    const std::vector<std::pair<std::string, std::string>> outputs{
+        {"-o", options.output}, {"--preview", options.preview}, {"--declarations", options.declarations}};
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (!outputs[i].second.empty() && !outputs[j].second.empty()
+                && NameOneFile(outputs[i].second, outputs[j].second))
+                return usage(outputs[i].first + " and " + outputs[j].first + " both name '" + outputs[j].second
+                    + "'; each output needs a file of its own.");
+        }
+    }
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion_settings.h"
+#include "frames_file.h"
 
 #include <optional>
 #include <string>
@@ -14,11 +15,11 @@ struct ConvertOptions {
     ConversionSettings settings;
     bool autoThreshold = false; // each picture's threshold Otsu's method finds, in place of settings.threshold
     std::vector<std::string> names; // each picture's image name: the arrays are gNAME and gPartial_NAME
-    bool header = false; // #pragma once and #include <stdint.h> first
-    bool constant = false; // const arrays
+    FramesFileOptions text; // how the arrays are declared: --header, --const, placement, size names
+    std::string declarations; // a declarations header here, and its definitions source as the text; empty: no
     bool log = false; // the log rows on standard error
     std::string preview; // also write the single picture's black-and-white frame here; empty: no
-    std::string output; // the text's file; empty: standard output
+    std::string output; // the text's file; "-": standard output
 };
 
 // Parses `convert` and its arguments (`args` starts with the program). Prints

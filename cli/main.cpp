@@ -1,7 +1,8 @@
 // monoslate-cli: the headless front of Monoslate, for firmware build scripts.
 // A plain program over the frame core.
-#include "command_line.h"
+#include "command_support.h"
 #include "convert_command.h"
+#include "output_file.h"
 #include "render_command.h"
 
 #include <string>
@@ -20,6 +21,7 @@ const char kCommands[] = "\nCommands:\n"
 
 int main(int argc, char* argv[])
 {
+    monoslate::RemoveTemporariesOnSignals();
     const std::vector<std::string> args(argv, argv + argc);
     Arguments arguments("Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays.",
         {HelpOption(), {{"v", "version"}, {}, "Show the version."}},

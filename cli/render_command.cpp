@@ -1,6 +1,6 @@
 #include "render_command.h"
 
-#include "command_line.h"
+#include "command_support.h"
 #include "frame_text.h"
 #include "output_file.h"
 #include "png_writer.h"
@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace monoslate::cli {
@@ -17,8 +18,12 @@ namespace {
 
 const std::string kCommand = "render";
 
-// The whole content of a file, or of standard input for "-"; the failure's
-// cause in `error`.
+// No frame text is anywhere near this long: 10,800 items of a few
+// characters each, with any declaration and partial block around them.
+constexpr std::size_t kMaxFrameText = std::size_t(64) << 20;
+
+// The whole content of a file, or of standard input for "-", up to the
+// ceiling; the failure's cause in `error`.
 std::string readAll(const std::string& path, std::string& error)
 {
     const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -26,9 +31,14 @@ std::string readAll(const std::string& path, std::string& error)
         error = std::strerror(errno);
         return {};
     }
+    const std::string tooLong
+        = "is longer than " + std::to_string(kMaxFrameText >> 20) + " MiB, far more than frame text";
     std::string text;
+    // A regular file tells its size; anything else is read up to the ceiling.
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) > kMaxFrameText)
+        error = tooLong;
     char buffer[64 * 1024];
-    for (;;) {
+    while (error.empty()) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
@@ -36,6 +46,10 @@ std::string readAll(const std::string& path, std::string& error)
             error = std::strerror(errno);
         if (n <= 0)
             break;
+        if (text.size() + static_cast<std::size_t>(n) > kMaxFrameText) {
+            error = tooLong;
+            break;
+        }
         text.append(buffer, static_cast<std::size_t>(n));
     }
     if (fd != STDIN_FILENO)
@@ -61,6 +75,8 @@ int RunRender(const std::vector<std::string>& args)
         return UsageError(kCommand, "Only one TEXT file can be rendered at a time.");
     if (!arguments.isSet("output"))
         return UsageError(kCommand, "Missing -o FILE.");
+    if (arguments.value("output").empty())
+        return UsageError(kCommand, "-o needs a file name ('-' is standard output).");
 
     const std::string textPath = positional.size() == 2 ? positional[1] : "-";
     std::string error;

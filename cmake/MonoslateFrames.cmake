@@ -1,23 +1,28 @@
-# monoslate_add_frames(TARGET <target> HEADER <header>
+# monoslate_add_frames(TARGET <target> HEADER <header> [SOURCE <source>]
 #                      PICTURES <picture>... [OPTIONS <convert option>...])
 #
-# Converts the pictures with `monoslate-cli convert --header` into one header
-# at build time, and again whenever a picture or an option changes, and adds
-# it to the target, whose sources can then #include it by its file name. The
-# header defines the arrays, so one source file includes it (firmware that
-# needs a picture elsewhere declares it extern there), and the pictures of
-# one target go into one call, since a header of a single picture names its
-# partial sizes Image_4_Partial_*, as monoslate-cli always has. A
-# relative HEADER is in the current binary folder, relative PICTURES in the
-# current source folder. Call it in the folder that defines the target.
+# Converts the pictures with `monoslate-cli convert` at build time, and again
+# whenever a picture or an option changes, and adds the result to the
+# target, whose sources can then #include the header by its file name.
+#
+# Without SOURCE, HEADER defines the arrays (`convert --header`), so one
+# source file of the target includes it. With SOURCE (frames.c, or
+# frames.cpp for a C++ target), HEADER only declares them, with each size
+# also as a compile-time constant (LOGO_PARTIAL_WIDTH, ...), and SOURCE,
+# added to the target, defines them (`convert --declarations`): any number
+# of C and C++ files include the header, and each frame is in the program
+# once. Put a target's pictures into one call. Relative HEADER and SOURCE are
+# in the current binary folder, relative PICTURES in the current source
+# folder. Call it in the folder that defines the target. It works the same in
+# a cross build: monoslate-cli runs on the build machine.
 #
 #   find_package(Monoslate REQUIRED)
-#   add_executable(fw main.c)
-#   monoslate_add_frames(TARGET fw HEADER frames.h
+#   add_executable(fw main.c display.c)
+#   monoslate_add_frames(TARGET fw HEADER frames.h SOURCE frames.c
 #                        PICTURES art/logo.png art/photo.jpg
 #                        OPTIONS --const --dither floyd-steinberg)
 function(monoslate_add_frames)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;HEADER" "PICTURES;OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;HEADER;SOURCE" "PICTURES;OPTIONS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "monoslate_add_frames: unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -33,18 +38,27 @@ function(monoslate_add_frames)
     cmake_path(ABSOLUTE_PATH picture BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" OUTPUT_VARIABLE picture)
     list(APPEND pictures "${picture}")
   endforeach()
+  if(ARG_SOURCE)
+    cmake_path(ABSOLUTE_PATH ARG_SOURCE BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" OUTPUT_VARIABLE source)
+    set(outputs "${header}" "${source}")
+    set(mode --declarations "${header}" -o "${source}")
+  else()
+    set(source "")
+    set(outputs "${header}")
+    set(mode --header -o "${header}")
+  endif()
   # The options and the list of pictures as a file that changes only when
-  # they do: the header depends on it, so new options, or a picture added,
+  # they do: the outputs depend on it, so new options, or a picture added,
   # removed or moved in the list, convert again under every generator.
-  file(CONFIGURE OUTPUT "${header}.options" CONTENT "${ARG_OPTIONS}\n${pictures}\n" @ONLY)
+  file(CONFIGURE OUTPUT "${header}.options" CONTENT "${ARG_OPTIONS}\n${source}\n${pictures}\n" @ONLY)
   cmake_path(GET header PARENT_PATH folder)
   cmake_path(GET header FILENAME name)
   add_custom_command(
-    OUTPUT "${header}"
-    COMMAND Monoslate::monoslate-cli convert --header ${ARG_OPTIONS} -o "${header}" ${pictures}
+    OUTPUT ${outputs}
+    COMMAND Monoslate::monoslate-cli convert ${ARG_OPTIONS} ${mode} -- ${pictures}
     DEPENDS ${pictures} "${header}.options" Monoslate::monoslate-cli
     COMMENT "Converting pictures into ${name}"
     VERBATIM)
-  target_sources(${ARG_TARGET} PRIVATE "${header}")
+  target_sources(${ARG_TARGET} PRIVATE ${outputs})
   target_include_directories(${ARG_TARGET} PRIVATE "${folder}")
 endfunction()

@@ -2,13 +2,17 @@
 
 #include "format_contents.h"
 
+#include <iterator>
+
 namespace monoslate {
 
 std::string PartialBlock(
     const PartialImage& partial, std::string_view partialByteList, std::string_view name, const Declarations& d)
 {
     const std::string qualifier = d.constant ? "const " : "";
-    std::string block = qualifier + FormatContents(partialByteList, "Partial_" + std::string(name), partial.length());
+    std::string block = qualifier
+        + FormatContents(
+            partialByteList, "Partial_" + std::string(name), partial.length(), d.elementType, d.arrayAttributes);
     const std::string prefix = "\n" + qualifier + "uint16_t " + d.sizePrefix + "_Partial_";
     block += prefix + "width = " + std::to_string(partial.width) + ";";
     block += prefix + "height = " + std::to_string(partial.height) + ";";
@@ -18,7 +22,8 @@ std::string PartialBlock(
 
 std::string PictureCode(const ConversionResult& result, std::string_view name, const Declarations& d)
 {
-    std::string text = (d.constant ? "const " : "") + FormatContents(result.frameByteList, name, kFrameBytes);
+    std::string text = (d.constant ? "const " : "")
+        + FormatContents(result.frameByteList, name, std::ssize(result.frame.bytes), d.elementType, d.arrayAttributes);
     if (result.partial) {
         text += '\n';
         text += PartialBlock(*result.partial, *result.partialByteList, name, d);

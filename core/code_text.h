@@ -18,6 +18,13 @@ struct Declarations {
     // earlier output expects whatever the frame's name is; a file of several
     // pictures gives each its own.
     std::string sizePrefix = "Image_4";
+    // The arrays' element type: "unsigned char", or "uint8_t" from
+    // <stdint.h>.
+    std::string elementType = "unsigned char";
+    // Written after each array's "]": placement attributes such as
+    // " PROGMEM" or " __attribute__((section(\".frames\")))", a leading
+    // space included; the sizes get none.
+    std::string arrayAttributes;
 };
 
 // The text that follows a frame's declaration when the conversion made a

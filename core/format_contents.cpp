@@ -85,14 +85,23 @@ std::string BreakLines(std::string_view text)
 
 std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count)
 {
+    return FormatContents(byteList, name, count, "unsigned char", {});
+}
+
+std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count, std::string_view type,
+    std::string_view attributes)
+{
     const std::string countText = std::to_string(count);
     std::string out;
-    out.reserve(brokenSizeHint(byteList) + name.size() + countText.size() + 32);
-    out += "unsigned char g";
+    out.reserve(brokenSizeHint(byteList) + name.size() + countText.size() + type.size() + attributes.size() + 32);
+    out += type;
+    out += " g";
     out += name;
     out += '[';
     out += countText;
-    out += "] = {\n";
+    out += ']';
+    out += attributes;
+    out += " = {\n";
     appendBrokenLines(out, byteList);
     out += "\n};";
     return out;

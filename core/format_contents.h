@@ -24,4 +24,10 @@ std::string BreakLines(std::string_view text);
 // given; the items are not counted.
 std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count);
 
+// The same declaration of another element type, with `attributes` (such as
+// " PROGMEM", a leading space included) between "]" and " = {":
+//   <type> g<name>[<count>]<attributes> = {
+std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count, std::string_view type,
+    std::string_view attributes);
+
 } // namespace monoslate

@@ -2,27 +2,137 @@
 
 #include "code_text.h"
 
+#include <iterator>
+
 namespace monoslate {
+
+namespace {
+
+std::string upperCase(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return upper;
+}
+
+std::string arrayAttributes(const FramesFileOptions& options)
+{
+    std::string text = options.progmem ? " PROGMEM" : "";
+    std::string attributes;
+    if (!options.section.empty())
+        attributes = "section(\"" + options.section + "\")";
+    if (options.align > 0)
+        attributes += (attributes.empty() ? "" : ", ") + std::string("aligned(") + std::to_string(options.align) + ")";
+    if (!attributes.empty())
+        text += " __attribute__((" + attributes + "))";
+    return text;
+}
+
+Declarations declarationsOf(const FramesFileOptions& options, std::string_view sizePrefix)
+{
+    Declarations d;
+    d.constant = options.constant || options.progmem;
+    d.sizePrefix = std::string(sizePrefix);
+    d.elementType = options.type;
+    d.arrayAttributes = arrayAttributes(options);
+    return d;
+}
+
+// "#include <stdint.h>" when the text needs it, and <avr/pgmspace.h> for
+// PROGMEM.
+std::string includes(const FramesFileOptions& options, bool header)
+{
+    std::string text;
+    if (header || options.type == "uint8_t")
+        text += "#include <stdint.h>\n";
+    if (options.progmem)
+        text += "#include <avr/pgmspace.h>\n";
+    return text;
+}
+
+// The pictures' code, a blank line between pictures.
+std::string picturesCode(std::span<const NamedConversion> pictures, const FramesFileOptions& options, bool ownSizes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const NamedConversion& picture = pictures[i];
+        if (i > 0)
+            text += text.ends_with('\n') ? "\n" : "\n\n";
+        text += PictureCode(
+            picture.result, picture.name, declarationsOf(options, ownSizes ? picture.name : Declarations().sizePrefix));
+    }
+    return text;
+}
+
+} // namespace
 
 std::string FramesFileText(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
 {
     std::string text;
+    const std::string included = includes(options, options.header);
     if (options.header)
-        text = "#pragma once\n\n#include <stdint.h>\n\n";
+        text = "#pragma once\n\n";
+    if (!included.empty())
+        text += included + "\n";
     const bool several = pictures.size() > 1;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const NamedConversion& picture = pictures[i];
-        Declarations declarations;
-        declarations.constant = options.constant;
-        if (several)
-            declarations.sizePrefix = picture.name;
-        if (i > 0)
-            text += text.ends_with('\n') ? "\n" : "\n\n";
-        text += PictureCode(picture.result, picture.name, declarations);
-    }
+    text += picturesCode(pictures, options, several || options.pictureSizes);
     if ((options.header || several) && !text.ends_with('\n'))
         text += '\n';
     return text;
+}
+
+std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
+{
+    const Declarations style = declarationsOf(options, {});
+    const std::string qualifier = style.constant ? "extern const " : "extern ";
+    std::string text = "#pragma once\n\n" + includes(options, true) + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+    for (const NamedConversion& picture : pictures) {
+        const std::string& name = picture.name;
+        const std::string constant = upperCase(name);
+        const ConversionResult& result = picture.result;
+        text += "\n#define " + constant + "_LENGTH " + std::to_string(std::ssize(result.frame.bytes)) + "\n";
+        if (result.partial) {
+            text += "#define " + constant + "_PARTIAL_WIDTH " + std::to_string(result.partial->width) + "\n";
+            text += "#define " + constant + "_PARTIAL_HEIGHT " + std::to_string(result.partial->height) + "\n";
+            text += "#define " + constant + "_PARTIAL_LENGTH " + std::to_string(result.partial->length()) + "\n";
+        }
+        text += qualifier + style.elementType + " g" + name + "[" + constant + "_LENGTH]" + style.arrayAttributes
+            + ";\n";
+        if (result.partial) {
+            text += qualifier + style.elementType + " gPartial_" + name + "[" + constant + "_PARTIAL_LENGTH]"
+                + style.arrayAttributes + ";\n";
+            for (const char* size : {"width", "height", "length"})
+                text += qualifier + "uint16_t " + name + "_Partial_" + size + ";\n";
+        }
+    }
+    text += "\n#ifdef __cplusplus\n}\n#endif\n";
+    return text;
+}
+
+std::string FramesDefinitionsText(
+    std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName)
+{
+    std::string text = "#include \"" + std::string(headerName) + "\"\n\n" + picturesCode(pictures, options, true);
+    if (!text.ends_with('\n'))
+        text += '\n';
+    return text;
+}
+
+std::vector<std::string> DeclaredIdentifiers(std::string_view name, bool ownSizes, bool declarations)
+{
+    const std::string n(name);
+    const std::string sizes = ownSizes ? n : Declarations().sizePrefix;
+    std::vector<std::string> identifiers{
+        "g" + n, "gPartial_" + n, sizes + "_Partial_width", sizes + "_Partial_height", sizes + "_Partial_length"};
+    if (declarations) {
+        const std::string constant = upperCase(n);
+        for (const char* suffix : {"_LENGTH", "_PARTIAL_WIDTH", "_PARTIAL_HEIGHT", "_PARTIAL_LENGTH"})
+            identifiers.push_back(constant + suffix);
+    }
+    return identifiers;
 }
 
 } // namespace monoslate

@@ -1,15 +1,19 @@
 #include "output_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +106,46 @@ mode_t currentUmask()
     return 022;
 }
 
+// The temporary files that exist now, for the signal handler: slots holding
+// a name or null. Reading an atomic pointer and unlink() are safe in a
+// signal handler.
+constexpr int kTemporarySlots = 16;
+std::atomic<const char*> temporaries[kTemporarySlots];
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void removeTemporariesAndEnd(int signal)
+{
+    for (std::atomic<const char*>& slot : temporaries) {
+        if (const char* name = slot.load())
+            ::unlink(name);
+    }
+    // The handler was reset on entry (SA_RESETHAND): the signal, pending
+    // until the handler returns, then ends the program as it would have.
+    ::raise(signal);
+}
+
+// The ending signals blocked for as long as it lives, so that a temporary
+// file is never on disk unknown to the handler.
+class EndingSignalsBlocked {
+public:
+    EndingSignalsBlocked()
+    {
+        sigset_t set;
+        sigemptyset(&set);
+        for (const int signal : kEndingSignals)
+            sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+    }
+    ~EndingSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+    EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
 // A file written beside its name, renamed onto it when all is written.
 class PreparedFile {
 public:
@@ -112,6 +156,7 @@ public:
     {
         if (!m_temporary.empty())
             ::unlink(m_temporary.c_str());
+        forget();
     }
 
     // Writes and syncs the bytes; returns the failure, or an empty text.
@@ -121,10 +166,15 @@ public:
         if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return failure(m_target, "is a folder");
         std::string name = m_target + ".XXXXXX";
-        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (fd < 0)
-            return failure(m_target, systemError());
-        m_temporary = name;
+        int fd = -1;
+        {
+            const EndingSignalsBlocked blocked;
+            fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (fd < 0)
+                return failure(m_target, systemError());
+            m_temporary = name;
+            remember();
+        }
         // An existing file keeps its permissions; a new one gets the usual.
         const mode_t mode
             = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : NewFileMode();
@@ -140,16 +190,72 @@ public:
     {
         if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
             return failure(m_target, systemError());
+        forget();
         m_temporary.clear();
         return {};
     }
 
 private:
+    void remember()
+    {
+        for (int i = 0; i < kTemporarySlots; ++i) {
+            const char* empty = nullptr;
+            if (temporaries[i].compare_exchange_strong(empty, m_temporary.c_str())) {
+                m_slot = i;
+                return;
+            }
+        }
+    }
+    void forget()
+    {
+        if (m_slot >= 0)
+            temporaries[m_slot].store(nullptr);
+        m_slot = -1;
+    }
+
     std::string m_target;
     std::string m_temporary;
+    int m_slot = -1; // in `temporaries`, while the file exists
 };
 
+// The folder entry a replaced output takes: its folder's real path and its
+// own name.
+std::string entryOf(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path given(path);
+    const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
+    std::error_code error;
+    fs::path real = fs::canonical(folder, error);
+    if (error) // a folder that does not exist (yet): its name, made absolute and normal
+        real = fs::absolute(folder, error).lexically_normal();
+    return (real / given.filename()).string();
+}
+
 } // namespace
+
+bool NameOneFile(const std::string& a, const std::string& b)
+{
+    if (writtenInPlace(a) || writtenInPlace(b))
+        return false;
+    return entryOf(a) == entryOf(b);
+}
+
+void RemoveTemporariesOnSignals()
+{
+    for (const int signal : kEndingSignals) {
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = removeTemporariesAndEnd;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        for (const int other : kEndingSignals)
+            sigaddset(&action.sa_mask, other);
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 unsigned NewFileMode()
 {

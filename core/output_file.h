@@ -23,6 +23,19 @@ struct OutputFile {
 // text.
 std::string WriteOutputFiles(const std::vector<OutputFile>& outputs);
 
+// Whether two outputs would replace one file: neither is written in place
+// (standard output, a device, a pipe) and both name the same entry of the
+// same folder. A symbolic link is a name of its own, since it is replaced,
+// not written through.
+bool NameOneFile(const std::string& a, const std::string& b);
+
+// For a program that leaves SIGINT, SIGTERM and SIGHUP to their default
+// action (ending it), such as monoslate-cli: from now on such a signal
+// first removes the temporary files WriteOutputFiles has open beside their
+// names, then ends the program by the same signal. A signal the program
+// ignores stays ignored.
+void RemoveTemporariesOnSignals();
+
 // The permissions a new file gets: what the umask leaves of 0666, as any
 // program creating a file would give it.
 unsigned NewFileMode();

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package monoslate_<version>_<arch>.deb in the source
-# folder, with Debian's hardening flags, and runs lintian on it.
-#   tools/package.sh        then: sudo apt install ./monoslate_*.deb
+# Builds the Debian packages monoslate-cli_<version>_<arch>.deb (the command
+# line and the CMake package, no Qt) and monoslate_<version>_<arch>.deb (the
+# window) in the source folder, with Debian's hardening flags, and runs
+# lintian on them. Only what the packages hold is built: no test, benchmark
+# or fuzz target.
+#   tools/package.sh        then: sudo apt install ./monoslate-cli_*.deb ./monoslate_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -18,11 +21,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFI
   -DMONOSLATE_BUILD_TESTS=OFF -DMONOSLATE_BUILD_BENCH=OFF
 cmake --build "$build"
 (cd "$build" && cpack -B "$PWD/packages")
-deb="$(ls "$build"/packages/monoslate_*.deb)"
-cp "$deb" .
-deb="$(basename "$deb")"
-echo "package.sh: built $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+debs=()
+for deb in "$build"/packages/monoslate-cli_*.deb "$build"/packages/monoslate_*.deb; do
+  cp "$deb" .
+  debs+=("$(basename "$deb")")
+  echo "package.sh: built ${debs[-1]}"
+  dpkg-deb --info "${debs[-1]}" | sed -n '/Package:/,$p'
+done
 # lintian fails the script on an error; warnings and notes are listed.
 echo "package.sh: lintian says:"
-lintian --info "$deb"
+lintian --info "${debs[@]}"

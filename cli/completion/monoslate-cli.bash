@@ -2,13 +2,15 @@
 
 _monoslate_cli()
 {
-    local cur prev words cword
-    _init_completion || return
+    local cur prev words cword split
+    # -s: "--dither=flo" completes its value like "--dither flo".
+    _init_completion -s || return
 
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
             convert | render) command="${words[i]}"; break ;;
+            --) break ;;
         esac
     done
 
@@ -20,27 +22,40 @@ _monoslate_cli()
         --serpentine) COMPREPLY=($(compgen -W 'on off' -- "$cur")); return ;;
         --gamma) COMPREPLY=($(compgen -W 'perceptual linear srgb' -- "$cur")); return ;;
         --background) COMPREPLY=($(compgen -W 'black white' -- "$cur")); return ;;
-        --threshold | --zoom | --brightness | --contrast | --name) return ;;
+        --type) COMPREPLY=($(compgen -W "uint8_t 'unsigned char'" -- "$cur")); return ;;
+        --align) COMPREPLY=($(compgen -W '1 2 4 8 16 32 64' -- "$cur")); return ;;
+        --threshold | --zoom | --brightness | --contrast | --name | --section) return ;;
         --preview) _filedir png; return ;;
+        --declarations) _filedir '@(h|hpp|hh)'; return ;;
         -o | --output)
             [[ $command == render ]] && _filedir png || _filedir
             return ;;
     esac
+    $split && return
+
+    # After "--" only pictures follow.
+    local ended=0
+    for ((i = 1; i < cword; i++)); do
+        [[ ${words[i]} == -- ]] && ended=1
+    done
 
     case "$command" in
         "")
             COMPREPLY=($(compgen -W 'convert render --help --version' -- "$cur")) ;;
         convert)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--threshold --auto-threshold --zoom --center --centre --background
-                    --dither --serpentine --gamma --brightness --contrast --invert --name --header --const
-                    --log --preview --output -o --help' -- "$cur"))
+            if [[ $cur == -* && $ended == 0 ]]; then
+                COMPREPLY=($(compgen -W '--threshold= --auto-threshold --zoom= --center --centre --background=
+                    --dither= --serpentine= --gamma= --brightness= --contrast= --invert --name= --header --const
+                    --declarations= --picture-sizes --type= --progmem --section= --align= --log --preview=
+                    --output= -o --help' -- "$cur"))
+                [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir '@(jpg|jpeg|jpe|png|JPG|JPEG|JPE|PNG)'
             fi ;;
         render)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W '--output -o --help' -- "$cur"))
+            if [[ $cur == -* && $ended == 0 ]]; then
+                COMPREPLY=($(compgen -W '--output= -o --help' -- "$cur"))
+                [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir
             fi ;;

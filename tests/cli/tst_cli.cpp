@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/stat.h>
+
 using namespace monoslate;
 
 namespace {
@@ -67,6 +71,12 @@ private slots:
     void newFilesFollowTheUmask_data();
     void newFilesFollowTheUmask();
     void failedOutputLeavesNoFile();
+    void replacedFileKeepsItsMode();
+    void signalsLeaveNoTemporaryFile_data();
+    void signalsLeaveNoTemporaryFile();
+    void declarationsHeaderAndSource();
+    void renderRefusesTextLongerThanAnyFrame_data();
+    void renderRefusesTextLongerThanAnyFrame();
     void outputThroughTheShell_data();
     void outputThroughTheShell();
     void renderForms_data();
@@ -349,6 +359,30 @@ void TestCli::usageErrors_data()
     QTest::newRow("contrast too low") << QStringList{"convert", "--contrast", "-101", "x.png"} << "--contrast";
     QTest::newRow("threshold and auto threshold") << QStringList{"convert", "--threshold", "100", "--auto-threshold",
         "x.png"} << "--threshold and --auto-threshold";
+    // Names that differ but declare one identifier.
+    QTest::newRow("a frame named like another's partial image") << QStringList{"convert", "logo.png",
+        "Partial_logo.png"} << "'logo.png' and 'Partial_logo.png' would both declare 'gPartial_logo'";
+    QTest::newRow("constants that differ only in case") << QStringList{"convert", "--declarations", "f.h", "logo.png",
+        "LOGO.png"} << "'logo.png' and 'LOGO.png' would both declare 'LOGO_LENGTH'";
+    QTest::newRow("a constant of one picture, the frame constant of another")
+        << QStringList{"convert", "--declarations", "f.h", "a.png", "a_partial.png"}
+        << "'a.png' and 'a_partial.png' would both declare 'A_PARTIAL_LENGTH'";
+    QTest::newRow("own sizes need a name that begins an identifier")
+        << QStringList{"convert", "--picture-sizes", "--name", "4x", "x.png"} << "--name must begin with a letter";
+    QTest::newRow("unknown element type") << QStringList{"convert", "--type", "char", "x.png"} << "--type";
+    QTest::newRow("section name with a quote") << QStringList{"convert", "--section", ".a\"b", "x.png"} << "--section";
+    QTest::newRow("PROGMEM and a section")
+        << QStringList{"convert", "--progmem", "--section", ".frames", "x.png"} << "--progmem and --section";
+    QTest::newRow("alignment not a power of two") << QStringList{"convert", "--align", "12", "x.png"} << "--align";
+    QTest::newRow("alignment too large") << QStringList{"convert", "--align", "131072", "x.png"} << "--align";
+    // Every output names a file of its own.
+    QTest::newRow("empty -o") << QStringList{"convert", "-o", "", "x.png"} << "-o needs a file name";
+    QTest::newRow("empty --preview") << QStringList{"convert", "--preview=", "x.png"} << "--preview needs a file name";
+    QTest::newRow("empty render -o") << QStringList{"render", "-o", "", "t.txt"} << "-o needs a file name";
+    QTest::newRow("-o and --preview name one file") << QStringList{"convert", "-o", "out/x.h", "--preview",
+        "out/../out/x.h", "x.png"} << "-o and --preview both name 'out/../out/x.h'";
+    QTest::newRow("-o and --declarations name one file") << QStringList{"convert", "-o", "f.h", "--declarations",
+        "./f.h", "x.png"} << "-o and --declarations both name './f.h'";
 }
 
 void TestCli::usageErrors()
@@ -462,6 +496,113 @@ void TestCli::failedOutputLeavesNoFile()
     run = runCli({"render", "-o", path("wrong.png")}, "0x00,0x01");
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), before);
+}
+
+void TestCli::replacedFileKeepsItsMode()
+{
+    // The new file takes the old one's permissions, whatever the umask.
+    const QString out = path("kept-mode.h");
+    QVERIFY(testpictures::WriteFile(out, "older"));
+    QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup));
+    QCOMPARE(QProcess::execute(QStringLiteral("sh"),
+                 {"-c", "umask 022 && \"$0\" convert -o \"$1\" \"$2\" && stat -c %a \"$1\" > \"$1.mode\"",
+                     QStringLiteral(MONOSLATE_CLI), out, path("small.png")}),
+        0);
+    QCOMPARE(testpictures::ReadFile(out + ".mode").trimmed(), QByteArray("740"));
+    QVERIFY(testpictures::ReadFile(out).startsWith("unsigned char gsmall[10800]"));
+}
+
+void TestCli::signalsLeaveNoTemporaryFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+void TestCli::signalsLeaveNoTemporaryFile()
+{
+    // The preview is written beside its name first; the text then goes to a
+    // FIFO that nobody reads, so the program waits there, its temporary
+    // file on disk, until the signal comes.
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcess process;
+    process.start(QStringLiteral(MONOSLATE_CLI),
+        {"convert", "--preview", dir.filePath(QStringLiteral("preview.png")), "-o", fifo, path("small.png")});
+    QVERIFY(process.waitForStarted());
+    const QDir folder(dir.path());
+    QStringList temporaries;
+    for (int i = 0; i < 600 && temporaries.isEmpty(); ++i) {
+        QTest::qWait(50);
+        temporaries = folder.entryList({QStringLiteral("preview.png.*")}, QDir::Files);
+    }
+    QCOMPARE(temporaries.size(), 1);
+    QTest::qWait(100); // into the blocking open of the FIFO
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as it asked
+    QCOMPARE(folder.entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("fifo")});
+}
+
+void TestCli::declarationsHeaderAndSource()
+{
+    // The header and the source of the core's functions, named after their
+    // pictures; the source includes the header by its file name.
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("decl")));
+    const Run run = runCli({"convert", "--declarations", path("decl/frames.h"), "--const", "--center", "--type",
+        "uint8_t", "--align", "4", "-o", path("decl/frames.c"), path("small.png"), path("noise.png")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    const ConversionSettings s = reference::Settings(96, 100, true);
+    const std::vector<NamedConversion> expected{{"small", reference::ConvertFile(path("small.png"), s)},
+        {"noise", reference::ConvertFile(path("noise.png"), s)}};
+    const FramesFileOptions options{.constant = true, .type = "uint8_t", .align = 4};
+    QCOMPARE(QString::fromUtf8(testpictures::ReadFile(path("decl/frames.h"))),
+        ToQString(FramesDeclarationsText(expected, options)));
+    const QByteArray source = testpictures::ReadFile(path("decl/frames.c"));
+    QCOMPARE(QString::fromUtf8(source), ToQString(FramesDefinitionsText(expected, options, "frames.h")));
+    QVERIFY(source.startsWith("#include \"frames.h\"\n\nconst uint8_t gsmall[10800] __attribute__((aligned(4))) = {"));
+
+    // One picture: its sizes take its name too.
+    const Run single
+        = runCli({"convert", "--declarations", path("decl/one.h"), "-o", path("decl/one.c"), path("small.png")});
+    QCOMPARE(single.exitCode, 0);
+    QVERIFY(testpictures::ReadFile(path("decl/one.h")).contains("\n#define SMALL_PARTIAL_WIDTH 180\n"));
+    QVERIFY(testpictures::ReadFile(path("decl/one.c")).contains("\nuint16_t small_Partial_width = 180;\n"));
+}
+
+void TestCli::renderRefusesTextLongerThanAnyFrame_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("a file") << true;
+    QTest::newRow("standard input") << false;
+}
+
+void TestCli::renderRefusesTextLongerThanAnyFrame()
+{
+    // 64 MiB and one byte of zeros: refused with a clear cause, no PNG written.
+    QFETCH(bool, fromFile);
+    const qint64 size = (qint64(64) << 20) + 1;
+    const QString big = path("big.txt");
+    QProcess process;
+    if (fromFile) {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        file.close();
+        process.start(QStringLiteral(MONOSLATE_CLI), {"render", "-o", path("big.png"), big});
+    } else {
+        process.start(QStringLiteral("sh"),
+            {"-c", "head -c \"$2\" /dev/zero | \"$0\" render -o \"$1\"", QStringLiteral(MONOSLATE_CLI), path("big.png"),
+                QString::number(size)});
+    }
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY2(process.readAllStandardError().contains("is longer than 64 MiB"), "no cause given");
+    QVERIFY(!QFile::exists(path("big.png")));
+    QFile::remove(big);
 }
 
 void TestCli::outputThroughTheShell_data()

@@ -13,6 +13,8 @@
 
 using namespace monoslate;
 
+Q_DECLARE_METATYPE(monoslate::FramesFileOptions)
+
 namespace {
 
 std::vector<std::uint8_t> countingBytes(int n)
@@ -62,6 +64,12 @@ QString items(int n, const QString& separator = QStringLiteral(","))
 class TestFormatContents : public QObject {
     Q_OBJECT
 private slots:
+    void framesFilePlacement_data();
+    void framesFilePlacement();
+    void declarationsAndDefinitions_data();
+    void declarationsAndDefinitions();
+    void declaredIdentifiers_data();
+    void declaredIdentifiers();
     void byteItems();
     void declarationLayout_data();
     void declarationLayout();
@@ -294,6 +302,144 @@ void TestFormatContents::framesFile()
     for (qsizetype i = 0; i + 1 < pictures.size(); i += 2)
         conversions.push_back(conversion(pictures[i].toStdString(), "0x01", pictures[i + 1] == u"partial"));
     QTEST(ToQString(FramesFileText(conversions, {.header = header, .constant = constant})), "text");
+}
+
+void TestFormatContents::framesFilePlacement_data()
+{
+    QTest::addColumn<FramesFileOptions>("options");
+    QTest::addColumn<QString>("text");
+    const QString sizes = QStringLiteral("uint16_t Image_4_Partial_width = 3;\n"
+                                         "uint16_t Image_4_Partial_height = 5;\n"
+                                         "uint16_t Image_4_Partial_length = 1;\n");
+    QTest::newRow("picture sizes") << FramesFileOptions{.pictureSizes = true}
+                                   << "unsigned char glogo[10800] = {\n0x01\n};\n"
+                                      "unsigned char gPartial_logo[1] = {\n0xA5\n};\n"
+                                      "uint16_t logo_Partial_width = 3;\n"
+                                      "uint16_t logo_Partial_height = 5;\n"
+                                      "uint16_t logo_Partial_length = 1;\n";
+    QTest::newRow("uint8_t brings <stdint.h>") << FramesFileOptions{.type = "uint8_t"}
+                                               << "#include <stdint.h>\n\n"
+                                                  "uint8_t glogo[10800] = {\n0x01\n};\n"
+                                                  "uint8_t gPartial_logo[1] = {\n0xA5\n};\n"
+            + sizes;
+    QTest::newRow("PROGMEM makes everything const") << FramesFileOptions{.progmem = true}
+                                                    << "#include <avr/pgmspace.h>\n\n"
+                                                       "const unsigned char glogo[10800] PROGMEM = {\n0x01\n};\n"
+                                                       "const unsigned char gPartial_logo[1] PROGMEM = {\n0xA5\n};\n"
+            + QString(sizes).replace(QStringLiteral("uint16_t"), QStringLiteral("const uint16_t"));
+    QTest::newRow("PROGMEM aligned, in a header")
+        << FramesFileOptions{.header = true, .progmem = true, .align = 2}
+        << "#pragma once\n\n#include <stdint.h>\n#include <avr/pgmspace.h>\n\n"
+           "const unsigned char glogo[10800] PROGMEM __attribute__((aligned(2))) = {\n0x01\n};\n"
+           "const unsigned char gPartial_logo[1] PROGMEM __attribute__((aligned(2))) = {\n0xA5\n};\n"
+            + QString(sizes).replace(QStringLiteral("uint16_t"), QStringLiteral("const uint16_t"));
+    QTest::newRow("section") << FramesFileOptions{.constant = true, .section = ".frames"}
+                             << "const unsigned char glogo[10800] __attribute__((section(\".frames\"))) = {\n"
+                                "0x01\n};\n"
+                                "const unsigned char gPartial_logo[1] __attribute__((section(\".frames\"))) = {\n"
+                                "0xA5\n};\n"
+            + QString(sizes).replace(QStringLiteral("uint16_t"), QStringLiteral("const uint16_t"));
+    QTest::newRow("section and alignment, uint8_t")
+        << FramesFileOptions{.type = "uint8_t", .section = ".ext_flash", .align = 32}
+        << "#include <stdint.h>\n\n"
+           "uint8_t glogo[10800] __attribute__((section(\".ext_flash\"), aligned(32))) = {\n0x01\n};\n"
+           "uint8_t gPartial_logo[1] __attribute__((section(\".ext_flash\"), aligned(32))) = {\n0xA5\n};\n"
+            + sizes;
+}
+
+void TestFormatContents::framesFilePlacement()
+{
+    QFETCH(FramesFileOptions, options);
+    const std::vector<NamedConversion> conversions{conversion("logo", "0x01", true)};
+    QTEST(ToQString(FramesFileText(conversions, options)), "text");
+}
+
+void TestFormatContents::declarationsAndDefinitions_data()
+{
+    QTest::addColumn<FramesFileOptions>("options");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("const") << FramesFileOptions{.constant = true}
+                           << "#pragma once\n\n#include <stdint.h>\n\n"
+                              "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n"
+                              "#define LOGO_LENGTH 10800\n"
+                              "#define LOGO_PARTIAL_WIDTH 3\n"
+                              "#define LOGO_PARTIAL_HEIGHT 5\n"
+                              "#define LOGO_PARTIAL_LENGTH 1\n"
+                              "extern const unsigned char glogo[LOGO_LENGTH];\n"
+                              "extern const unsigned char gPartial_logo[LOGO_PARTIAL_LENGTH];\n"
+                              "extern const uint16_t logo_Partial_width;\n"
+                              "extern const uint16_t logo_Partial_height;\n"
+                              "extern const uint16_t logo_Partial_length;\n\n"
+                              "#define SPLASH_2_LENGTH 10800\n"
+                              "extern const unsigned char gSplash_2[SPLASH_2_LENGTH];\n\n"
+                              "#ifdef __cplusplus\n}\n#endif\n"
+                           << "#include \"frames.h\"\n\n"
+                              "const unsigned char glogo[10800] = {\n0x01\n};\n"
+                              "const unsigned char gPartial_logo[1] = {\n0xA5\n};\n"
+                              "const uint16_t logo_Partial_width = 3;\n"
+                              "const uint16_t logo_Partial_height = 5;\n"
+                              "const uint16_t logo_Partial_length = 1;\n\n"
+                              "const unsigned char gSplash_2[10800] = {\n0x02\n};\n";
+    QTest::newRow("uint8_t in PROGMEM: const implied")
+        << FramesFileOptions{.type = "uint8_t", .progmem = true}
+        << "#pragma once\n\n#include <stdint.h>\n#include <avr/pgmspace.h>\n\n"
+           "#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n"
+           "#define LOGO_LENGTH 10800\n"
+           "#define LOGO_PARTIAL_WIDTH 3\n"
+           "#define LOGO_PARTIAL_HEIGHT 5\n"
+           "#define LOGO_PARTIAL_LENGTH 1\n"
+           "extern const uint8_t glogo[LOGO_LENGTH] PROGMEM;\n"
+           "extern const uint8_t gPartial_logo[LOGO_PARTIAL_LENGTH] PROGMEM;\n"
+           "extern const uint16_t logo_Partial_width;\n"
+           "extern const uint16_t logo_Partial_height;\n"
+           "extern const uint16_t logo_Partial_length;\n\n"
+           "#define SPLASH_2_LENGTH 10800\n"
+           "extern const uint8_t gSplash_2[SPLASH_2_LENGTH] PROGMEM;\n\n"
+           "#ifdef __cplusplus\n}\n#endif\n"
+        << "#include \"frames.h\"\n\n"
+           "const uint8_t glogo[10800] PROGMEM = {\n0x01\n};\n"
+           "const uint8_t gPartial_logo[1] PROGMEM = {\n0xA5\n};\n"
+           "const uint16_t logo_Partial_width = 3;\n"
+           "const uint16_t logo_Partial_height = 5;\n"
+           "const uint16_t logo_Partial_length = 1;\n\n"
+           "const uint8_t gSplash_2[10800] PROGMEM = {\n0x02\n};\n";
+}
+
+void TestFormatContents::declarationsAndDefinitions()
+{
+    QFETCH(FramesFileOptions, options);
+    const std::vector<NamedConversion> conversions{
+        conversion("logo", "0x01", true), conversion("Splash_2", "0x02", false)};
+    QTEST(ToQString(FramesDeclarationsText(conversions, options)), "header");
+    QTEST(ToQString(FramesDefinitionsText(conversions, options, "frames.h")), "source");
+}
+
+void TestFormatContents::declaredIdentifiers_data()
+{
+    QTest::addColumn<bool>("ownSizes");
+    QTest::addColumn<bool>("declarations");
+    QTest::addColumn<QStringList>("identifiers");
+    QTest::newRow("alone") << false << false
+                           << QStringList{"glogo", "gPartial_logo", "Image_4_Partial_width", "Image_4_Partial_height",
+                                  "Image_4_Partial_length"};
+    QTest::newRow("own sizes") << true << false
+                               << QStringList{"glogo", "gPartial_logo", "logo_Partial_width", "logo_Partial_height",
+                                      "logo_Partial_length"};
+    QTest::newRow("declarations") << true << true
+                                  << QStringList{"glogo", "gPartial_logo", "logo_Partial_width", "logo_Partial_height",
+                                         "logo_Partial_length", "LOGO_LENGTH", "LOGO_PARTIAL_WIDTH",
+                                         "LOGO_PARTIAL_HEIGHT", "LOGO_PARTIAL_LENGTH"};
+}
+
+void TestFormatContents::declaredIdentifiers()
+{
+    QFETCH(bool, ownSizes);
+    QFETCH(bool, declarations);
+    QStringList identifiers;
+    for (const std::string& identifier : DeclaredIdentifiers("logo", ownSizes, declarations))
+        identifiers << ToQString(identifier);
+    QTEST(identifiers, "identifiers");
 }
 
 QTEST_APPLESS_MAIN(TestFormatContents)

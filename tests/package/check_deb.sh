@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Packs the build with CPack and checks the Debian package: the files it
-# holds, its dependencies from dpkg-shlibdeps, the desktop entry, the
-# AppStream metainfo, the manual pages and the bash completion. A missing
-# validator skips its check, says so, and makes the test report "skipped".
+# Packs the build with CPack and checks the two Debian packages: the files
+# each holds, their dependencies from dpkg-shlibdeps (monoslate-cli pulls no
+# Qt library; monoslate depends on monoslate-cli), the desktop entry, the
+# AppStream metainfo, the manual pages and the bash completion, with
+# --opt=value. A missing validator skips its check, says so, and makes the
+# test report "skipped".
 #   check_deb.sh BUILD_FOLDER
 set -euo pipefail
 build="$(realpath "$1")"
@@ -15,24 +17,50 @@ have() { command -v "$1" >/dev/null || { missing+=("$1"); return 1; }; }
 
 (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) \
   || { cat "$work/cpack.log" >&2; exit 1; }
-deb="$(ls "$work"/out/monoslate_*.deb)"
-echo "check_deb: $(basename "$deb")"
-dpkg-deb -x "$deb" "$work/root"
-dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | sort > "$work/files"
-for expected in usr/bin/monoslate usr/bin/monoslate-cli \
-    usr/share/applications/org.monoslate.Monoslate.desktop \
-    usr/share/icons/hicolor/scalable/apps/org.monoslate.Monoslate.svg \
-    usr/share/metainfo/org.monoslate.Monoslate.metainfo.xml \
-    usr/share/man/man1/monoslate.1.gz usr/share/man/man1/monoslate-cli.1.gz \
-    usr/share/bash-completion/completions/monoslate-cli \
-    usr/share/doc/monoslate/copyright usr/share/doc/monoslate/changelog.gz; do
-  grep -qx "$expected" "$work/files" || fail "the package lacks $expected"
+[ "$(find "$work/out" -maxdepth 1 -name '*.deb' | wc -l)" -eq 2 ] \
+  || { fail "CPack made other packages than two: $(ls "$work/out")"; exit 1; }
+cli_deb="$(ls "$work"/out/monoslate-cli_*.deb)"
+window_deb="$(ls "$work"/out/monoslate_*.deb)"
+for deb in "$cli_deb" "$window_deb"; do
+  name="$(dpkg-deb -f "$deb" Package)"
+  echo "check_deb: $(basename "$deb")"
+  dpkg-deb -x "$deb" "$work/root"
+  dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' | grep -v '/$' | sort > "$work/$name.files"
 done
-grep -qE '^usr/lib/([a-z0-9_-]+/)?cmake/Monoslate/MonoslateConfig.cmake$' "$work/files" \
-  || fail "the package lacks the CMake package"
-depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libqt6widgets6 libjpeg62-turbo libpng16-16; do
-  [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+
+expect() {
+  local package="$1"
+  shift
+  for expected in "$@"; do
+    grep -qx "$expected" "$work/$package.files" || fail "$package lacks $expected"
+  done
+}
+expect monoslate-cli usr/bin/monoslate-cli usr/share/man/man1/monoslate-cli.1.gz \
+  usr/share/bash-completion/completions/monoslate-cli \
+  usr/share/cmake/Monoslate/MonoslateConfig.cmake usr/share/cmake/Monoslate/MonoslateConfigVersion.cmake \
+  usr/share/cmake/Monoslate/MonoslateFrames.cmake usr/share/cmake/Monoslate/MonoslateTargets.cmake \
+  usr/share/doc/monoslate-cli/copyright usr/share/doc/monoslate-cli/changelog.gz
+expect monoslate usr/bin/monoslate usr/share/applications/org.monoslate.Monoslate.desktop \
+  usr/share/icons/hicolor/scalable/apps/org.monoslate.Monoslate.svg \
+  usr/share/metainfo/org.monoslate.Monoslate.metainfo.xml usr/share/man/man1/monoslate.1.gz \
+  usr/share/doc/monoslate/copyright usr/share/doc/monoslate/changelog.gz
+# Each file in one package only; the window's package holds nothing of the
+# command line's.
+duplicates="$(sort "$work/monoslate-cli.files" "$work/monoslate.files" | uniq -d)"
+[ -z "$duplicates" ] || fail "files in both packages: $duplicates"
+grep -q 'cli\|cmake\|bash-completion' "$work/monoslate.files" && fail "monoslate holds command-line files"
+
+# monoslate-cli: no Qt, neither as a dependency nor as a library it loads.
+cli_depends="$(dpkg-deb -f "$cli_deb" Depends)"
+for library in libjpeg62-turbo libpng16-16; do
+  [[ $cli_depends == *"$library"* ]] || fail "monoslate-cli's Depends lacks $library: $cli_depends"
+done
+[[ ${cli_depends,,} != *qt* ]] || fail "monoslate-cli depends on Qt: $cli_depends"
+needed="$(readelf -d "$work/root/usr/bin/monoslate-cli" | awk '/NEEDED/ {print $NF}')"
+grep -qi qt <<< "$needed" && fail "monoslate-cli loads a Qt library: $needed"
+window_depends="$(dpkg-deb -f "$window_deb" Depends)"
+for library in libqt6widgets6 "monoslate-cli (= $(dpkg-deb -f "$cli_deb" Version))"; do
+  [[ $window_depends == *"$library"* ]] || fail "monoslate's Depends lacks $library: $window_depends"
 done
 
 desktop="$work/root/usr/share/applications/org.monoslate.Monoslate.desktop"
@@ -53,14 +81,8 @@ if have man; then
   done
 fi
 if [ -f /usr/share/bash-completion/bash_completion ]; then
-  offered="$(bash -c '
-    source /usr/share/bash-completion/bash_completion
-    source "$1"
-    COMP_WORDS=(monoslate-cli convert --dither fl); COMP_CWORD=3; COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
-    _monoslate_cli; echo "${COMPREPLY[*]}"
-    COMP_WORDS=(monoslate-cli convert --he); COMP_CWORD=2; COMP_LINE="${COMP_WORDS[*]}"; COMP_POINT=${#COMP_LINE}
-    _monoslate_cli; echo "${COMPREPLY[*]}"' sh "$work/root/usr/share/bash-completion/completions/monoslate-cli")"
-  [ "$offered" = $'floyd-steinberg\n--header --help' ] || fail "completion offered: $offered"
+  bash "$(dirname "$0")/completion.sh" "$work/root/usr/share/bash-completion/completions/monoslate-cli" \
+    || fail "completion"
 else
   missing+=(bash-completion)
 fi

@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "command_support.h"
 
 #include <cerrno>
 #include <cstdio>
