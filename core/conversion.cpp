@@ -64,10 +64,12 @@ std::vector<std::uint8_t> composePlacedLuma(
         std::uint8_t* out = luma.data() + static_cast<std::size_t>(y) * kFrameWidth;
         for (int x = visible.x; x < visible.x + visible.width; ++x) {
             const std::uint32_t p = in[x - placement.x0];
+            // A colour above its alpha is not validly premultiplied (a
+            // picture made in code may hold one): clamped, it stays white.
             const std::uint32_t under = white * (255 - (p >> 24));
-            const std::size_t r = ((p >> 16) & 0xFF) + under;
-            const std::size_t g = ((p >> 8) & 0xFF) + under;
-            const std::size_t b = (p & 0xFF) + under;
+            const std::size_t r = std::min<std::size_t>(((p >> 16) & 0xFF) + under, 255);
+            const std::size_t g = std::min<std::size_t>(((p >> 8) & 0xFF) + under, 255);
+            const std::size_t b = std::min<std::size_t>((p & 0xFF) + under, 255);
             out[x] = static_cast<std::uint8_t>(static_cast<int>(t.red[r] + t.green[g] + t.blue[b]));
         }
     }

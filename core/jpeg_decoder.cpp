@@ -2,6 +2,7 @@
 
 #include "exif_orientation.h"
 #include "picture_limits.h"
+#include "placement.h"
 #include "resample.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_file.h"
+#include "picture_read_result.h"
 
 #include <cstdint>
 #include <span>

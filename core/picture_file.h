@@ -1,18 +1,12 @@
 #pragma once
 
-#include "source_picture.h"
+#include "picture_read_result.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
 namespace monoslate {
-
-struct PictureReadResult {
-    std::optional<SourcePicture> picture;
-    std::string error; // why there is none, e.g. "is not a JPEG or PNG picture"
-};
 
 // Decodes JPEG or PNG content, whatever a file's name claims; any other
 // content is refused before a decoder sees it. The orientation stored in a

@@ -29,8 +29,4 @@ inline std::string TooLargeRefusal(Size size)
     return "is too large (" + std::to_string(size.width) + " × " + std::to_string(size.height) + " pixels)";
 }
 
-// The size a picture of `upright` size needs to be decoded at, at least: its
-// placement at the largest zoom, never more than the picture itself.
-Size LargestPlacement(Size upright);
-
 } // namespace monoslate

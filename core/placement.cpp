@@ -2,7 +2,6 @@
 
 #include "conversion_settings.h"
 #include "mono_frame.h"
-#include "picture_limits.h"
 
 #include <algorithm>
 

@@ -25,4 +25,8 @@ struct Placement {
 
 Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre);
 
+// The size a picture of `upright` size needs to be decoded at, at least: its
+// placement at the largest zoom, never more than the picture itself.
+Size LargestPlacement(Size upright);
+
 } // namespace monoslate

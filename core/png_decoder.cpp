@@ -1,6 +1,7 @@
 #include "png_decoder.h"
 
 #include "picture_limits.h"
+#include "placement.h"
 #include "resample.h"
 
 #include <algorithm>

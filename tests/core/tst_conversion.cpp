@@ -71,6 +71,10 @@ private slots:
     void logRowsNameOptionsThatDiffer();
     void autoThreshold_data();
     void autoThreshold();
+    void colourAboveItsAlphaIsClamped_data();
+    void colourAboveItsAlphaIsClamped();
+    void orderedMapsAreAnchoredToTheFrame_data();
+    void orderedMapsAreAnchoredToTheFrame();
 };
 
 void TestConversion::placement_data()
@@ -592,6 +596,78 @@ void TestConversion::autoThreshold()
     ConversionSettings s;
     s.brightness = brightness;
     QTEST(AutoThreshold(Source(picture), s), "threshold");
+}
+
+void TestConversion::colourAboveItsAlphaIsClamped_data()
+{
+    // Pixels that are not validly premultiplied (a colour above its alpha)
+    // laid over white: each channel plus 255 - alpha is clamped to 255.
+    QTest::addColumn<uint>("pixel");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("white");
+    // Every channel 255 + 255: white, luma 255.
+    QTest::newRow("transparent white, threshold 192") << 0x00FFFFFFu << 192 << true;
+    // Red 255 + 127 clamps to 255, green and blue 0 + 127: luma
+    // 0.299 × 255 + 0.587 × 127 + 0.114 × 127 = 165.27, so 165.
+    QTest::newRow("half-transparent red, threshold 164") << 0x80FF0000u << 164 << true;
+    QTest::newRow("half-transparent red, threshold 165") << 0x80FF0000u << 165 << false;
+}
+
+void TestConversion::colourAboveItsAlphaIsClamped()
+{
+    QFETCH(uint, pixel);
+    QFETCH(int, threshold);
+    QFETCH(bool, white);
+    Picture picture(Size{kFrameWidth, kFrameHeight});
+    for (int y = 0; y < kFrameHeight; ++y)
+        std::fill_n(picture.row(y), kFrameWidth, std::uint32_t(pixel));
+    const ConversionResult r = ConvertPicture(SourcePicture(std::move(picture)), settings(threshold, 100, false, 1));
+    QVERIFY(allBytesAre({r.frame.bytes.begin(), r.frame.bytes.end()}, white ? 0xFF : 0x00));
+}
+
+void TestConversion::orderedMapsAreAnchoredToTheFrame_data()
+{
+    // Measured as sRGB, grey l is level 16 l of 4080. An ordered map of side
+    // N makes a level white above (2 rank + 1) × 4080 / (2 N²). Level 1024
+    // passes rank 0 of bayer2 (510, not 1530) and ranks 0 to 3 of bayer4
+    // (up to 892.5, not 1147.5): in both, the pixels at even x and even y.
+    // Level 256 passes rank 0 of bayer4 (127.5, not 382.5) and ranks 0 to 3
+    // of bayer8 (up to 223.1, not 286.9): the pixels at x and y that are
+    // multiples of 4. Counted from the frame's corner, not the picture's: a
+    // 100 x 61 picture centred lies at (130, 89).
+    QTest::addColumn<Dither>("mode");
+    QTest::addColumn<int>("grey");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("full");
+    for (const bool full : {false, true}) {
+        const char* kind = full ? "full frame" : "centred";
+        QTest::addRow("bayer2, grey 64, %s", kind) << Dither::Bayer2 << 64 << 2 << full;
+        QTest::addRow("bayer4, grey 64, %s", kind) << Dither::Bayer4 << 64 << 2 << full;
+        QTest::addRow("bayer4, grey 16, %s", kind) << Dither::Bayer4 << 16 << 4 << full;
+        QTest::addRow("bayer8, grey 16, %s", kind) << Dither::Bayer8 << 16 << 4 << full;
+    }
+}
+
+void TestConversion::orderedMapsAreAnchoredToTheFrame()
+{
+    QFETCH(Dither, mode);
+    QFETCH(int, grey);
+    QFETCH(int, step);
+    QFETCH(bool, full);
+    ConversionSettings s = settings(96, 100, true, 0);
+    s.dither = mode;
+    s.gamma = Gamma::Srgb;
+    const QSize size = full ? QSize(360, 240) : QSize(100, 61);
+    const ConversionResult r = ConvertPicture(Source(testpictures::Solid(size, QColor(grey, grey, grey))), s);
+    const QRect placed((360 - size.width()) / 2, (240 - size.height()) / 2, size.width(), size.height());
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            const bool expected = placed.contains(x, y) && x % step == 0 && y % step == 0;
+            if (r.frame.isWhite(x, y) != expected)
+                QFAIL(
+                    qPrintable(QStringLiteral("pixel (%1, %2) is %3").arg(x).arg(y).arg(expected ? "black" : "white")));
+        }
+    }
 }
 
 QTEST_MAIN(TestConversion)

@@ -82,6 +82,7 @@ void TestFrameText::acceptedForms_data()
     QTest::newRow("sample layout as a declaration")
         << formatContents(ToQString(SampleLayout(f.bytes)), QStringLiteral("Image1"), 10800);
     QTest::newRow("upper-case X") << QString(list).replace(QStringLiteral("0x"), QStringLiteral("0X"));
+    QTest::newRow("lower-case digits") << list.toLower();
     QTest::newRow("no prefix") << QString(list).remove(QStringLiteral("0x"));
     QTest::newRow("white space anywhere") << QString(list)
                                                  .replace(QStringLiteral(","), QStringLiteral(" ,\r\n\t"))
@@ -216,6 +217,8 @@ void TestFrameText::tokenValues_data()
     QTest::addColumn<int>("value");
     QTest::newRow("plain") << "AB" << 0xAB;
     QTest::newRow("lower case") << "ab" << 0xAB;
+    QTest::newRow("lower case with its prefix") << "0xff" << 0xFF;
+    QTest::newRow("mixed case") << "0xfE" << 0xFE;
     QTest::newRow("one digit") << "7" << 0x07;
     QTest::newRow("low eight bits") << "1FF" << 0xFF;
     QTest::newRow("empty") << "" << 0;

@@ -3,6 +3,7 @@
 #include "hostile_pictures.h"
 #include "picture_file.h"
 #include "picture_limits.h"
+#include "placement.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
 

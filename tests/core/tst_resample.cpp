@@ -54,6 +54,23 @@ void TestResample::greyRowsAndColumns_data()
     QTest::newRow("2 to 4: quarters") << QList<QList<int>>{{0, 200}} << QList<QList<int>>{{0, 50, 150, 200}};
     QTest::newRow("2 to 3: the middle halfway") << QList<QList<int>>{{10, 30}} << QList<QList<int>>{{10, 20, 30}};
     QTest::newRow("a column, 2 to 4") << QList<QList<int>>{{0}, {200}} << QList<QList<int>>{{0}, {50}, {150}, {200}};
+    // 6 to 5: output i covers units 6i to 6i + 6 of 30, input k units 5k to
+    // 5k + 5. Shares up to u units are round(u × 65536 / 6): 10923, 21845,
+    // 32768, 43691, 54613 for u = 1..5, so output 0 weighs inputs 0 and 1
+    // 54613 and 10923 (5/6 and 1/6 as the shares round them), output 2
+    // inputs 2 and 3 32768 each. Of 255, 0, 255, 0, 255, 0 the exact means
+    // are 212.5, 85, 127.5, 170 and 42.5; the shares make the first two
+    // halves 212.499 (212) and 42.501 (43), and 127.5 rounds up.
+    QTest::newRow("a column, 6 to 5: the shares' own rounding")
+        << QList<QList<int>>{{255}, {0}, {255}, {0}, {255}, {0}} << QList<QList<int>>{{212}, {85}, {128}, {170}, {43}};
+    QTest::newRow("a row, 6 to 5") << QList<QList<int>>{{255, 0, 255, 0, 255, 0}}
+                                   << QList<QList<int>>{{212, 85, 128, 170, 43}};
+    // 2 rows to 3: row 1's centre lies at 0.5 (128/256) between rows 0 and
+    // 1; 0 and 1 blend to (128 + 128) / 256 = 1, and 10 and 13 to
+    // (10 × 128 + 13 × 128 + 128) / 256 = 12 (11.5, halves up); row 2 lies
+    // past the last row, which stands in.
+    QTest::newRow("2x2 to 2x3: the row blend rounds halves up")
+        << QList<QList<int>>{{0, 10}, {1, 13}} << QList<QList<int>>{{0, 10}, {1, 12}, {1, 13}};
     // Mixed: the row grows, the columns shrink.
     QTest::newRow("2x2 to 4x1") << QList<QList<int>>{{0, 200}, {100, 100}} << QList<QList<int>>{{50, 75, 125, 150}};
 }
