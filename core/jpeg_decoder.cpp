@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,12 @@ constexpr int kMaxScans = 256;
 // 48-megapixel photo).
 constexpr long kMaxDecoderMemory = 192L << 20;
 
+// Bytes between segments, or after the data of a scan, that libjpeg skips
+// while looking for the next marker. Encoders and cameras leave none, or a
+// byte or two of padding; a frame header that lies about the picture's size
+// leaves thousands of bytes of picture data unread.
+constexpr int kMaxSkippedBytes = 16;
+
 // Everything the decoding needs, kept outside the function that calls
 // setjmp, so that no object of that function changes between setjmp and a
 // jump back.
@@ -39,6 +46,7 @@ struct Decoding {
     jpeg_progress_mgr progress{};
     std::jmp_buf jump{};
     bool corrupt = false;
+    bool unsupported = false; // a valid picture of a kind Monoslate does not decode
     bool headerRead = false; // jpeg_read_header has returned
     char message[JMSG_LENGTH_MAX] = {};
     std::vector<std::uint8_t> exif;
@@ -49,6 +57,7 @@ struct Decoding {
     Orientation orientation = Orientation::Upright;
     Size upright;
     std::string refusal;
+    std::exception_ptr failure; // what our code threw inside libjpeg, thrown again after it
 };
 
 Decoding& decodingOf(j_common_ptr cinfo)
@@ -56,13 +65,37 @@ Decoding& decodingOf(j_common_ptr cinfo)
     return *static_cast<Decoding*>(cinfo->client_data);
 }
 
+// What libjpeg's error names when the picture is valid but of a kind that
+// Monoslate does not decode, or nothing.
+const char* unsupportedKind(j_common_ptr cinfo)
+{
+    const int parameter = cinfo->err->msg_parm.i[0];
+    switch (cinfo->err->msg_code) {
+    case JERR_SOF_UNSUPPORTED: // the marker of the frame's coding process
+        if (parameter == 0xC3 || parameter == 0xCB)
+            return "lossless JPEG";
+        if ((parameter >= 0xC5 && parameter <= 0xC7) || (parameter >= 0xCD && parameter <= 0xCF))
+            return "hierarchical JPEG";
+        return nullptr;
+    case JERR_BAD_PRECISION: return parameter == 12 ? "12-bit JPEG" : nullptr;
+    default: return nullptr;
+    }
+}
+
 [[noreturn]] void onError(j_common_ptr cinfo)
 {
     Decoding& d = decodingOf(cinfo);
-    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+    if (d.corrupt) {
+        // The damage already reported is the cause.
+    } else if (cinfo->err->msg_code == JERR_NO_BACKING_STORE) {
+        d.unsupported = true;
         std::snprintf(d.message, JMSG_LENGTH_MAX, "needs more than %ld MiB to decode", kMaxDecoderMemory >> 20);
-    else if (!d.corrupt) // else the damage already reported is the cause
+    } else if (const char* kind = unsupportedKind(cinfo)) {
+        d.unsupported = true;
+        std::snprintf(d.message, JMSG_LENGTH_MAX, "%s", kind);
+    } else {
         (*cinfo->err->format_message)(cinfo, d.message);
+    }
     std::longjmp(d.jump, 1);
 }
 
@@ -74,7 +107,6 @@ void onMessage(j_common_ptr cinfo, int level)
         return;
     switch (cinfo->err->msg_code) {
     case JWRN_ADOBE_XFORM: // an unknown colour transform code; the data is whole
-    case JWRN_EXTRANEOUS_DATA: // bytes between segments, after the data was read
     case JWRN_JFIF_MAJOR: // a newer JFIF revision number
     case JWRN_BOGUS_ICC: // an unusable colour profile, which is ignored
         return;
@@ -90,6 +122,10 @@ void onMessage(j_common_ptr cinfo, int level)
             return;
         break;
     }
+    case JWRN_EXTRANEOUS_DATA: // bytes skipped before a marker: a few are padding
+        if (cinfo->err->msg_parm.i[0] <= kMaxSkippedBytes)
+            return;
+        break;
     default: break;
     }
     Decoding& d = decodingOf(cinfo);
@@ -103,6 +139,7 @@ void onProgress(j_common_ptr cinfo)
 {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (d->input_scan_number > kMaxScans) {
+        decodingOf(cinfo).unsupported = true;
         std::snprintf(decodingOf(cinfo).message, JMSG_LENGTH_MAX, "more than %d scans", kMaxScans);
         std::longjmp(decodingOf(cinfo).jump, 1);
     }
@@ -117,8 +154,22 @@ int nextByte(j_decompress_ptr cinfo)
     return *src->next_input_byte++;
 }
 
+void keepExif(j_decompress_ptr cinfo, Decoding& d, long length)
+{
+    d.exif.resize(static_cast<std::size_t>(length));
+    for (std::uint8_t& b : d.exif)
+        b = static_cast<std::uint8_t>(nextByte(cinfo));
+    // Another kind of APP1 (XMP, say) may come before the Exif block.
+    d.exifSeen = IsExif(d.exif);
+    if (!d.exifSeen)
+        d.exif.clear();
+}
+
 // Keeps the first Exif block (for the orientation) and skips every other
-// APP1 segment, however many a file holds.
+// APP1 segment, however many a file holds. Called by libjpeg: an exception
+// must not unwind through its C frames, so it is kept, libjpeg is left by
+// its error path, and the exception is thrown again once libjpeg is done
+// with.
 boolean readApp1(j_decompress_ptr cinfo)
 {
     Decoding& d = decodingOf(reinterpret_cast<j_common_ptr>(cinfo));
@@ -131,14 +182,13 @@ boolean readApp1(j_decompress_ptr cinfo)
         (*cinfo->src->skip_input_data)(cinfo, length);
         return TRUE;
     }
-    d.exif.resize(static_cast<std::size_t>(length));
-    for (std::uint8_t& b : d.exif)
-        b = static_cast<std::uint8_t>(nextByte(cinfo));
-    // Another kind of APP1 (XMP, say) may come before the Exif block.
-    d.exifSeen = IsExif(d.exif);
-    if (!d.exifSeen)
-        d.exif.clear();
-    return TRUE;
+    try {
+        keepExif(cinfo, d, length);
+        return TRUE;
+    } catch (...) {
+        d.failure = std::current_exception();
+    }
+    std::longjmp(d.jump, 1);
 }
 
 // Chooses the smallest of libjpeg's scales n/8 whose output covers `needed`.
@@ -166,32 +216,53 @@ void inksToPixels(const std::vector<std::uint8_t>& inks, std::vector<std::uint32
     }
 }
 
-// A source that reads a file through a small buffer. At the file's end it
-// supplies an end-of-image marker and warns, as libjpeg's own file source
-// does.
-struct FileSource {
+// libjpeg-turbo decodes Huffman data on a fast path while its buffer holds
+// at least 512 bytes for each block of an MCU, and that path takes a code
+// that is no code for a zero, where the careful path warns of it. So one
+// damaged JPEG would be refused from a file, whose buffer runs short near
+// each read, and converted from memory, held in one buffer. The decoder is
+// handed at most this many bytes at a time, which keeps it on the careful
+// path wherever damage lies, from memory and from files alike.
+constexpr std::size_t kHandedBytes = 256;
+
+// The bytes of a picture in memory, or of a file read through a buffer,
+// handed to libjpeg a few at a time. At the end it supplies an end-of-image
+// marker and warns, as libjpeg's own sources do.
+struct Source {
     jpeg_source_mgr base;
-    int fd;
+    const JOCTET* next; // the bytes not yet handed over
+    std::size_t left;
+    int fd; // the file, or -1 for bytes in memory
     JOCTET buffer[64 * 1024];
+    JOCTET end[2];
 };
 
 void initSource(j_decompress_ptr) {}
 
 boolean fillInputBuffer(j_decompress_ptr cinfo)
 {
-    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
-    ssize_t n;
-    do {
-        n = ::read(src->fd, src->buffer, sizeof src->buffer);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) {
-        WARNMS(cinfo, JWRN_JPEG_EOF);
-        src->buffer[0] = 0xFF;
-        src->buffer[1] = JPEG_EOI;
-        n = 2;
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
+    if (src->left == 0 && src->fd >= 0) {
+        ssize_t n;
+        do {
+            n = ::read(src->fd, src->buffer, sizeof src->buffer);
+        } while (n < 0 && errno == EINTR);
+        src->next = src->buffer;
+        src->left = n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    src->base.next_input_byte = src->buffer;
-    src->base.bytes_in_buffer = static_cast<size_t>(n);
+    if (src->left == 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->end[0] = 0xFF;
+        src->end[1] = JPEG_EOI;
+        src->base.next_input_byte = src->end;
+        src->base.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const std::size_t handed = std::min(src->left, kHandedBytes);
+    src->base.next_input_byte = src->next;
+    src->base.bytes_in_buffer = handed;
+    src->next += handed;
+    src->left -= handed;
     return TRUE;
 }
 
@@ -199,13 +270,20 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 {
     if (count <= 0)
         return;
-    auto* src = reinterpret_cast<FileSource*>(cinfo->src);
-    while (count > static_cast<long>(src->base.bytes_in_buffer)) {
-        count -= static_cast<long>(src->base.bytes_in_buffer);
+    auto* src = reinterpret_cast<Source*>(cinfo->src);
+    auto skip = static_cast<std::size_t>(count);
+    while (skip > src->base.bytes_in_buffer) {
+        skip -= src->base.bytes_in_buffer;
+        src->base.bytes_in_buffer = 0;
+        // Past what is held, without handing it over piece by piece.
+        const std::size_t passed = std::min(skip, src->left);
+        src->next += passed;
+        src->left -= passed;
+        skip -= passed;
         fillInputBuffer(cinfo);
     }
-    src->base.next_input_byte += count;
-    src->base.bytes_in_buffer -= static_cast<size_t>(count);
+    src->base.next_input_byte += skip;
+    src->base.bytes_in_buffer -= skip;
 }
 
 void termSource(j_decompress_ptr) {}
@@ -216,12 +294,14 @@ struct Input {
     std::span<const std::uint8_t> bytes;
 };
 
-void useFileSource(j_decompress_ptr cinfo, int fd)
+void useSource(j_decompress_ptr cinfo, const Input& input)
 {
     // Allocated from libjpeg's pool, so it goes with the decompressor.
-    auto* src = static_cast<FileSource*>(
-        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(FileSource)));
-    src->fd = fd;
+    auto* src = static_cast<Source*>(
+        (*cinfo->mem->alloc_small)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_PERMANENT, sizeof(Source)));
+    src->fd = input.fd;
+    src->next = input.bytes.data();
+    src->left = input.bytes.size();
     src->base.init_source = initSource;
     src->base.fill_input_buffer = fillInputBuffer;
     src->base.skip_input_data = skipInputData;
@@ -243,10 +323,7 @@ bool runDecoder(const Input& input, Decoding& d)
     d.cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
     d.progress.progress_monitor = onProgress;
     d.cinfo.progress = &d.progress;
-    if (input.fd >= 0)
-        useFileSource(&d.cinfo, input.fd);
-    else
-        jpeg_mem_src(&d.cinfo, input.bytes.data(), static_cast<unsigned long>(input.bytes.size()));
+    useSource(&d.cinfo, input);
     jpeg_set_marker_processor(&d.cinfo, JPEG_APP0 + 1, readApp1);
     jpeg_read_header(&d.cinfo, TRUE);
     d.headerRead = true;
@@ -292,12 +369,19 @@ PictureReadResult decode(const Input& input)
     d.errors.error_exit = onError;
     d.errors.emit_message = onMessage;
     d.cinfo.client_data = &d;
-    const bool decoded = runDecoder(input, d);
+    bool decoded = false;
+    try {
+        decoded = runDecoder(input, d);
+    } catch (...) { // from our own code between libjpeg's calls
+        d.failure = std::current_exception();
+    }
     jpeg_destroy_decompress(&d.cinfo);
+    if (d.failure)
+        std::rethrow_exception(d.failure);
     if (!d.refusal.empty())
         return {std::nullopt, d.refusal};
     if (!decoded)
-        return {std::nullopt, "is damaged: " + std::string(d.message)};
+        return {std::nullopt, (d.unsupported ? "is not supported: " : "is damaged: ") + std::string(d.message)};
     return {SourcePicture(Upright(d.resampler->finish(), d.orientation), d.upright), {}};
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -65,7 +66,17 @@ Decoding& decodingOf(png_structp png)
     std::longjmp(d.jump, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+// libpng only warns of a damaged ancillary chunk (a checksum that does not
+// match, a wrong length, a second copy) and goes on without it. tRNS is the
+// one Monoslate uses: without it the picture would convert, but without its
+// transparency. Damage there refuses the file, as in PLTE or IDAT; the
+// chunks Monoslate skips may warn as they like.
+void onWarning(png_structp png, png_const_charp message)
+{
+    constexpr png_uint_32 kTrns = 0x74524E53; // "tRNS"
+    if (png_get_io_chunk_type(png) == kTrns)
+        png_error(png, message);
+}
 
 [[noreturn]] void endsEarly(png_structp png)
 {
@@ -235,9 +246,19 @@ bool runDecoder(Decoding& d)
 PictureReadResult decode(Decoding& d)
 {
     static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as 0xAARRGGBB");
-    const bool decoded = runDecoder(d);
+    // Our code between libpng's calls may throw (std::bad_alloc); libpng's
+    // own structures go first, then the exception goes on.
+    bool decoded = false;
+    std::exception_ptr failure;
+    try {
+        decoded = runDecoder(d);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (d.png)
         png_destroy_read_struct(&d.png, &d.info, nullptr);
+    if (failure)
+        std::rethrow_exception(failure);
     if (!d.refusal.empty())
         return {std::nullopt, d.refusal};
     if (!decoded)

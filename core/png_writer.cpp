@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdlib>
+#include <exception>
+#include <new>
 #include <vector>
 
 #include <png.h>
@@ -17,6 +18,7 @@ struct Writing {
     std::jmp_buf jump{};
     std::vector<png_byte> row;
     std::string out;
+    std::exception_ptr failure; // what the output threw inside libpng
 };
 
 [[noreturn]] void onError(png_structp png, png_const_charp)
@@ -26,9 +28,19 @@ struct Writing {
 
 void onWarning(png_structp, png_const_charp) {}
 
+// Called by libpng: an exception must not unwind through its C frames. It
+// is kept, libpng is stopped by its own error path, and the exception is
+// thrown again once libpng is done with.
 void append(png_structp png, png_bytep data, png_size_t length)
 {
-    static_cast<Writing*>(png_get_io_ptr(png))->out.append(reinterpret_cast<const char*>(data), length);
+    Writing& w = *static_cast<Writing*>(png_get_io_ptr(png));
+    try {
+        w.out.append(reinterpret_cast<const char*>(data), length);
+        return;
+    } catch (...) {
+        w.failure = std::current_exception();
+    }
+    png_error(png, "out of memory");
 }
 
 void flush(png_structp) {}
@@ -68,10 +80,17 @@ bool runEncoder(const Picture& picture, Writing& w)
 std::string BlackAndWhitePng(const Picture& picture)
 {
     Writing w;
-    const bool written = runEncoder(picture, w);
+    bool written = false;
+    try {
+        written = runEncoder(picture, w);
+    } catch (...) {
+        w.failure = std::current_exception();
+    }
     png_destroy_write_struct(&w.png, &w.info);
+    if (w.failure)
+        std::rethrow_exception(w.failure);
     if (!written)
-        std::abort(); // libpng fails here only when memory runs out
+        throw std::bad_alloc(); // libpng fails here only when memory runs out
     return std::move(w.out);
 }
 

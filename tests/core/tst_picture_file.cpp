@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -69,6 +70,8 @@ private slots:
     void largePhotosAreReducedButKeepTheirSize();
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
+    void damagedRealPhotos_data();
+    void damagedRealPhotos();
     void aJpegCutInItsHeaderIsNamedAsCut();
     void filesThatAreNotPictures();
     void unusualPicturesDecodeToTheirPixels();
@@ -211,14 +214,81 @@ void TestPictureFile::damagedDataIsRefused_data()
     const qsizetype data = damaged.indexOf("IDAT") + 4;
     damaged[data + 1000] = char(damaged[data + 1000] ^ 0x01);
     QTest::newRow("PNG data damaged in its first chunk") << damaged;
+
+    // Sixty-four one bits in the middle of the scan: no Huffman code is all
+    // ones, so a code lookup there finds none. libjpeg-turbo's fast path,
+    // taken while its buffer holds plenty of data (a picture in memory),
+    // would read it as a zero.
+    const QByteArray photo = testpictures::Encode(testpictures::Noise({640, 480}, 9), "JPEG", 90);
+    const qsizetype sos = photo.indexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype scan = sos + 2 + ((uchar(photo[sos + 2]) << 8) | uchar(photo[sos + 3]));
+    qsizetype middle = scan + (photo.size() - 2 - scan) / 2;
+    while (uchar(photo[middle - 1]) == 0xFF)
+        ++middle;
+    QTest::newRow("JPEG with a code that is no code")
+        << QByteArray(photo).replace(middle, 16, QByteArray("\xFF\x00", 2).repeated(8));
+    // The frame header says half the width: half of the data is left over
+    // before the end marker.
+    QByteArray narrow = photo;
+    const qsizetype sof = narrow.indexOf(QByteArray("\xFF\xC0", 2));
+    narrow[sof + 7] = char(320 >> 8);
+    narrow[sof + 8] = char(320 & 0xFF);
+    QTest::newRow("JPEG whose header halves its width") << narrow;
+    // tRNS, which gives the transparency, with a checksum that does not
+    // match.
+    QByteArray transparent
+        = hostile::Png({8, 8}, 8, 0, QByteArray(64, '\x40'), false, hostile::Chunk("tRNS", QByteArray("\x00\x40", 2)));
+    const qsizetype trns = transparent.indexOf("tRNS");
+    transparent[trns + 4 + 2] = char(transparent[trns + 4 + 2] ^ 0x01); // its checksum
+    QTest::newRow("PNG whose tRNS checksum does not match") << transparent;
 }
 
 void TestPictureFile::damagedDataIsRefused()
 {
+    // From memory and from a file alike.
     QFETCH(QByteArray, bytes);
-    const PictureReadResult r = read(bytes);
-    QVERIFY(!r.picture);
-    QVERIFY(r.error.starts_with("is damaged"));
+    const QString path = m_dir.filePath(QStringLiteral("damaged"));
+    QVERIFY(testpictures::WriteFile(path, bytes));
+    for (const PictureReadResult& r : {read(bytes), readFile(path)}) {
+        QVERIFY(!r.picture);
+        QVERIFY2(r.error.starts_with("is damaged"), r.error.c_str());
+    }
+}
+
+void TestPictureFile::damagedRealPhotos_data()
+{
+    // The picture fuzzer's reproducers (eight bytes of settings, then the
+    // file), found by flipping bits of real photos.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    // One bit of a Huffman code, 1,514 bytes before the end of the file
+    // reader's first 64 KiB: refused from the file but once converted from
+    // memory, on libjpeg-turbo's fast path.
+    QTest::newRow("bad Huffman code") << "jpeg_bad_huffman_code"
+                                      << "is damaged: Corrupt JPEG data: bad Huffman code";
+    // A frame header whose width lost a bit (640 became 512): once a
+    // sheared frame.
+    QTest::newRow("narrower frame header")
+        << "jpeg_width_flipped"
+        << "is damaged: Corrupt JPEG data: 34565 extraneous bytes before marker 0xd9";
+    // Once converted without its transparency.
+    QTest::newRow("tRNS checksum") << "png_trns_checksum"
+                                   << "is damaged: tRNS: CRC error";
+}
+
+void TestPictureFile::damagedRealPhotos()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    QFile corpus(QStringLiteral(MONOSLATE_PICTURE_CORPUS "/") + name);
+    QVERIFY(corpus.open(QIODevice::ReadOnly));
+    const QByteArray bytes = corpus.readAll().mid(8);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(testpictures::WriteFile(path, bytes));
+    for (const PictureReadResult& r : {read(bytes), readFile(path)}) {
+        QVERIFY(!r.picture);
+        QCOMPARE(QString::fromStdString(r.error), error);
+    }
 }
 
 void TestPictureFile::aJpegCutInItsHeaderIsNamedAsCut()
@@ -346,7 +416,18 @@ void TestPictureFile::jpegStructures_data()
     huge[sof + 7] = char(10000 >> 8);
     huge[sof + 8] = char(10000 & 0xFF);
     QTest::newRow("progressive header beyond the decoder budget")
-        << huge << "is damaged: needs more than 192 MiB to decode";
+        << huge << "is not supported: needs more than 192 MiB to decode";
+    // Valid pictures of kinds Monoslate does not decode say so.
+    const qsizetype sof0 = baseline.indexOf(QByteArray("\xFF\xC0", 2));
+    QByteArray lossless = baseline;
+    lossless[sof0 + 1] = '\xC3';
+    QTest::newRow("lossless") << lossless << "is not supported: lossless JPEG";
+    QByteArray hierarchical = baseline;
+    hierarchical[sof0 + 1] = '\xC5';
+    QTest::newRow("hierarchical") << hierarchical << "is not supported: hierarchical JPEG";
+    QByteArray twelveBit = baseline;
+    twelveBit[sof0 + 4] = 12;
+    QTest::newRow("12-bit samples") << twelveBit << "is not supported: 12-bit JPEG";
 }
 
 void TestPictureFile::jpegStructures()

@@ -159,7 +159,7 @@ void TestHostilePictures::tooManyScansAreRefusedByTheirNumber()
     QVERIFY(scans > 2000);
     const PictureReadResult r = ReadPicture(BytesOf(jpeg));
     QVERIFY(!r.picture);
-    QCOMPARE(r.error, std::string("is damaged: more than 256 scans"));
+    QCOMPARE(r.error, std::string("is not supported: more than 256 scans"));
 }
 
 QTEST_MAIN(TestHostilePictures)
