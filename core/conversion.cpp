@@ -81,8 +81,8 @@ std::vector<std::uint8_t> composePlacedLuma(
 // after brightness and contrast is thresholded; or, dithered, it is shifted
 // by the threshold's distance from the neutral one, measured as the gamma
 // says, and dithered. Each luma's outcome is worked out once, in a table.
-std::vector<std::uint8_t> decide(
-    const std::vector<std::uint8_t>& luma, const Placement& placement, const ConversionSettings& s)
+std::vector<std::uint8_t> decide(const std::vector<std::uint8_t>& luma, const Placement& placement,
+    const ConversionSettings& s, const std::atomic<bool>* cancel)
 {
     std::vector<std::uint8_t> white(luma.size());
     for (std::size_t i = 0; i < luma.size(); ++i)
@@ -124,7 +124,7 @@ std::vector<std::uint8_t> decide(
         for (int x = 0; x < r.width; ++x)
             out[x] = levelOf[in[x]];
     }
-    DitherLevels(s.dither, s.serpentine, levels, r.width, r.height, r.x, r.y, dithered);
+    DitherLevels(s.dither, s.serpentine, levels, r.width, r.height, r.x, r.y, dithered, cancel);
     for (int y = r.y; y < r.y + r.height; ++y)
         std::copy_n(dithered.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width), r.width,
             rowOf(white, y));
@@ -199,7 +199,8 @@ const std::vector<std::uint8_t>& PlacementCache::placedLuma(
     return m_luma;
 }
 
-ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)
+ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache,
+    const std::atomic<bool>* cancel)
 {
     ConversionResult result;
     result.objectWidth = source.size.width;
@@ -227,7 +228,7 @@ ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSet
     const std::vector<std::uint8_t>& luma
         = cache ? cache->placedLuma(source, settings, p) : (fresh = composePlacedLuma(source, p, settings.background));
     result.workingFrame = Picture(Size{kFrameWidth, kFrameHeight});
-    result.frame = pack(decide(luma, p, settings), settings.invert, result.workingFrame);
+    result.frame = pack(decide(luma, p, settings, cancel), settings.invert, result.workingFrame);
     result.frameByteList = ByteList(result.frame.bytes);
     result.logRows.push_back("Full-size");
     result.logRows.push_back("Size of t: " + std::to_string(kFrameBytes));

@@ -7,6 +7,7 @@
 #include "placement.h"
 #include "source_picture.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,9 +51,11 @@ private:
 
 // Scales, places, thresholds or dithers, and packs one picture. Pure: the
 // source is only read, and the result is the same with or without a cache,
-// warm or cold.
-ConversionResult ConvertPicture(
-    const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache = nullptr);
+// warm or cold. `cancel`, when given, can stop a direct binary search from
+// another thread (see DitherLevels): the result of a cancelled conversion is
+// not the picture's and is for throwing away.
+ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings,
+    PlacementCache* cache = nullptr, const std::atomic<bool>* cancel = nullptr);
 
 // The threshold that parts the placed picture's levels, after brightness
 // and contrast, best (Otsu's), kept within 32 to 192; the settings' own

@@ -1,6 +1,7 @@
 #include "dither.h"
 
 #include "blue_noise_map.h"
+#include "dither_dbs.h"
 
 #include <algorithm>
 #include <array>
@@ -178,6 +179,7 @@ std::string_view DitherName(Dither dither)
     case Dither::Bayer4: return "bayer4";
     case Dither::Bayer8: return "bayer8";
     case Dither::BlueNoise: return "blue-noise";
+    case Dither::DirectBinarySearch: return "dbs";
     }
     return "none";
 }
@@ -197,7 +199,7 @@ bool IsErrorDiffusion(Dither dither)
 }
 
 void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
-    int originX, int originY, std::span<std::uint8_t> white)
+    int originX, int originY, std::span<std::uint8_t> white, const std::atomic<bool>* cancel)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -213,6 +215,11 @@ void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t>
     case Dither::Bayer4:
     case Dither::Bayer8:
     case Dither::BlueNoise: ordered(thresholdMapOf(dither), levels, width, height, originX, originY, white); return;
+    case Dither::DirectBinarySearch: {
+        DitherLevels(kDbsStart, serpentine, levels, width, height, originX, originY, white);
+        RefineByBinarySearch(levels, width, height, white, cancel);
+        return;
+    }
     case Dither::None:
         // A plain threshold at half of white.
         for (std::size_t i = 0; i < levels.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,7 +11,9 @@ namespace monoslate {
 
 // How grey becomes black and white: a threshold alone, error diffusion
 // (each pixel's error spread over the pixels not yet done, by the named
-// kernel), or an ordered threshold map tiled over the frame.
+// kernel), an ordered threshold map tiled over the frame, or direct binary
+// search (an error-diffusion frame refined dot by dot against a model of the
+// eye; dither_dbs.h).
 enum class Dither {
     None,
     FloydSteinberg,
@@ -24,6 +27,7 @@ enum class Dither {
     Bayer4,
     Bayer8,
     BlueNoise,
+    DirectBinarySearch,
 };
 
 // clang-format off
@@ -31,12 +35,13 @@ inline constexpr std::array kDithers = {
     Dither::None,   Dither::FloydSteinberg, Dither::Atkinson,   Dither::JarvisJudiceNinke,
     Dither::Stucki, Dither::Burkes,         Dither::Sierra,     Dither::SierraLite,
     Dither::Bayer2, Dither::Bayer4,         Dither::Bayer8,     Dither::BlueNoise,
+    Dither::DirectBinarySearch,
 };
 // clang-format on
 
 // The mode's name, as monoslate-cli takes it: "none", "floyd-steinberg",
 // "atkinson", "jarvis-judice-ninke", "stucki", "burkes", "sierra",
-// "sierra-lite", "bayer2", "bayer4", "bayer8", "blue-noise".
+// "sierra-lite", "bayer2", "bayer4", "bayer8", "blue-noise", "dbs".
 std::string_view DitherName(Dither dither);
 std::optional<Dither> DitherNamed(std::string_view name);
 
@@ -53,8 +58,11 @@ inline constexpr int kLevelWhite = 4080;
 // zero. An ordered map tiles the frame from its top-left corner (the
 // rectangle's corner standing at `originX`, `originY`); a level becomes
 // white above the map's threshold there, (2 rank + 1) / (2 N²) of white for
-// rank 0 to N² − 1.
+// rank 0 to N² − 1. Direct binary search starts from kDbsStart's frame and
+// refines it (RefineByBinarySearch); `cancel`, when given and set from
+// another thread, stops the search early, and the frame is then one part of
+// the way there, for the caller to throw away. The other modes ignore it.
 void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
-    int originX, int originY, std::span<std::uint8_t> white);
+    int originX, int originY, std::span<std::uint8_t> white, const std::atomic<bool>* cancel = nullptr);
 
 } // namespace monoslate

@@ -331,8 +331,8 @@ void Window1::setToolTips()
         {m_rbBGColour, "The colour around the picture when it does not fill the frame."},
         {m_SliderZoom, "Zoom: 100% fits the picture to the frame."},
         {m_ditherSelector,
-            "How grey becomes black and white: a threshold alone, error diffusion, or an ordered "
-            "pattern. Error diffusion looks best on photos."},
+            "How grey becomes black and white: a threshold alone, error diffusion, an ordered "
+            "pattern, or direct binary search, which looks best on photos and takes longest."},
         {m_cbSerpentine, "Error diffusion runs every other row from right to left, which avoids diagonal streaks."},
         {m_cbInvert, "Swap black and white, for displays whose controller takes 1 as black."},
         {m_SliderBrightness, "Brightness, -100 to +100."},
