@@ -513,6 +513,7 @@ void TestConversion::invertSwapsEveryBit_data()
     QTest::newRow("threshold, full frame") << Dither::None << QSize(360, 240);
     QTest::newRow("floyd-steinberg, partial") << Dither::FloydSteinberg << QSize(200, 100);
     QTest::newRow("blue-noise, partial") << Dither::BlueNoise << QSize(97, 31);
+    QTest::newRow("dbs, partial") << Dither::DirectBinarySearch << QSize(97, 31);
 }
 
 void TestConversion::invertSwapsEveryBit()
