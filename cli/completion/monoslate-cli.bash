@@ -17,7 +17,7 @@ _monoslate_cli()
     case "$prev" in
         --dither)
             COMPREPLY=($(compgen -W 'none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra
-                sierra-lite bayer2 bayer4 bayer8 blue-noise' -- "$cur"))
+                sierra-lite bayer2 bayer4 bayer8 blue-noise dbs' -- "$cur"))
             return ;;
         --serpentine) COMPREPLY=($(compgen -W 'on off' -- "$cur")); return ;;
         --gamma) COMPREPLY=($(compgen -W 'perceptual linear srgb' -- "$cur")); return ;;
