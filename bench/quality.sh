@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The quality table: every dithering mode of Monoslate side by side with
 # ImageMagick's Floyd-Steinberg (-dither FloydSteinberg -remap onto black and
-# white) and its -ordered-dither o8x8, on the sample photos of Debian's
-# python3-skimage cut to 360 x 240 and made grey, scored by quality_score.
+# white) and its -ordered-dither o8x8, on ten sample photos of Debian's
+# python3-skimage cut to 360 x 240 and made grey, scored by quality_score;
+# the last row is each column's mean.
 #   bench/quality.sh [gamma: perceptual|linear|srgb, default perceptual]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,8 +19,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$imagemagick" -size 1x2 xc:black xc:white -append "$work/bw.png"
 
-photos=(astronaut.png coffee.png chelsea.png camera.png rocket.jpg motorcycle_left.png)
-modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise)
+# Ten photos: people, animals, things, a night launch, coins under a lamp,
+# the moon, the Hubble deep field (sparse light on black) and a retina.
+photos=(astronaut.png coffee.png chelsea.png camera.png rocket.jpg motorcycle_left.png coins.png moon.png
+  hubble_deep_field.jpg retina.jpg)
+modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise
+  dbs)
 header="| Photo |"; rule="|---|"
 for m in "${modes[@]}"; do header+=" $m |"; rule+="---|"; done
 header+=" IM Floyd-Steinberg | IM o8x8 |"; rule+="---|---|"
@@ -40,4 +45,8 @@ for photo in "${photos[@]}"; do
   row+=" $("$score" "$work/$name.png" "$work/$name-im-fs.png" | cut -d' ' -f1) |"
   row+=" $("$score" "$work/$name.png" "$work/$name-im-o8.png" | cut -d' ' -f1) |"
   echo "$row"
+  echo "$row" >>"$work/rows"
 done
+# The mean of each column.
+awk -F'|' '{ for (i = 3; i < NF; ++i) sum[i] += $i; n = NF }
+  END { printf "| mean |"; for (i = 3; i < n; ++i) printf " %.4f |", sum[i] / NR; print "" }' "$work/rows"
