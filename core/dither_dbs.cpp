@@ -55,7 +55,7 @@ constexpr std::int64_t kTapSum = [] {
 constexpr std::int32_t kCentre = kTaps[kRadius * kSide + kRadius];
 
 // C sums to 499,537 with C(0) = 20,425. Every error and level is within
-// ±kLevelWhite, so every blurred one, a sum of them weighted by C, stays
+// ±kLevelWhite (levels above white count as white), so every blurred one, a sum of them weighted by C, stays
 // within 32 bits.
 static_assert(kTapSum == 499537 && kCentre == 20425);
 static_assert(kTapSum * kLevelWhite <= std::numeric_limits<std::int32_t>::max());
@@ -86,8 +86,8 @@ public:
               static_cast<std::size_t>(m_blocksAcross) * static_cast<std::size_t>((height + kBlock - 1) / kBlock), 0)
     {
         for (int y = 0; y < height; ++y)
-            std::copy_n(white.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width), width,
-                m_g.data() + gIndex(0, y));
+            for (int x = 0; x < width; ++x)
+                m_g[gIndex(x, y)] = white[static_cast<std::size_t>(y * width + x)] != 0 ? 1 : 0;
         for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
             const Step n = kNeighbours[k];
             m_gStep[k] = n.dy * m_gStride + n.dx;
@@ -106,10 +106,10 @@ public:
     }
 
     // One pass in reading order; returns the pixels changed, or −1 when
-    // cancelled.
-    // A pixel whose trials found nothing, with nothing changed within
-    // reach since, would find nothing again: the pass skips blocks of pixels
-    // untouched since the last pass, which changes nothing but the time.
+    // cancelled. A pixel whose trials found nothing, with nothing changed
+    // within reach since, would find nothing again: the pass skips blocks of
+    // pixels untouched since the last pass, which changes nothing but the
+    // time.
     int pass(const std::atomic<bool>* cancel)
     {
         ++m_pass;
@@ -190,7 +190,7 @@ private:
         std::vector<std::int32_t> e(m_c.size(), 0), f(m_c.size(), 0);
         for (int y = 0; y < m_height; ++y) {
             for (int x = 0; x < m_width; ++x) {
-                const int level = levels[static_cast<std::size_t>(y * m_width + x)];
+                const int level = std::min<int>(levels[static_cast<std::size_t>(y * m_width + x)], kLevelWhite);
                 e[cIndex(x, y)] = kOutput[m_g[gIndex(x, y)]] - level;
                 f[cIndex(x, y)] = level;
             }
