@@ -17,7 +17,7 @@ QString DitherLabel(Dither dither)
     case Dither::Bayer4: return QStringLiteral("Bayer 4 × 4");
     case Dither::Bayer8: return QStringLiteral("Bayer 8 × 8");
     case Dither::BlueNoise: return QStringLiteral("Blue noise");
-    case Dither::DirectBinarySearch: return QStringLiteral("Direct binary search");
+    case Dither::DirectBinarySearch: return QStringLiteral("Binary search");
     }
     return {};
 }

@@ -216,7 +216,7 @@ void TestWindowLayout::controlValues()
     QCOMPARE(rowsOf(w.ditherSelector()),
         (QStringList{"None (threshold)", "Floyd–Steinberg", "Atkinson", "Jarvis–Judice–Ninke", "Stucki", "Burkes",
             "Sierra", "Sierra Lite", "Bayer 2 × 2", "Bayer 4 × 4", "Bayer 8 × 8", "Blue noise",
-            "Direct binary search"}));
+            "Binary search"}));
     QCOMPARE(w.ditherSelector()->currentIndex(), 0);
     QCOMPARE(rowsOf(w.gammaSelector()), (QStringList{"Perceptual", "Linear light", "sRGB levels"}));
     QCOMPARE(w.gammaSelector()->currentIndex(), 0);
