@@ -1,5 +1,6 @@
 #pragma once
 
+#include "background_conversion.h"
 #include "code_area.h"
 #include "conversion.h"
 #include "file_type.h"
@@ -129,6 +130,8 @@ public:
     void OpenPictureFiles(const QList<QByteArray>& localPaths);
     // Whether pictures are being read (Esc stops it).
     bool isReading() const { return m_reader.pending() > 0; }
+    // Whether a direct binary search is under way beside the window.
+    bool isSearching() const { return m_pendingSearch.has_value(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -211,6 +214,10 @@ private:
     enum class Made { Picture, Stamp };
     QString convertIntoLibrary(
         const SourcePicture& picture, const ConversionSettings& settings, const QString& source, Made made);
+    void storeConversion(const QString& name, const SourcePicture& picture, const ConversionSettings& settings,
+        const QString& source, Made made, const ConversionResult& result);
+    void searchBeside(const ConversionSettings& settings);
+    void finishSearch();
     ConversionSettings optionSettings() const;
     void showOptionSettings(const ConversionSettings& settings);
     void showLog(const QStringList& rows);
@@ -245,6 +252,15 @@ private:
         bool busyShown = false;
     } m_reading;
     QAction* m_cancelReading = nullptr;
+    // The direct binary search under way: what it converts, into which image.
+    struct PendingSearch {
+        SourcePicture picture;
+        ConversionSettings settings;
+        QString entry;
+        QString source;
+    };
+    std::optional<PendingSearch> m_pendingSearch;
+    BackgroundConversion m_search;
     QImage m_canvasPicture;
     QByteArray m_exportMark; // marks this canvas's own export drags
     bool m_opened = false;

@@ -146,6 +146,7 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
 // its first line's top-left at `at`, and converted into a new image.
 void Window1::stampText(const QString& text, QPoint at)
 {
+    finishSearch(); // the text goes on the frame as stored
     if (m_canvasPicture.isNull())
         return;
     const QColor colour = SelectedIndex(m_rbColour) == 1 ? Qt::white : Qt::black;
@@ -169,6 +170,7 @@ bool Window1::Canvas1_MouseDown(int, int)
 
 bool Window1::Canvas1_MouseDrag(int x, int y)
 {
+    finishSearch();
     const QDateTime now = m_seams.now();
     if (m_canvasPicture.isNull())
         return false;

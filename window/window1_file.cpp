@@ -222,6 +222,7 @@ void Window1::FileSaveCodeAs_Action()
 // Returns whether the code was written.
 bool Window1::saveCode()
 {
+    finishSearch();
     if (!confirmWholeFrame(QStringLiteral("Save anyway")))
         return false;
     const QString path = writeChosenFile(QStringLiteral("Save Code As"), QStringLiteral(".h"),
@@ -235,6 +236,7 @@ bool Window1::saveCode()
 
 void Window1::FileExportPng_Action()
 {
+    finishSearch();
     if (m_canvasPicture.isNull())
         return;
     const QString path = writeChosenFile(QStringLiteral("Export PNG"), QStringLiteral(".png"),
@@ -248,6 +250,7 @@ void Window1::FileExportPng_Action()
 
 void Window1::EditCopyCode_Action()
 {
+    finishSearch();
     const QString code = m_taData->toPlainText();
     if (code.isEmpty() || !confirmWholeFrame(QStringLiteral("Copy anyway")))
         return;
@@ -285,6 +288,7 @@ void Window1::EditStampText_Action()
 
 void Window1::closeEvent(QCloseEvent* event)
 {
+    finishSearch();
     QStringList lost;
     if (m_taData->hasUnsavedEdits())
         lost << QStringLiteral("the code area holds edits that were not saved or copied");

@@ -5,6 +5,7 @@
 #include "code_area.h"
 #include "code_text.h"
 #include "conversion.h"
+#include "dither_dbs.h"
 #include "format_contents.h"
 #include "frame_text.h"
 #include "image_rows.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 
 #include <memory>
+#include <utility>
 
 namespace monoslate {
 
@@ -65,6 +67,12 @@ void Window1::imageSelector_SelectionChanged(int row)
 {
     if (row < 0)
         return;
+    if (m_pendingSearch) {
+        // The search's image is stored first; the choice stands.
+        const QSignalBlocker quiet(m_imageSelector);
+        finishSearch();
+        m_imageSelector->setCurrentIndex(row);
+    }
     const QString name = m_imageSelector->itemText(row);
     const QString text = m_state.Images.value(name, QStringLiteral("?"));
     if (text == u"?")
@@ -235,14 +243,22 @@ QString Window1::HandlePicture(const SourcePicture& picture)
 QString Window1::convertIntoLibrary(
     const SourcePicture& picture, const ConversionSettings& settings, const QString& source, Made made)
 {
-    const ConversionResult result = ConvertPicture(picture, settings, &m_placementCache);
-    const QStringList log = ToQStringList(result.logRows);
-    showLog(log);
-    setCanvasPicture(ToQImage(result.workingFrame));
-
+    finishSearch();
     const QString name = m_state.IsDrop
         ? QStringLiteral("Image_%1").arg(m_state.Images.size() + 1)
         : (m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText());
+    storeConversion(name, picture, settings, source, made, ConvertPicture(picture, settings, &m_placementCache));
+    return name;
+}
+
+// A conversion's result into the window: the log, the canvas, the library
+// entry `name` (a new row while IsDrop is raised) and the code area.
+void Window1::storeConversion(const QString& name, const SourcePicture& picture, const ConversionSettings& settings,
+    const QString& source, Made made, const ConversionResult& result)
+{
+    const QStringList log = ToQStringList(result.logRows);
+    showLog(log);
+    setCanvasPicture(ToQImage(result.workingFrame));
     const QString byteList = ToQString(result.frameByteList);
     if (made == Made::Picture)
         m_state.Images.insertConversion(name, byteList, {picture, settings, log, source});
@@ -254,7 +270,6 @@ QString Window1::convertIntoLibrary(
     m_state.LastIndex = LastDeclaredIndex(result);
     writeCodeArea(ToQString(CodeAreaText(result, ToUtf8(name))));
     showConversionStatus(name, source, result);
-    return name;
 }
 
 // A new image's row, selected quietly: the text written after it is all that
@@ -315,7 +330,46 @@ void Window1::reconvertLastPicture()
         const QSignalBlocker quiet(m_imageSelector);
         m_imageSelector->setCurrentIndex(m_imageSelector->findText(m_state.LastEntry));
     }
+    const ConversionSettings settings = optionSettings();
+    if (settings.dither == Dither::DirectBinarySearch) {
+        searchBeside(settings);
+        return;
+    }
     HandlePicture(*m_state.LastPicture);
+}
+
+// Direct binary search takes longer than a slider step may: the frame it
+// starts from is shown at once, and the search runs beside the window's
+// thread; a newer step cancels it. Its own frame, log, code and entry follow
+// when it ends, so what is stored and written is always the search's.
+void Window1::searchBeside(const ConversionSettings& settings)
+{
+    ConversionSettings start = settings;
+    start.dither = kDbsStart;
+    const ConversionResult first = ConvertPicture(*m_state.LastPicture, start, &m_placementCache);
+    setCanvasPicture(ToQImage(first.workingFrame));
+    m_pendingSearch = PendingSearch{*m_state.LastPicture, settings, m_state.LastEntry, m_state.LastSource};
+    showStatus(QStringLiteral("%1: searching for the best dots…").arg(m_state.LastEntry));
+    m_search.start(*m_state.LastPicture, settings, [this](std::optional<ConversionResult> result) {
+        const PendingSearch search = *std::exchange(m_pendingSearch, std::nullopt);
+        if (!result) {
+            showStatus(QStringLiteral("%1 could not be searched: out of memory").arg(search.entry));
+            return;
+        }
+        storeConversion(search.entry, search.picture, search.settings, search.source, Made::Picture, *result);
+    });
+}
+
+// A search still under way is done here and now, before anything reads or
+// replaces what it will store: the code area, the entry, the canvas.
+void Window1::finishSearch()
+{
+    if (!m_pendingSearch)
+        return;
+    m_search.cancel();
+    const PendingSearch search = *std::exchange(m_pendingSearch, std::nullopt);
+    storeConversion(search.entry, search.picture, search.settings, search.source, Made::Picture,
+        ConvertPicture(search.picture, search.settings, &m_placementCache));
 }
 
 void Window1::SliderBW_ValueChanged()

@@ -94,7 +94,7 @@ bool WindowFixture::settle()
 {
     // Pictures are read beside the window's thread; their results arrive
     // through the event loop.
-    return QTest::qWaitFor([this] { return !m_window->isReading(); }, 20000);
+    return QTest::qWaitFor([this] { return !m_window->isReading() && !m_window->isSearching(); }, 20000);
 }
 
 bool WindowFixture::drop(const QMimeData& data, QPoint at)

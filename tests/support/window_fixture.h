@@ -79,7 +79,8 @@ public:
     };
     Snapshot snapshot();
 
-    // Waits until the pictures asked for are read and converted.
+    // Waits until the pictures asked for are read and converted, and a
+    // direct binary search has ended.
     bool settle();
 
     // Drops data on the canvas through Qt's own drag-enter and drop events,

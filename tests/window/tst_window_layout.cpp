@@ -215,8 +215,7 @@ void TestWindowLayout::controlValues()
     QCOMPARE(w.pbAutoThreshold()->text(), QStringLiteral("Auto Threshold"));
     QCOMPARE(rowsOf(w.ditherSelector()),
         (QStringList{"None (threshold)", "Floyd–Steinberg", "Atkinson", "Jarvis–Judice–Ninke", "Stucki", "Burkes",
-            "Sierra", "Sierra Lite", "Bayer 2 × 2", "Bayer 4 × 4", "Bayer 8 × 8", "Blue noise",
-            "Binary search"}));
+            "Sierra", "Sierra Lite", "Bayer 2 × 2", "Bayer 4 × 4", "Bayer 8 × 8", "Blue noise", "Binary search"}));
     QCOMPARE(w.ditherSelector()->currentIndex(), 0);
     QCOMPARE(rowsOf(w.gammaSelector()), (QStringList{"Perceptual", "Linear light", "sRGB levels"}));
     QCOMPARE(w.gammaSelector()->currentIndex(), 0);

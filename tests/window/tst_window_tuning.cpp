@@ -3,6 +3,7 @@
 // is lost to a wrong count or a quit. Through the real Window1, with the
 // core's own conversion as the reference.
 #include "core_reference.h"
+#include "dither_dbs.h"
 #include "image_rows.h"
 #include "test_pictures.h"
 #include "window_fixture.h"
@@ -100,6 +101,7 @@ private slots:
     void quittingAsksBeforeWorkIsLost();
     void quitAnswers_data();
     void quitAnswers();
+    void aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -403,6 +405,46 @@ void TestWindowTuning::quitAnswers()
     if (saved)
         QCOMPARE(QString::fromUtf8(testpictures::ReadFile(dir.filePath(QStringLiteral("out.h")))),
             w.taData()->toPlainText());
+}
+
+void TestWindowTuning::aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch()
+{
+    Window1& w = m_w->window();
+    w.OpenPictureFiles({path("first.png")});
+    QVERIFY(m_w->settle());
+    const QString before = w.taData()->toPlainText();
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)));
+    // At once: the frame the search starts from, on the canvas only.
+    QVERIFY(w.isSearching());
+    ConversionSettings start = shownSettings(w);
+    start.dither = kDbsStart;
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(reference::ConvertFile(path("first.png"), start)));
+    QCOMPARE(w.taData()->toPlainText(), before);
+    // Then the search's own frame, everywhere.
+    QVERIFY(m_w->settle());
+    ConversionResult expected = reference::ConvertFile(path("first.png"), shownSettings(w));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+
+    // Steps that overtake one another: only the last is stored.
+    for (int threshold : {100, 104, 108, 112})
+        w.SliderBW()->setValue(threshold);
+    QVERIFY(m_w->settle());
+    expected = reference::ConvertFile(path("first.png"), shownSettings(w));
+    QCOMPARE(w.SliderBW()->value(), 112);
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
+    QCOMPARE(logOf(w), reference::LogRows(expected));
+
+    // Saved while the search runs: what is written is the search's.
+    w.SliderBW()->setValue(90);
+    QTemporaryDir dir;
+    m_w->fileToSave = dir.filePath(QStringLiteral("frame.h"));
+    w.menuItems().FileSaveCodeAs->trigger();
+    QVERIFY(!w.isSearching());
+    expected = reference::ConvertFile(path("first.png"), shownSettings(w));
+    QCOMPARE(QString::fromUtf8(testpictures::ReadFile(m_w->fileToSave)),
+        reference::CodeText(expected, QStringLiteral("Image_4")));
 }
 
 QTEST_MAIN(TestWindowTuning)
