@@ -6,6 +6,7 @@
 #include "qt_bridge.h"
 #include "resample.h"
 #include "samples/sample_frames.h"
+#include "code_area.h"
 #include "window1.h"
 
 #include <QApplication>
@@ -194,6 +195,64 @@ void BM_Memory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Memory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// What fifty open 12 MP photos cost: each converted image keeps its picture,
+// reduced to what the largest placement needs, to be tuned again.
+void BM_FiftyPhotos(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static const QString photo = writePhoto(dir, QSize(4000, 3000));
+    for (auto _ : state) {
+        OpenWindow w;
+        QApplication::processEvents();
+        const qint64 before = residentBytes();
+        for (int i = 0; i < 50; ++i)
+            w.dropFile(photo);
+        QApplication::processEvents();
+        state.counters["images"] = double(w.window->state().Images.size() - 3);
+        state.counters["RSS_growth_MiB"] = double(residentBytes() - before) / (1 << 20);
+    }
+}
+BENCHMARK(BM_FiftyPhotos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 31 pastes of 5 MB over the whole code area: the peak resident memory, which
+// the capped undo history bounds.
+void BM_RepeatedLargePastes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OpenWindow w;
+        QApplication::processEvents();
+        const qint64 before = residentBytes();
+        for (int paste = 0; paste < 31; ++paste) {
+            QString junk;
+            junk.reserve(5'000'000);
+            const QString line = QStringLiteral("%1 junk 0x4G, ").arg(paste).repeated(6) + u'\n';
+            while (junk.size() < 5'000'000)
+                junk += line;
+            QApplication::clipboard()->setText(junk);
+            w.window->taData()->selectAll();
+            w.window->taData()->paste();
+            QApplication::processEvents();
+        }
+        state.counters["RSS_before_MiB"] = double(before) / (1 << 20);
+        state.counters["RSS_after_MiB"] = double(residentBytes()) / (1 << 20);
+        state.counters["RSS_peak_MiB"] = double(peakResidentBytes()) / (1 << 20);
+        state.counters["undo_steps"] = w.window->taData()->undoSteps();
+    }
+}
+BENCHMARK(BM_RepeatedLargePastes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Pasting hostile text into the code area, until the window has shown the
 // count message and rewritten the text, then painted it.
