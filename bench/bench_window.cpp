@@ -1,12 +1,12 @@
 // The window on Qt's offscreen platform: a real Window1, a real drop, real
 // slider values.
+#include "code_area.h"
 #include "file_type_group.h"
 #include "main_menu_bar.h"
 #include "photo.h"
 #include "qt_bridge.h"
 #include "resample.h"
 #include "samples/sample_frames.h"
-#include "code_area.h"
 #include "window1.h"
 
 #include <QApplication>

@@ -38,7 +38,7 @@ std::string CodeAreaText(const ConversionResult& result, std::string_view name)
 
 std::int64_t LastDeclaredIndex(const ConversionResult& result)
 {
-    return result.partial ? result.partial->length() - 1 : kFrameBytes - 1;
+    return result.partial ? result.partial->length() - 1 : std::ssize(result.frame.bytes) - 1;
 }
 
 } // namespace monoslate

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "dither.h"
+#include "frame_format.h"
 #include "tone.h"
+#include "turn.h"
 
 namespace monoslate {
 
@@ -30,6 +32,8 @@ struct ConversionSettings {
     int brightness = 0; // -100 to 100
     int contrast = 0; // -100 to 100
     bool invert = false; // black and white swapped in everything written
+    FrameFormat format; // the panel and the layout of its bytes
+    Turn turn; // how the picture is turned before it is placed
 
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };

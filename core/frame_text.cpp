@@ -1,6 +1,7 @@
 #include "frame_text.h"
 
 #include "byte_list.h"
+#include "frame_packing.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -167,15 +168,15 @@ std::string SuspiciousTokenLine(const SuspiciousToken& token)
         + " is not a hex byte; read as " + ByteItem(token.byte);
 }
 
-ParsedFrame ParseFrameText(std::string_view text)
+ParsedFrame ParseFrameText(std::string_view text, const FrameFormat& format)
 {
     // Removing white space and prefixes never removes a comma, so the token
     // count is known before anything is decoded.
     ParsedFrame parsed;
     parsed.tokenCount = CountTokens(text);
-    if (parsed.tokenCount != kFrameBytes)
+    if (parsed.tokenCount != FrameByteCount(format))
         return parsed;
-    MonoFrame frame;
+    Frame frame(format);
     std::size_t index = 0;
     TokenDecoder decoder([&](std::uint8_t byte) { frame.bytes[index++] = byte; });
     decode(text, decoder);
@@ -211,30 +212,28 @@ std::string_view FrameTextOf(std::string_view codeText)
     return body;
 }
 
-ParsedFrame ParseCodeText(std::string_view codeText)
+ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format)
 {
-    return ParseFrameText(FrameTextOf(codeText));
+    return ParseFrameText(FrameTextOf(codeText), format);
 }
 
-std::string ByteCountLine(std::int64_t tokenCount)
+std::string ByteCountLine(std::int64_t tokenCount, std::int64_t expected)
 {
-    return "Byte count is incorrect: " + std::to_string(tokenCount) + " vs 10,800!";
+    // 10,800: the expected count as the message has always written it.
+    std::string grouped = std::to_string(expected);
+    for (auto at = static_cast<std::ptrdiff_t>(grouped.size()) - 3; at > 0; at -= 3)
+        grouped.insert(static_cast<std::size_t>(at), 1, ',');
+    return "Byte count is incorrect: " + std::to_string(tokenCount) + " vs " + grouped + "!";
 }
 
-std::string ByteCountMessage(std::int64_t tokenCount)
+std::string ByteCountMessage(std::int64_t tokenCount, std::int64_t expected)
 {
-    return "Error!\n\n" + ByteCountLine(tokenCount);
+    return "Error!\n\n" + ByteCountLine(tokenCount, expected);
 }
 
-Picture RenderFrame(const MonoFrame& frame)
+Picture RenderFrame(const Frame& frame)
 {
-    Picture picture(Size{kFrameWidth, kFrameHeight});
-    for (int y = 0; y < kFrameHeight; ++y) {
-        std::uint32_t* line = picture.row(y);
-        for (int x = 0; x < kFrameWidth; ++x)
-            line[x] = frame.isWhite(x, y) ? kOpaqueWhite : kOpaqueBlack;
-    }
-    return picture;
+    return PreviewOf(UnpackFrame(frame));
 }
 
 } // namespace monoslate

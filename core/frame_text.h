@@ -11,9 +11,10 @@
 namespace monoslate {
 
 // What the parser found in a frame text: the frame when the text holds
-// exactly 10,800 tokens, and the token count in every case.
+// exactly as many tokens as the format's frame has bytes (10,800 for the
+// default), and the token count in every case.
 struct ParsedFrame {
-    std::optional<MonoFrame> frame;
+    std::optional<Frame> frame;
     std::int64_t tokenCount = 0;
 };
 
@@ -23,7 +24,7 @@ struct ParsedFrame {
 // rest is split at commas into tokens. A token's byte is the low eight bits
 // of the value of its hexadecimal digits; a token with none (empty, or the
 // text around a declaration's braces) gives 0. No token is an error.
-ParsedFrame ParseFrameText(std::string_view text);
+ParsedFrame ParseFrameText(std::string_view text, const FrameFormat& format = {});
 
 // The number of tokens ParseFrameText finds: one more than the commas.
 std::int64_t CountTokens(std::string_view text);
@@ -42,7 +43,7 @@ std::string_view FrameTextOf(std::string_view codeText);
 // ParseFrameText over the frame text that a code-area text holds: reads back
 // everything Monoslate writes, a declaration followed by its partial block
 // included.
-ParsedFrame ParseCodeText(std::string_view codeText);
+ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format = {});
 
 // A token of frame text that is not a byte as C writes one: one or two
 // hexadecimal digits, with or without "0x" or "0X" (white space aside). It
@@ -61,12 +62,13 @@ std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText);
 // "line 3: 255 is not a hex byte; read as 0x55".
 std::string SuspiciousTokenLine(const SuspiciousToken& token);
 
-// The wrong-count line, "Byte count is incorrect: N vs 10,800!", and the
-// message-box text that leads it with "Error!" and an empty line.
-std::string ByteCountLine(std::int64_t tokenCount);
-std::string ByteCountMessage(std::int64_t tokenCount);
+// The wrong-count line, "Byte count is incorrect: N vs 10,800!" (the
+// expected count with its thousands set off by commas), and the message-box
+// text that leads it with "Error!" and an empty line.
+std::string ByteCountLine(std::int64_t tokenCount, std::int64_t expected = 10800);
+std::string ByteCountMessage(std::int64_t tokenCount, std::int64_t expected = 10800);
 
-// The 360 × 240 preview of a frame: every pixel opaque black or white.
-Picture RenderFrame(const MonoFrame& frame);
+// The preview of a frame, the panel's size: every pixel opaque black or white.
+Picture RenderFrame(const Frame& frame);
 
 } // namespace monoslate

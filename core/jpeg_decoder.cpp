@@ -41,6 +41,7 @@ constexpr int kMaxSkippedBytes = 16;
 // setjmp, so that no object of that function changes between setjmp and a
 // jump back.
 struct Decoding {
+    ReadTarget target; // what the picture is reduced for
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
@@ -335,7 +336,7 @@ bool runDecoder(const Input& input, Decoding& d)
     }
     d.orientation = ExifOrientation(d.exif);
     d.upright = SwapsAxes(d.orientation) ? stored.transposed() : stored;
-    const Size upright = LargestPlacement(d.upright);
+    const Size upright = LargestPlacement(d.upright, d.target.panel, d.target.turn);
     const Size needed = SwapsAxes(d.orientation) ? upright.transposed() : upright;
     chooseScale(&d.cinfo, needed);
 
@@ -361,10 +362,11 @@ bool runDecoder(const Input& input, Decoding& d)
     return !d.corrupt;
 }
 
-PictureReadResult decode(const Input& input)
+PictureReadResult decode(const Input& input, const ReadTarget& target)
 {
     static_assert(std::endian::native == std::endian::little, "libjpeg's BGRA is read as 0xAARRGGBB");
     Decoding d;
+    d.target = target;
     d.cinfo.err = jpeg_std_error(&d.errors);
     d.errors.error_exit = onError;
     d.errors.emit_message = onMessage;
@@ -382,19 +384,21 @@ PictureReadResult decode(const Input& input)
         return {std::nullopt, d.refusal};
     if (!decoded)
         return {std::nullopt, (d.unsupported ? "is not supported: " : "is damaged: ") + std::string(d.message)};
-    return {SourcePicture(Upright(d.resampler->finish(), d.orientation), d.upright), {}};
+    SourcePicture picture(Upright(d.resampler->finish(), d.orientation), d.upright);
+    picture.readFor = d.target;
+    return {std::move(picture), {}};
 }
 
 } // namespace
 
-PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes)
+PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes, const ReadTarget& target)
 {
-    return decode(Input{-1, bytes});
+    return decode(Input{-1, bytes}, target);
 }
 
-PictureReadResult DecodeJpegFile(int fd)
+PictureReadResult DecodeJpegFile(int fd, const ReadTarget& target)
 {
-    return decode(Input{fd, {}});
+    return decode(Input{fd, {}}, target);
 }
 
 } // namespace monoslate

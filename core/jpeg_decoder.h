@@ -13,9 +13,9 @@ namespace monoslate {
 // photo is never held. The stored Exif orientation is applied. Corrupt data,
 // too many scans, too much decoder memory and pictures beyond the ceiling
 // are refused, never filled in.
-PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes);
+PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes, const ReadTarget& target = {});
 
 // The same, streaming from an open file through a small buffer.
-PictureReadResult DecodeJpegFile(int fd);
+PictureReadResult DecodeJpegFile(int fd, const ReadTarget& target = {});
 
 } // namespace monoslate

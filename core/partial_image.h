@@ -1,18 +1,18 @@
 #pragma once
 
-#include "picture.h"
-
 #include <cstdint>
 #include <vector>
 
 namespace monoslate {
 
 // The placed picture alone, for firmware that draws it at its own position:
-// width × height pixels in raster order, eight to a byte with the first pixel
-// in the most significant bit, the bit stream running on across row ends.
-// Bit value 1 is black (the opposite of MonoFrame). The last
-// (width × height mod 8) pixels are dropped, so the length is
-// ⌊width × height / 8⌋ bytes.
+// width × height pixels. With a frame of the default layout, its bytes are
+// as they have always been: raster order, eight pixels to a byte with the
+// first in the most significant bit, the bit stream running on across row
+// ends, bit value 1 black (the opposite of the frame), and the last
+// (width × height mod 8) pixels dropped, so the length is ⌊width × height /
+// 8⌋ bytes. With any other layout it is laid out as the frame is, so that
+// the same call draws both (see PartialLayoutOf).
 struct PartialImage {
     int width = 0;
     int height = 0;
@@ -21,9 +21,5 @@ struct PartialImage {
     int length() const { return static_cast<int>(bytes.size()); }
     friend bool operator==(const PartialImage&, const PartialImage&) = default;
 };
-
-// Packs `rect` of a black-and-white picture (a pixel whose red component is
-// not 255 counts as black). `rect` must lie inside the picture.
-PartialImage PackPartialImage(const Picture& blackAndWhite, Rect rect);
 
 } // namespace monoslate

@@ -1,7 +1,6 @@
 #include "placement.h"
 
 #include "conversion_settings.h"
-#include "mono_frame.h"
 
 #include <algorithm>
 
@@ -9,25 +8,26 @@ namespace monoslate {
 
 bool Placement::fillsFrame() const
 {
-    return width == kFrameWidth && height == kFrameHeight;
+    return width == panel.width && height == panel.height;
 }
 
 Rect Placement::visibleRect() const
 {
     // Clipped one side at a time, so a placement of zero width keeps its
     // height.
-    const int w = std::clamp(std::min(width, kFrameWidth - x0), 0, kFrameWidth);
-    const int h = std::clamp(std::min(height, kFrameHeight - y0), 0, kFrameHeight);
+    const int w = std::clamp(std::min(width, panel.width - x0), 0, panel.width);
+    const int h = std::clamp(std::min(height, panel.height - y0), 0, panel.height);
     return {x0, y0, w, h};
 }
 
-Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre)
+Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre, Size panel)
 {
     Placement p;
+    p.panel = panel;
     const int w = objectSize.width;
     const int h = objectSize.height;
-    p.r0 = static_cast<double>(w) / kFrameWidth;
-    p.r1 = static_cast<double>(h) / kFrameHeight;
+    p.r0 = static_cast<double>(w) / panel.width;
+    p.r1 = static_cast<double>(h) / panel.height;
     p.ratio = p.r1 > p.r0 ? p.r1 : p.r0;
     if (p.ratio < 1)
         p.ratio = 1;
@@ -37,17 +37,19 @@ Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre)
     p.width = static_cast<int>((w / p.ratio) * p.zoom);
     p.height = static_cast<int>((h / p.ratio) * p.zoom);
     if (centre) {
-        // A picture wider or taller than the frame is never shifted left or up.
-        p.x0 = p.width < kFrameWidth ? (kFrameWidth - p.width) / 2 : 0;
-        p.y0 = p.height < kFrameHeight ? (kFrameHeight - p.height) / 2 : 0;
+        // A picture wider or taller than the panel is never shifted left or up.
+        p.x0 = p.width < panel.width ? (panel.width - p.width) / 2 : 0;
+        p.y0 = p.height < panel.height ? (panel.height - p.height) / 2 : 0;
     }
     return p;
 }
 
-Size LargestPlacement(Size upright)
+Size LargestPlacement(Size upright, Size panel, const Turn& turn)
 {
-    const Placement p = ComputePlacement(upright, kMaxZoomPercent, false);
-    return {std::clamp(p.width, 1, std::max(1, upright.width)), std::clamp(p.height, 1, std::max(1, upright.height))};
+    const Placement p = ComputePlacement(TurnedSize(upright, turn), kMaxZoomPercent, false, panel);
+    const Size placed = TurnedSize({p.width, p.height}, turn); // back in the picture's own orientation
+    return {std::clamp(placed.width, 1, std::max(1, upright.width)),
+        std::clamp(placed.height, 1, std::max(1, upright.height))};
 }
 
 } // namespace monoslate

@@ -1,32 +1,37 @@
 #pragma once
 
+#include "frame_format.h"
 #include "picture.h"
+#include "turn.h"
 
 namespace monoslate {
 
-// Where a picture of a given size lands on the frame. The picture is shrunk
-// just enough to fit both frame dimensions (never enlarged), then zoomed.
+// Where a picture of a given size lands on a panel. The picture is shrunk
+// just enough to fit both of the panel's dimensions (never enlarged), then
+// zoomed.
 struct Placement {
-    double r0 = 0; // w / 360
-    double r1 = 0; // h / 240
+    Size panel = kDefaultPanel;
+    double r0 = 0; // w / panel width
+    double r1 = 0; // h / panel height
     double ratio = 1; // the divisor used: the larger of r0 and r1, at least 1
     double zoom = 1; // zoom percent / 100
-    int width = 0; // pw: the placed picture's width, may exceed the frame
+    int width = 0; // pw: the placed picture's width, may exceed the panel
     int height = 0; // ph
     int x0 = 0; // top-left corner of the placed picture
     int y0 = 0;
 
-    // True when the placed picture covers the frame exactly; no partial image
-    // is made then.
+    // True when the placed picture covers the panel exactly; no partial
+    // image is made then.
     bool fillsFrame() const;
-    // The placed rectangle clipped to the frame: the pixels a partial image holds.
+    // The placed rectangle clipped to the panel: the pixels a partial image holds.
     Rect visibleRect() const;
 };
 
-Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre);
+Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre, Size panel = kDefaultPanel);
 
-// The size a picture of `upright` size needs to be decoded at, at least: its
-// placement at the largest zoom, never more than the picture itself.
-Size LargestPlacement(Size upright);
+// The size a picture of `upright` size needs to be decoded at, at least, for
+// a panel when turned as `turn` says: its placement at the largest zoom (in
+// the picture's own orientation), never more than the picture itself.
+Size LargestPlacement(Size upright, Size panel = kDefaultPanel, const Turn& turn = {});
 
 } // namespace monoslate

@@ -37,6 +37,7 @@ constexpr png_alloc_size_t kMaxChunkBytes = 64 * 1024;
 // setjmp, so that no object of that function changes between setjmp and a
 // jump back.
 struct Decoding {
+    ReadTarget target; // what the picture is reduced for
     png_structp png = nullptr;
     png_infop info = nullptr;
     std::jmp_buf jump{};
@@ -221,7 +222,7 @@ bool runDecoder(Decoding& d)
     const auto height = static_cast<std::size_t>(d.size.height);
     const std::size_t stride = width * static_cast<std::size_t>(bytesPerPixel);
     d.pixels.resize(width);
-    d.resampler = std::make_unique<RowResampler>(d.size, LargestPlacement(d.size));
+    d.resampler = std::make_unique<RowResampler>(d.size, LargestPlacement(d.size, d.target.panel, d.target.turn));
     if (!interlaced) {
         d.rows.resize(stride);
         for (std::size_t y = 0; y < height; ++y) {
@@ -263,21 +264,25 @@ PictureReadResult decode(Decoding& d)
         return {std::nullopt, d.refusal};
     if (!decoded)
         return {std::nullopt, "is damaged: " + std::string(d.message)};
-    return {SourcePicture(d.resampler->finish(), d.size), {}};
+    SourcePicture picture(d.resampler->finish(), d.size);
+    picture.readFor = d.target;
+    return {std::move(picture), {}};
 }
 
 } // namespace
 
-PictureReadResult DecodePng(std::span<const std::uint8_t> bytes)
+PictureReadResult DecodePng(std::span<const std::uint8_t> bytes, const ReadTarget& target)
 {
     Decoding d;
+    d.target = target;
     d.bytes = bytes;
     return decode(d);
 }
 
-PictureReadResult DecodePngFile(int fd)
+PictureReadResult DecodePngFile(int fd, const ReadTarget& target)
 {
     Decoding d;
+    d.target = target;
     d.fd = fd;
     d.buffer.resize(64 * 1024);
     return decode(d);

@@ -18,9 +18,9 @@ namespace monoslate {
 // are skipped without being read into memory, so a chunk whose length lies
 // costs no more than the file's own size. Damaged data is refused, never
 // filled in.
-PictureReadResult DecodePng(std::span<const std::uint8_t> bytes);
+PictureReadResult DecodePng(std::span<const std::uint8_t> bytes, const ReadTarget& target = {});
 
 // The same, streaming from an open file through a small buffer.
-PictureReadResult DecodePngFile(int fd);
+PictureReadResult DecodePngFile(int fd, const ReadTarget& target = {});
 
 } // namespace monoslate

@@ -1,11 +1,24 @@
 #pragma once
 
+#include "frame_format.h"
 #include "picture.h"
+#include "turn.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace monoslate {
+
+// What a picture is read for: the panel it is placed on and how it is
+// turned. A large picture is reduced as it is decoded to what its largest
+// placement there needs (LargestPlacement), so what it is read for decides
+// its pixels.
+struct ReadTarget {
+    Size panel = kDefaultPanel;
+    Turn turn;
+    friend bool operator==(const ReadTarget&, const ReadTarget&) = default;
+};
 
 // A picture handed to the conversion. `pixels` may be a reduction of the
 // picture as stored (large pictures are reduced while they are decoded, to a
@@ -16,6 +29,10 @@ namespace monoslate {
 struct SourcePicture {
     std::shared_ptr<const Picture> pixels;
     Size size;
+    // What the reader reduced it for; none for a picture taken as it came
+    // (made in code, or a bitmap from another program), which is never
+    // reduced.
+    std::optional<ReadTarget> readFor;
 
     SourcePicture() = default;
     explicit SourcePicture(Picture picture) : SourcePicture(std::move(picture), Size{}) { size = pixels->size(); }
@@ -25,5 +42,10 @@ struct SourcePicture {
 
     bool isNull() const { return !pixels || pixels->isNull(); }
 };
+
+// Whether the picture must be read again to be converted for `target`
+// exactly as a picture read for it would be: it was reduced for another
+// target, and that one's largest placement differs.
+bool NeedsRereading(const SourcePicture& picture, const ReadTarget& target);
 
 } // namespace monoslate

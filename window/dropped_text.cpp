@@ -1,7 +1,5 @@
 #include "dropped_text.h"
 
-#include "mono_frame.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -26,7 +24,7 @@ QFont FontForName(const QString& name, qreal size)
 
 QImage StampText(const QImage& picture, const QString& text, QPoint dropPoint, const QFont& font, QColor colour)
 {
-    QImage composed(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
+    QImage composed(picture.size(), QImage::Format_RGB32);
     composed.fill(Qt::white);
     QPainter painter(&composed);
     painter.drawImage(QPoint(0, 0), picture);

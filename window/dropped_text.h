@@ -13,7 +13,7 @@ namespace monoslate {
 // is one frame pixel.
 QFont FontForName(const QString& name, qreal size);
 
-// Stamps text onto a 360 × 240 copy of `picture`: its left end at the drop
+// Stamps text onto a copy of `picture` (the frame shown): its left end at the drop
 // point's x, its first baseline 12 below the drop point, whatever the size;
 // further lines below it.
 QImage StampText(const QImage& picture, const QString& text, QPoint dropPoint, const QFont& font, QColor colour);

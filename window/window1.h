@@ -219,6 +219,10 @@ private:
     void searchBeside(const ConversionSettings& settings);
     void finishSearch();
     ConversionSettings optionSettings() const;
+    // The panel and layout the code area is read for and pictures converted for.
+    FrameFormat panelFormat() const { return m_format; }
+    // What pictures are read for: the panel and the turn the controls show.
+    ReadTarget readTarget() const;
     void showOptionSettings(const ConversionSettings& settings);
     void showLog(const QStringList& rows);
     void makeCurrent(const QString& name, const PictureConversion& conversion);
@@ -261,6 +265,7 @@ private:
     };
     std::optional<PendingSearch> m_pendingSearch;
     BackgroundConversion m_search;
+    FrameFormat m_format;
     QImage m_canvasPicture;
     QByteArray m_exportMark; // marks this canvas's own export drags
     bool m_opened = false;

@@ -160,6 +160,7 @@ void Window1::stampText(const QString& text, QPoint at)
     // already black and white, so not toned, dithered or inverted again.
     ConversionSettings asShown;
     asShown.threshold = m_SliderBW->value();
+    asShown.format = panelFormat();
     convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown, QStringLiteral("the stamped frame"), Made::Stamp);
 }
 

@@ -150,7 +150,10 @@ void Window1::OpenPictureFiles(const QList<QByteArray>& localPaths)
         const QString shown = QFile::decodeName(path);
         const QString name = QFileInfo(shown).fileName();
         readPicture(
-            name, [read = m_seams.readPictureFile, file = path.toStdString()] { return read(file); },
+            name,
+            [read = m_seams.readPictureFile, file = path.toStdString(), target = readTarget()] {
+                return read(file, target);
+            },
             [this, name, shown](PictureReadResult read) {
                 if (!read.picture) {
                     m_reading.refusals << name + u' ' + ToQString(read.error);
@@ -174,11 +177,11 @@ void Window1::FileOpen_Action()
 // user is told, and asked.
 bool Window1::confirmWholeFrame(const QString& proceed)
 {
-    const ParsedFrame parsed = ParseCodeText(ToUtf8(m_taData->toPlainText()));
+    const ParsedFrame parsed = ParseCodeText(ToUtf8(m_taData->toPlainText()), panelFormat());
     if (parsed.frame)
         return true;
     return m_seams.confirm(this,
-        ToQString(ByteCountMessage(parsed.tokenCount))
+        ToQString(ByteCountMessage(parsed.tokenCount, FrameByteCount(panelFormat())))
             + QStringLiteral("\n\nFirmware built from this text would show a damaged frame."),
         proceed);
 }

@@ -131,7 +131,7 @@ void Window1::taData_TextChanged()
 void Window1::declareInPlace(const QString& text, QStringView frameList)
 {
     const QString name = m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText();
-    const QString declaration = FormatContents(frameList.toString(), name, kFrameBytes);
+    const QString declaration = FormatContents(frameList.toString(), name, FrameByteCount(panelFormat()));
     const qsizetype lead = frameList.data() - text.constData();
     const qsizetype bodyStart = declaration.indexOf(u'\n') + 1;
     const QStringView body = QStringView(declaration).sliced(bodyStart, declaration.size() - bodyStart - 3);
@@ -156,7 +156,7 @@ void Window1::declareInPlace(const QString& text, QStringView frameList)
 bool Window1::Code2Image(QStringView text, CountReport report)
 {
     const std::string utf8 = ToUtf8(text);
-    const ParsedFrame parsed = ParseCodeText(utf8);
+    const ParsedFrame parsed = ParseCodeText(utf8, panelFormat());
     if (!parsed.frame) {
         reportCount(parsed.tokenCount, report);
         return false;
@@ -172,11 +172,11 @@ bool Window1::Code2Image(QStringView text, CountReport report)
 void Window1::reportCount(qint64 tokenCount, CountReport report)
 {
     if (report == CountReport::StatusLine) {
-        showStatus(ToQString(ByteCountLine(tokenCount)));
+        showStatus(ToQString(ByteCountLine(tokenCount, FrameByteCount(panelFormat()))));
         return;
     }
     showStatus({});
-    m_seams.showMessage(this, ToQString(ByteCountMessage(tokenCount)));
+    m_seams.showMessage(this, ToQString(ByteCountMessage(tokenCount, FrameByteCount(panelFormat()))));
 }
 
 QString Window1::FormatContents(const QString& byteList, const QString& name, qint64 count) const
@@ -194,6 +194,7 @@ ConversionSettings Window1::optionSettings() const
     s.brightness = m_SliderBrightness->value();
     s.contrast = m_SliderContrast->value();
     s.invert = m_cbInvert->isChecked();
+    s.format = panelFormat();
     return s;
 }
 
@@ -233,6 +234,11 @@ void Window1::showLog(const QStringList& rows)
         else if (QListWidgetItem* row = m_lb1->item(i); row->text() != rows[i])
             row->setText(rows[i]);
     }
+}
+
+ReadTarget Window1::readTarget() const
+{
+    return {panelFormat().panel, optionSettings().turn};
 }
 
 QString Window1::HandlePicture(const SourcePicture& picture)

@@ -70,7 +70,8 @@ WindowSeams WindowSeams::Standard()
         else
             QGuiApplication::restoreOverrideCursor();
     };
-    seams.readPictureFile = [](const std::string& path) { return ReadPictureFile(path); };
+    seams.readPictureFile
+        = [](const std::string& path, const ReadTarget& target) { return ReadPictureFile(path, target); };
     return seams;
 }
 

@@ -45,9 +45,9 @@ struct WindowSeams {
     // `busyAfter` to read.
     std::function<void(bool busy)> setBusy;
     std::chrono::milliseconds busyAfter{100};
-    // Reads a picture file (a system file name); called beside the window's
-    // thread.
-    std::function<PictureReadResult(const std::string& path)> readPictureFile;
+    // Reads a picture file (a system file name) for a panel and turn; called
+    // beside the window's thread.
+    std::function<PictureReadResult(const std::string& path, const ReadTarget& target)> readPictureFile;
 
     // Modal Qt boxes and file dialogs, QDrag::exec, the local clock, the
     // application's override cursor and the core's picture reader.

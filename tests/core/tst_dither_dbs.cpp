@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::int64_t kWhite = kLevelWhite;
 
-struct Frame {
+struct Halftone {
     int width = 0, height = 0;
     std::vector<std::uint16_t> levels;
     std::vector<std::uint8_t> white;
@@ -36,7 +36,7 @@ std::int64_t tap(int dx, int dy)
 }
 
 // E, over every pair of pixels.
-std::int64_t error(const Frame& f)
+std::int64_t error(const Halftone& f)
 {
     const auto n = static_cast<int>(f.levels.size());
     std::int64_t sum = 0;
@@ -53,7 +53,7 @@ std::int64_t error(const Frame& f)
 // Whether the pixel may be flipped: where a lone dot of either colour among
 // the other would lower the error, 2 Σ_j C(j − m) f_j > kWhite C(0), and the
 // same with kWhite − f.
-bool mayFlip(const Frame& f, int x, int y)
+bool mayFlip(const Halftone& f, int x, int y)
 {
     std::int64_t dark = 0, light = 0;
     for (int j = 0; j < int(f.levels.size()); ++j) {
@@ -64,9 +64,9 @@ bool mayFlip(const Frame& f, int x, int y)
     return 2 * dark > kWhite * tap(0, 0) && 2 * light > kWhite * tap(0, 0);
 }
 
-Frame frame(int width, int height, const QList<int>& levels, const QList<int>& white = {})
+Halftone frame(int width, int height, const QList<int>& levels, const QList<int>& white = {})
 {
-    Frame f{width, height, {}, {}};
+    Halftone f{width, height, {}, {}};
     for (int v : levels)
         f.levels.push_back(static_cast<std::uint16_t>(v));
     for (int v : white)
@@ -75,7 +75,7 @@ Frame frame(int width, int height, const QList<int>& levels, const QList<int>& w
     return f;
 }
 
-QString bits(const Frame& f)
+QString bits(const Halftone& f)
 {
     QString s;
     for (std::size_t i = 0; i < f.white.size(); ++i)
@@ -84,7 +84,7 @@ QString bits(const Frame& f)
     return s;
 }
 
-Frame searched(Frame f)
+Halftone searched(Halftone f)
 {
     DitherLevels(Dither::DirectBinarySearch, true, f.levels, f.width, f.height, 0, 0, f.white);
     return f;
@@ -92,7 +92,7 @@ Frame searched(Frame f)
 
 // Small frames to search: uniform noise, a dark and a light scatter, a soft
 // ramp and an edge.
-Frame smallFrame(const QString& kind, int width, int height, quint32 seed)
+Halftone smallFrame(const QString& kind, int width, int height, quint32 seed)
 {
     QRandomGenerator random(seed);
     QList<int> levels;
@@ -214,7 +214,7 @@ void TestDitherDbs::oneChangeLowersTheErrorAsWorked()
     QFETCH(int, width);
     QFETCH(QList<int>, levels);
     QFETCH(QList<int>, start);
-    Frame f = frame(width, int(levels.size()) / width, levels, start);
+    Halftone f = frame(width, int(levels.size()) / width, levels, start);
     QTEST(qint64(error(f)), "before");
     RefineByBinarySearch(f.levels, f.width, f.height, f.white);
     QTEST(bits(f), "result");
@@ -244,7 +244,7 @@ void TestDitherDbs::theResultIsALocalMinimum()
     QFETCH(int, width);
     QFETCH(int, height);
     QFETCH(int, seed);
-    Frame f = searched(smallFrame(kind, width, height, quint32(seed)));
+    Halftone f = searched(smallFrame(kind, width, height, quint32(seed)));
     const std::int64_t e = error(f);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -289,7 +289,7 @@ void TestDitherDbs::flatGreyKeepsItsLevel()
     // 64 × 64 of one grey: as many white dots as the grey asks, within one
     // dot in 64.
     QFETCH(int, level);
-    const Frame f = searched(frame(64, 64, QList<int>(64 * 64, level)));
+    const Halftone f = searched(frame(64, 64, QList<int>(64 * 64, level)));
     const auto whites = qint64(std::count(f.white.begin(), f.white.end(), 1));
     const qint64 wanted = qint64(level) * 64 * 64 / kLevelWhite;
     QVERIFY2(
@@ -310,7 +310,7 @@ void TestDitherDbs::sparseDotsStay()
     // starting frame's: error diffusion, its shares cut towards zero, gives
     // such greys a little less than their due (about 86 % at 1 %).
     QFETCH(int, level);
-    const Frame f = searched(frame(kFrameWidth, kFrameHeight, QList<int>(kFrameWidth * kFrameHeight, level)));
+    const Halftone f = searched(frame(kFrameWidth, kFrameHeight, QList<int>(kFrameWidth * kFrameHeight, level)));
     const bool dark = level < kLevelWhite / 2;
     const auto dots = qint64(std::count(f.white.begin(), f.white.end(), dark ? 1 : 0));
     const qint64 wanted = qint64(dark ? level : kLevelWhite - level) * kFrameWidth * kFrameHeight / kLevelWhite;
@@ -330,14 +330,14 @@ void TestDitherDbs::sparseDotsStay()
 void TestDitherDbs::sameOnEveryRun()
 {
     // Fresh state each time, on this thread or another, cancel flag or not.
-    const Frame noise = smallFrame(QStringLiteral("noise"), 90, 60, 7);
-    const Frame first = searched(noise);
+    const Halftone noise = smallFrame(QStringLiteral("noise"), 90, 60, 7);
+    const Halftone first = searched(noise);
     searched(smallFrame(QStringLiteral("dark"), 40, 30, 8));
     QCOMPARE(searched(noise).white, first.white);
-    Frame other;
+    Halftone other;
     std::thread([&] { other = searched(noise); }).join();
     QCOMPARE(other.white, first.white);
-    Frame flagged = noise;
+    Halftone flagged = noise;
     const std::atomic<bool> cancel{false};
     DitherLevels(
         Dither::DirectBinarySearch, true, flagged.levels, flagged.width, flagged.height, 0, 0, flagged.white, &cancel);
@@ -350,8 +350,8 @@ void TestDitherDbs::cancelStopsTheSearch()
     // no pass is counted, and from the third row on (a swap reaches the row
     // below) the frame is as it started. A cancelled
     // conversion still hands back a whole frame (for throwing away).
-    const Frame start = searched(smallFrame(QStringLiteral("noise"), 90, 60, 9));
-    Frame f = start;
+    const Halftone start = searched(smallFrame(QStringLiteral("noise"), 90, 60, 9));
+    Halftone f = start;
     for (std::uint16_t& level : f.levels) // the negative: nearly every pixel now wants to change
         level = static_cast<std::uint16_t>(kLevelWhite - level);
     const std::atomic<bool> cancel{true};
@@ -376,7 +376,7 @@ void TestDitherDbs::startsFromItsErrorDiffusionFrame()
     // local minimum (flat half grey, a checkerboard), the two agree.
     QCOMPARE(kDbsStart, Dither::SierraLite);
     for (bool serpentine : {true, false}) {
-        Frame f = frame(8, 2, QList<int>(16, 2040));
+        Halftone f = frame(8, 2, QList<int>(16, 2040));
         DitherLevels(Dither::DirectBinarySearch, serpentine, f.levels, 8, 2, 0, 0, f.white);
         QCOMPARE(bits(f), QStringLiteral("10101010 01010101"));
     }

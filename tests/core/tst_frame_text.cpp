@@ -288,7 +288,7 @@ void TestFrameText::renderAllWhiteAndAllBlack()
 {
     MonoFrame frame;
     QImage black = ToQImage(RenderFrame(frame));
-    frame.bytes.fill(0xFF);
+    std::fill(frame.bytes.begin(), frame.bytes.end(), 0xFF);
     QImage white = ToQImage(RenderFrame(frame));
     QImage expectedBlack(360, 240, QImage::Format_RGB32);
     expectedBlack.fill(0xFF000000u);

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 using namespace monoslate;
@@ -65,7 +66,7 @@ void TestMonoFrame::setWhiteTouchesOneBit()
     QCOMPARE(frame.bytes[10799], std::uint8_t(0x01));
     QVERIFY(frame.isWhite(0, 239));
     QVERIFY(!frame.isWhite(0, 238));
-    frame.bytes.fill(0xFF);
+    std::fill(frame.bytes.begin(), frame.bytes.end(), 0xFF);
     frame.setWhite(359, 0, false);
     QCOMPARE(frame.bytes[0], std::uint8_t(0x7F));
     QVERIFY(frame.isWhite(359, 1));

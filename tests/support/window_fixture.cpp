@@ -49,7 +49,8 @@ WindowFixture::WindowFixture()
         return quitAnswer;
     };
     seams.askForText = [this](QWidget*, const QString&, const QString&) { return textToStamp; };
-    seams.readPictureFile = ReadPictureFile;
+    seams.readPictureFile
+        = [](const std::string& path, const ReadTarget& target) { return ReadPictureFile(path, target); };
     MainMenuBar* menuBar = MainMenuBar::shared();
     m_window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
 }

@@ -421,10 +421,10 @@ void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<int> reads = 0;
-    w.seams().readPictureFile = [released, &reads](const std::string& file) {
+    w.seams().readPictureFile = [released, &reads](const std::string& file, const ReadTarget& target) {
         ++reads;
         released.wait();
-        return ReadPictureFile(file);
+        return ReadPictureFile(file, target);
     };
     w.OpenPictureFiles({path("photo.jpg"), path("wide.png")});
     QVERIFY(w.isReading());
@@ -456,9 +456,9 @@ void TestWindowFiles::escStopsTheReading()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    w.seams().readPictureFile = [released](const std::string& file) {
+    w.seams().readPictureFile = [released](const std::string& file, const ReadTarget& target) {
         released.wait();
-        return ReadPictureFile(file);
+        return ReadPictureFile(file, target);
     };
     w.OpenPictureFiles({path("photo.jpg"), path("wide.png"), path("photo.jpg")});
     QTest::keyClick(&w, Qt::Key_Escape);
@@ -470,7 +470,8 @@ void TestWindowFiles::escStopsTheReading()
     QCOMPARE(w.imageSelector()->count(), 3);
     QVERIFY(!w.state().LastPicture);
     // Reading goes on as ever afterwards.
-    w.seams().readPictureFile = ReadPictureFile;
+    w.seams().readPictureFile
+        = [](const std::string& file, const ReadTarget& target) { return ReadPictureFile(file, target); };
     w.OpenPictureFiles({path("wide.png")});
     QVERIFY(m_w->settle());
     QCOMPARE(w.imageSelector()->count(), 4);

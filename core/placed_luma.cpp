@@ -1,0 +1,89 @@
+#include "placed_luma.h"
+
+#include "resample.h"
+
+#include <algorithm>
+#include <array>
+
+namespace monoslate {
+
+namespace {
+
+// The per-component luma terms, each computed exactly as the formula does, so
+// the sums match the formula bit for bit.
+struct LumaTerms {
+    std::array<double, 256> red{}, green{}, blue{};
+    LumaTerms()
+    {
+        for (int v = 0; v < 256; ++v) {
+            red[static_cast<std::size_t>(v)] = 0.299 * v;
+            green[static_cast<std::size_t>(v)] = 0.587 * v;
+            blue[static_cast<std::size_t>(v)] = 0.114 * v;
+        }
+    }
+};
+
+const LumaTerms& lumaTerms()
+{
+    static const LumaTerms terms;
+    return terms;
+}
+
+} // namespace
+
+int Luma(int r, int g, int b)
+{
+    const LumaTerms& t = lumaTerms();
+    return static_cast<int>(t.red[static_cast<std::size_t>(r)] + t.green[static_cast<std::size_t>(g)]
+        + t.blue[static_cast<std::size_t>(b)]);
+}
+
+LumaPlane PlaceLuma(const SourcePicture& source, const Turn& turn, const Placement& placement, Background background)
+{
+    const Size panel = placement.panel;
+    LumaPlane luma{panel,
+        std::vector<std::uint8_t>(static_cast<std::size_t>(panel.width) * static_cast<std::size_t>(panel.height),
+            background == Background::White ? 255 : 0)};
+    if (placement.width <= 0 || placement.height <= 0 || source.isNull())
+        return luma;
+    const Picture turned = turn.isNone() ? Picture() : Turned(*source.pixels, turn);
+    const Picture scaled = Resample(turn.isNone() ? *source.pixels : turned, {placement.width, placement.height});
+    const Rect visible = placement.visibleRect();
+    const std::uint32_t white = background == Background::White ? 1 : 0;
+    const LumaTerms& t = lumaTerms();
+    for (int y = visible.y; y < visible.y + visible.height; ++y) {
+        const std::uint32_t* in = scaled.row(y - placement.y0);
+        std::uint8_t* out = luma.row(y);
+        for (int x = visible.x; x < visible.x + visible.width; ++x) {
+            const std::uint32_t p = in[x - placement.x0];
+            // A colour above its alpha is not validly premultiplied (a
+            // picture made in code may hold one): clamped, it stays white.
+            const std::uint32_t under = white * (255 - (p >> 24));
+            const std::size_t r = std::min<std::size_t>(((p >> 16) & 0xFF) + under, 255);
+            const std::size_t g = std::min<std::size_t>(((p >> 8) & 0xFF) + under, 255);
+            const std::size_t b = std::min<std::size_t>((p & 0xFF) + under, 255);
+            out[x] = static_cast<std::uint8_t>(static_cast<int>(t.red[r] + t.green[g] + t.blue[b]));
+        }
+    }
+    return luma;
+}
+
+const LumaPlane& PlacementCache::placedLuma(
+    const SourcePicture& source, const ConversionSettings& settings, const Placement& placement)
+{
+    if (m_picture != source.pixels || m_pictureSize != source.size || m_zoomPercent != settings.zoomPercent
+        || m_centre != settings.centre || m_background != settings.background || m_panel != placement.panel
+        || m_turn != settings.turn || m_luma.values.empty()) {
+        m_luma = PlaceLuma(source, settings.turn, placement, settings.background);
+        m_picture = source.pixels;
+        m_pictureSize = source.size;
+        m_zoomPercent = settings.zoomPercent;
+        m_centre = settings.centre;
+        m_background = settings.background;
+        m_panel = placement.panel;
+        m_turn = settings.turn;
+    }
+    return m_luma;
+}
+
+} // namespace monoslate

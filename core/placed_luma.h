@@ -1,0 +1,62 @@
+#pragma once
+
+#include "conversion_settings.h"
+#include "placement.h"
+#include "source_picture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace monoslate {
+
+// Grey levels 0 to 255 over a panel, row by row.
+struct LumaPlane {
+    Size size;
+    std::vector<std::uint8_t> values;
+
+    const std::uint8_t* row(int y) const
+    {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
+    }
+    std::uint8_t* row(int y)
+    {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
+    }
+};
+
+// The luma of one pixel, truncated: 0.299 R + 0.587 G + 0.114 B in double
+// precision, red and green added first.
+int Luma(int r, int g, int b);
+
+// The placed picture as luma: the background over the whole panel, and over
+// it the source, turned and scaled to its placement, clipped to the panel. A
+// premultiplied source pixel laid over the background gives source +
+// background × (255 − alpha) / 255, which for black and white is exact: the
+// source, or the source plus 255 − alpha.
+LumaPlane PlaceLuma(const SourcePicture& source, const Turn& turn, const Placement& placement, Background background);
+
+// The last placement: the picture turned, scaled to its zoom, laid at its
+// position on its background and reduced to luma, before tone, threshold
+// and dithering. It depends on the picture, the turn, the panel, the zoom,
+// the centring and the background alone, so while only the other options
+// change the next conversion starts from it.
+class PlacementCache {
+public:
+    // The placed luma for these settings: the last one when it still
+    // serves, a new one otherwise.
+    const LumaPlane& placedLuma(
+        const SourcePicture& source, const ConversionSettings& settings, const Placement& placement);
+
+private:
+    std::shared_ptr<const Picture> m_picture;
+    Size m_pictureSize;
+    int m_zoomPercent = -1;
+    bool m_centre = false;
+    Background m_background = Background::Black;
+    Size m_panel;
+    Turn m_turn;
+    LumaPlane m_luma;
+};
+
+} // namespace monoslate
