@@ -32,8 +32,8 @@ struct ConversionSettings {
     int brightness = 0; // -100 to 100
     int contrast = 0; // -100 to 100
     bool invert = false; // black and white swapped in everything written
-    FrameFormat format; // the panel and the layout of its bytes
-    Turn turn; // how the picture is turned before it is placed
+    FrameFormat format{}; // the panel and the layout of its bytes
+    Turn turn{}; // how the picture is turned before it is placed
 
     friend bool operator==(const ConversionSettings&, const ConversionSettings&) = default;
 };
