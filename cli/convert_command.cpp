@@ -23,7 +23,7 @@ int RunConvert(const std::vector<std::string>& args)
     std::vector<NamedConversion> conversions;
     for (std::size_t i = 0; i < options->pictures.size(); ++i) {
         const std::string& file = options->pictures[i];
-        const PictureReadResult read = ReadPictureFile(file);
+        const PictureReadResult read = ReadPictureFile(file, {options->settings.format.panel, options->settings.turn});
         if (!read.picture) {
             PrintError(file + ": " + read.error);
             return kExitFailure;

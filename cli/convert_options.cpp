@@ -1,6 +1,7 @@
 #include "convert_options.h"
 
 #include "command_support.h"
+#include "frame_options.h"
 #include "output_file.h"
 #include "utf8.h"
 
@@ -82,25 +83,27 @@ std::string ImageNameFromFile(const std::string& path)
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, int& exitCode)
 {
-    Arguments arguments("Converts JPEG or PNG pictures into 360 x 240 one-bit frames and writes their C array\n"
-                        "declarations (and each partial image's block when a picture does not fill the frame).\n"
-                        "Several pictures go into one text, each named after its file.",
+    std::vector<Option> declared{
+        {{"threshold"}, "N",
+            "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96). "
+            "Dithered, the picture is lighter below 96 and darker above."},
+        {{"zoom"}, "PERCENT", "Zoom in percent, 20 to 200 (default 100)."},
+        {{"center", "centre"}, {}, "Centre the picture on the frame."},
+        {{"background"}, "COLOUR", "Background of the frame: black or white (default black)."},
+        {{"dither"}, "MODE", "How grey becomes black and white (default none): " + ditherNames() + "."},
+        {{"serpentine"}, "on|off", "Error diffusion alternates its direction from row to row (default on)."},
+        {{"gamma"}, "perceptual|linear|srgb",
+            "Where dithering measures grey: levels to the power 1.5, linear light, or sRGB levels "
+            "(default perceptual)."},
+        {{"brightness"}, "N", "Brightness, -100 to 100 (default 0)."},
+        {{"contrast"}, "N", "Contrast, -100 to 100 (default 0)."},
+        {{"auto-threshold"}, {}, "Take the threshold that parts the picture's tones best (Otsu's)."},
+        {{"invert"}, {}, "Swap black and white in everything written, for displays that take 1 as black."},
+    };
+    for (std::vector<Option> more : {FrameFormatOptions(), TurnOptions()})
+        declared.insert(declared.end(), more.begin(), more.end());
+    declared.insert(declared.end(),
         {
-            {{"threshold"}, "N",
-                "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96). "
-                "Dithered, the picture is lighter below 96 and darker above."},
-            {{"zoom"}, "PERCENT", "Zoom in percent, 20 to 200 (default 100)."},
-            {{"center", "centre"}, {}, "Centre the picture on the frame."},
-            {{"background"}, "COLOUR", "Background of the frame: black or white (default black)."},
-            {{"dither"}, "MODE", "How grey becomes black and white (default none): " + ditherNames() + "."},
-            {{"serpentine"}, "on|off", "Error diffusion alternates its direction from row to row (default on)."},
-            {{"gamma"}, "perceptual|linear|srgb",
-                "Where dithering measures grey: levels to the power 1.5, linear light, or sRGB levels "
-                "(default perceptual)."},
-            {{"brightness"}, "N", "Brightness, -100 to 100 (default 0)."},
-            {{"contrast"}, "N", "Contrast, -100 to 100 (default 0)."},
-            {{"auto-threshold"}, {}, "Take the threshold that parts the picture's tones best (Otsu's)."},
-            {{"invert"}, {}, "Swap black and white in everything written, for displays that take 1 as black."},
             {{"name"}, "NAME",
                 "Image name of a single picture: the arrays are gNAME and gPartial_NAME (default: the file's base "
                 "name)."},
@@ -122,7 +125,12 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             {{"preview"}, "FILE", "Also write the black-and-white frame of a single picture as a PNG file."},
             {{"o", "output"}, "FILE", "Write the text to FILE instead of standard output."},
             HelpOption(),
-        },
+        });
+    Arguments arguments("Converts JPEG or PNG pictures into one-bit frames for a panel (360 x 240 unless --size\n"
+                        "says otherwise) and writes their C array declarations (and each partial image's block\n"
+                        "when a picture does not fill the panel). Several pictures go into one text, each named\n"
+                        "after its file.",
+        std::move(declared),
         {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
 
     exitCode = kExitOk;
@@ -182,6 +190,15 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         *value = *v;
     }
     options.settings.invert = arguments.isSet("invert");
+    std::string error;
+    const std::optional<FrameFormat> format = ReadFrameFormat(arguments, error);
+    if (!format)
+        return usage(error);
+    options.settings.format = *format;
+    const std::optional<Turn> turn = ReadTurn(arguments, error);
+    if (!turn)
+        return usage(error);
+    options.settings.turn = *turn;
 
     options.pictures.assign(positional.begin() + 1, positional.end());
     const bool several = options.pictures.size() > 1;

@@ -1,6 +1,7 @@
 #include "render_command.h"
 
 #include "command_support.h"
+#include "frame_options.h"
 #include "frame_text.h"
 #include "output_file.h"
 #include "png_writer.h"
@@ -61,10 +62,13 @@ std::string readAll(const std::string& path, std::string& error)
 
 int RunRender(const std::vector<std::string>& args)
 {
+    std::vector<Option> declared = FrameFormatOptions();
+    declared.insert(declared.end(), {{{"o", "output"}, "FILE", "The PNG file to write (required)."}, HelpOption()});
     Arguments arguments(
         "Reads frame text (a byte list, a sample, or a declaration as convert writes it, partial block\n"
-        "included) and writes its 360 x 240 preview as PNG.",
-        {{{"o", "output"}, "FILE", "The PNG file to write (required)."}, HelpOption()},
+        "included) for a panel and layout (360 x 240, the default layout, unless the options say\n"
+        "otherwise) and writes its preview as PNG.",
+        std::move(declared),
         {{"render", "Render frame text.", "render"},
             {"TEXT", "File holding the frame text; standard input when '-' or absent.", "[TEXT]"}});
     int exitCode = kExitOk;
@@ -78,6 +82,11 @@ int RunRender(const std::vector<std::string>& args)
     if (arguments.value("output").empty())
         return UsageError(kCommand, "-o needs a file name ('-' is standard output).");
 
+    std::string wrong;
+    const std::optional<FrameFormat> format = ReadFrameFormat(arguments, wrong);
+    if (!format)
+        return UsageError(kCommand, wrong);
+
     const std::string textPath = positional.size() == 2 ? positional[1] : "-";
     std::string error;
     const std::string text = readAll(textPath, error);
@@ -85,9 +94,9 @@ int RunRender(const std::vector<std::string>& args)
         PrintError(textPath + ": " + error);
         return kExitFailure;
     }
-    const ParsedFrame parsed = ParseCodeText(text);
+    const ParsedFrame parsed = ParseCodeText(text, *format);
     if (!parsed.frame) {
-        PrintError(ByteCountLine(parsed.tokenCount));
+        PrintError(ByteCountLine(parsed.tokenCount, FrameByteCount(*format)));
         return kExitWrongCount;
     }
     const std::string path = arguments.value("output");

@@ -12,7 +12,7 @@ packages=(
   libjpeg-dev libpng-dev
   libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
-  xvfb xdotool xclip libjpeg-turbo-progs
+  xvfb xdotool xclip libjpeg-turbo-progs imagemagick
   scdoc dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
   gcc make gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi gcc-avr avr-libc binutils-avr
   "$@"

@@ -84,6 +84,11 @@ private slots:
     void renderWrongCount();
     void readmeExampleRunsAsWritten();
     void helpAndVersion();
+    void gfxAndXbmAreWhatImageMagickWrites_data();
+    void gfxAndXbmAreWhatImageMagickWrites();
+    void convertForAPanelAndTurn_data();
+    void convertForAPanelAndTurn();
+    void renderReadsThePanelsLayout();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -348,6 +353,20 @@ void TestCli::usageErrors_data()
     QTest::newRow("zoom too high") << QStringList{"convert", "--zoom", "201", "x.png"} << "--zoom";
     QTest::newRow("unknown background") << QStringList{"convert", "--background", "grey", "x.png"} << "--background";
     QTest::newRow("render without output") << QStringList{"render", "text.txt"} << "Missing -o";
+    QTest::newRow("panel too small") << QStringList{"convert", "--size", "7x100", "x.png"}
+                                     << "--size must be WIDTHxHEIGHT, each from 8 to 4096, not '7x100'";
+    QTest::newRow("panel without a height") << QStringList{"convert", "--size", "250", "x.png"} << "--size";
+    QTest::newRow("unknown layout") << QStringList{"render", "--layout", "xpm", "-o", "p.png"}
+                                    << "--layout must be default, gfx, xbm or pages, not 'xpm'";
+    QTest::newRow("unknown scan") << QStringList{"convert", "--scan", "diagonal", "x.png"}
+                                  << "--scan must be rows, columns or pages";
+    QTest::newRow("pages from another corner") << QStringList{"convert", "--scan", "pages", "--start", "top-right",
+        "x.png"} << "--start must be top-left with --scan pages";
+    QTest::newRow("white bit of 2") << QStringList{"convert", "--white-bit", "2", "x.png"}
+                                    << "--white-bit must be 1 or 0";
+    QTest::newRow("rotation of 45") << QStringList{"convert", "--rotate", "45", "x.png"}
+                                    << "--rotate must be 0, 90, 180 or 270, not '45'";
+    QTest::newRow("flip sideways") << QStringList{"convert", "--flip", "sideways", "x.png"} << "--flip must be";
     QTest::newRow("name that is no C identifier") << QStringList{"convert", "--name", "my logo", "x.png"} << "--name";
     QTest::newRow("name with a brace") << QStringList{"convert", "--name", "a{b", "x.png"} << "--name";
     QTest::newRow("unknown dither mode") << QStringList{"convert", "--dither", "floyd", "x.png"}
@@ -756,6 +775,111 @@ void TestCli::helpAndVersion()
         QCOMPARE(
             process.readAllStandardError(), QByteArray("monoslate-cli: standard output: No space left on device\n"));
     }
+}
+
+void TestCli::gfxAndXbmAreWhatImageMagickWrites_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QSize>("panel");
+    for (const char* layout : {"gfx", "xbm"}) {
+        for (const QSize size : {QSize(250, 122), QSize(296, 128), QSize(128, 64), QSize(13, 9)})
+            QTest::addRow("%s %dx%d", layout, size.width(), size.height()) << QString::fromLatin1(layout) << size;
+    }
+}
+
+// ImageMagick writes the frame's preview as PBM (P4: rows padded to bytes,
+// the left pixel in the high bit, 1 black) and as XBM (the same with the left
+// pixel in the low bit): the frame's bytes must be the same.
+void TestCli::gfxAndXbmAreWhatImageMagickWrites()
+{
+    QFETCH(QString, layout);
+    QFETCH(QSize, panel);
+    const QString size = QStringLiteral("%1x%2").arg(panel.width()).arg(panel.height());
+    const QString preview = path(QStringLiteral("im-%1-%2.png").arg(layout, size));
+    const Run run = runCli({"convert", "--size", size, "--layout", layout, "--dither", "floyd-steinberg", "--centre",
+        "--preview", preview, path("photo.jpg")});
+    QCOMPARE(run.exitCode, 0);
+    QByteArray frame;
+    const QByteArray declaration = run.out.left(run.out.indexOf("};"));
+    for (const QByteArray& item : declaration.mid(declaration.indexOf('{') + 1).split(','))
+        frame += char(item.trimmed().mid(2).toInt(nullptr, 16));
+    const int rowBytes = (panel.width() + 7) / 8;
+    QCOMPARE(frame.size(), rowBytes * panel.height());
+
+    QProcess magick;
+    magick.start(QStringLiteral("convert"), {preview, layout == u"gfx" ? "pbm:-" : "xbm:-"});
+    QVERIFY(magick.waitForFinished(30000));
+    QCOMPARE(magick.exitCode(), 0);
+    const QByteArray written = magick.readAllStandardOutput();
+    QByteArray expected;
+    if (layout == u"gfx") {
+        expected = written.right(frame.size()); // the body follows the "P4 w h" header
+        QVERIFY(written.startsWith("P4"));
+    } else {
+        const QByteArray body = written.mid(written.indexOf('{') + 1, written.indexOf('}') - written.indexOf('{') - 1);
+        for (const QByteArray& item : body.split(','))
+            if (!item.trimmed().isEmpty())
+                expected += char(item.trimmed().mid(2).toInt(nullptr, 16));
+    }
+    QCOMPARE(frame.toHex(), expected.toHex());
+}
+
+void TestCli::convertForAPanelAndTurn_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<ConversionSettings>("settings");
+    ConversionSettings pages;
+    pages.format = {{128, 64}, *LayoutNamed("pages")};
+    QTest::newRow("128 x 64 pages") << QStringList{"--size", "128x64", "--layout", "pages"} << pages;
+    ConversionSettings own;
+    own.format = {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}};
+    own.dither = Dither::Atkinson;
+    QTest::newRow("296 x 128, a layout of its own") << QStringList{"--size", "296X128", "--scan", "columns", "--start",
+        "bottom-left", "--bit-order", "lsb", "--padding", "packed", "--white-bit", "0", "--dither", "atkinson"}
+                                                    << own;
+    ConversionSettings gfxTurned;
+    gfxTurned.format = {{250, 122}, *LayoutNamed("gfx")};
+    gfxTurned.format.layout.bitOrder = BitOrder::LsbFirst;
+    gfxTurned.turn = {90, true, false};
+    gfxTurned.centre = true;
+    QTest::newRow("gfx, LSB, turned and mirrored") << QStringList{"--size", "250x122", "--layout", "gfx", "--bit-order",
+        "lsb", "--rotate", "90", "--flip", "horizontal", "--center"}
+                                                   << gfxTurned;
+    ConversionSettings turned;
+    turned.turn = {270, false, true};
+    QTest::newRow("default panel, turned and flipped")
+        << QStringList{"--rotate", "270", "--flip", "vertical"} << turned;
+}
+
+void TestCli::convertForAPanelAndTurn()
+{
+    QFETCH(QStringList, options);
+    QFETCH(ConversionSettings, settings);
+    const Run run = runCli(QStringList{"convert", "--name", "X"} + options + QStringList{path("photo.jpg")});
+    QCOMPARE(run.exitCode, 0);
+    // The picture read for that panel and turn, as the window reads it.
+    const PictureReadResult read = ReadPictureFile(ToUtf8(path("photo.jpg")), {settings.format.panel, settings.turn});
+    QVERIFY(read.picture);
+    const ConversionResult expected = ConvertPicture(*read.picture, settings);
+    QCOMPARE(QString::fromUtf8(run.out), ToQString(CodeAreaText(expected, "X")));
+    QVERIFY(
+        run.out.startsWith(QStringLiteral("unsigned char gX[%1] = {").arg(FrameByteCount(settings.format)).toUtf8()));
+}
+
+void TestCli::renderReadsThePanelsLayout()
+{
+    const Run converted = runCli({"convert", "--size", "250x122", "--layout", "xbm", path("photo.jpg")});
+    QCOMPARE(converted.exitCode, 0);
+    const QString png = path(QStringLiteral("render-xbm.png"));
+    const Run rendered = runCli({"render", "--size", "250x122", "--layout", "xbm", "-o", png}, converted.out);
+    QCOMPARE(rendered.exitCode, 0);
+    const ParsedFrame parsed = ParseCodeText(converted.out.toStdString(), {{250, 122}, *LayoutNamed("xbm")});
+    QVERIFY(parsed.frame);
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ToQImage(RenderFrame(*parsed.frame)));
+    // Read for another panel, the count is wrong, and says the panel's count.
+    const Run wrong = runCli({"render", "--size", "296x128", "--layout", "xbm", "-o", png}, converted.out);
+    QCOMPARE(wrong.exitCode, 1);
+    QCOMPARE(wrong.err, QByteArray("monoslate-cli: Byte count is incorrect: 3904 vs 4,736!\n"));
 }
 
 QTEST_MAIN(TestCli)

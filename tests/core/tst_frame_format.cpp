@@ -3,9 +3,9 @@
 // of other panels read back pixel for pixel; pictures turned.
 #include "conversion.h"
 #include "core_printing.h"
+#include "format_contents.h"
 #include "frame_format.h"
 #include "frame_packing.h"
-#include "format_contents.h"
 #include "frame_text.h"
 #include "placement.h"
 #include "qt_bridge.h"
@@ -94,15 +94,12 @@ void TestFrameFormat::layoutsOfTheSixteenByEight_data()
     using enum Corner;
     using enum BitOrder;
     const Padding pad = Padding::Padded;
-    QTest::newRow("rows, top left, MSB, 1 white")
-        << layout(Rows, TopLeft, MsbFirst, pad, WhiteBit::One)
-        << QByteArray("E0 01 10 00 00 00 00 00 00 00 00 00 00 00 80 01");
-    QTest::newRow("rows, top left, LSB, 1 white")
-        << layout(Rows, TopLeft, LsbFirst, pad, WhiteBit::One)
-        << QByteArray("07 80 08 00 00 00 00 00 00 00 00 00 00 00 01 80");
-    QTest::newRow("rows, top left, MSB, 1 black")
-        << layout(Rows, TopLeft, MsbFirst, pad, WhiteBit::Zero)
-        << QByteArray("1F FE EF FF FF FF FF FF FF FF FF FF FF FF 7F FE");
+    QTest::newRow("rows, top left, MSB, 1 white") << layout(Rows, TopLeft, MsbFirst, pad, WhiteBit::One)
+                                                  << QByteArray("E0 01 10 00 00 00 00 00 00 00 00 00 00 00 80 01");
+    QTest::newRow("rows, top left, LSB, 1 white") << layout(Rows, TopLeft, LsbFirst, pad, WhiteBit::One)
+                                                  << QByteArray("07 80 08 00 00 00 00 00 00 00 00 00 00 00 01 80");
+    QTest::newRow("rows, top left, MSB, 1 black") << layout(Rows, TopLeft, MsbFirst, pad, WhiteBit::Zero)
+                                                  << QByteArray("1F FE EF FF FF FF FF FF FF FF FF FF FF FF 7F FE");
     QTest::newRow("rows, top right") << layout(Rows, TopRight, MsbFirst, pad, WhiteBit::One)
                                      << QByteArray("80 07 00 08 00 00 00 00 00 00 00 00 00 00 80 01");
     QTest::newRow("rows, bottom left") << layout(Rows, BottomLeft, MsbFirst, pad, WhiteBit::One)
@@ -117,8 +114,8 @@ void TestFrameFormat::layoutsOfTheSixteenByEight_data()
                                           << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
     QTest::newRow("columns, top left, LSB") << layout(Columns, TopLeft, LsbFirst, pad, WhiteBit::One)
                                             << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
-    QTest::newRow("pages, LSB (SSD1306)") << *LayoutNamed("pages")
-                                          << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
+    QTest::newRow("pages, LSB (SSD1306)")
+        << *LayoutNamed("pages") << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
     QTest::newRow("pages, MSB") << layout(Pages, TopLeft, MsbFirst, pad, WhiteBit::One)
                                 << QByteArray("81 80 80 40 00 00 00 00 00 00 00 00 00 00 00 81");
     QTest::newRow("pages, 1 black") << layout(Pages, TopLeft, LsbFirst, pad, WhiteBit::Zero)
@@ -148,15 +145,14 @@ void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes_data()
     const BitOrder msb = BitOrder::MsbFirst;
     QTest::newRow("rows, padded") << layout(Rows, tl, msb, Padding::Padded, WhiteBit::One)
                                   << QByteArray("80 40 80 00 00 40");
-    QTest::newRow("rows, packed") << layout(Rows, tl, msb, Padding::Packed, WhiteBit::One)
-                                  << QByteArray("80 60 00 04");
+    QTest::newRow("rows, packed") << layout(Rows, tl, msb, Padding::Packed, WhiteBit::One) << QByteArray("80 60 00 04");
     QTest::newRow("columns, padded") << layout(Columns, tl, msb, Padding::Padded, WhiteBit::One)
                                      << QByteArray("C0 00 00 00 00 00 00 00 00 A0");
     QTest::newRow("columns, packed") << layout(Columns, tl, msb, Padding::Packed, WhiteBit::One)
                                      << QByteArray("C0 00 00 14");
     // Fill bits are zero whatever the polarity.
-    QTest::newRow("rows, padded, 1 black") << layout(Rows, tl, msb, Padding::Padded, WhiteBit::Zero)
-                                           << QByteArray("7F 80 7F C0 FF 80");
+    QTest::newRow("rows, padded, 1 black")
+        << layout(Rows, tl, msb, Padding::Padded, WhiteBit::Zero) << QByteArray("7F 80 7F C0 FF 80");
     // A page of three rows: the bits below them are zero.
     QTest::newRow("pages") << *LayoutNamed("pages") << QByteArray("03 00 00 00 00 00 00 00 00 05");
 }
@@ -175,8 +171,10 @@ void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes()
 void TestFrameFormat::namedLayouts()
 {
     QCOMPARE(*LayoutNamed("default"), kDefaultLayout);
-    QCOMPARE(*LayoutNamed("gfx"), layout(Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Padded, WhiteBit::Zero));
-    QCOMPARE(*LayoutNamed("xbm"), layout(Scan::Rows, Corner::TopLeft, BitOrder::LsbFirst, Padding::Padded, WhiteBit::Zero));
+    QCOMPARE(
+        *LayoutNamed("gfx"), layout(Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Padded, WhiteBit::Zero));
+    QCOMPARE(
+        *LayoutNamed("xbm"), layout(Scan::Rows, Corner::TopLeft, BitOrder::LsbFirst, Padding::Padded, WhiteBit::Zero));
     QVERIFY(!LayoutNamed("GFX"));
     QCOMPARE(LayoutName(*LayoutNamed("pages")), std::string_view("pages"));
     QVERIFY(LayoutName(layout(Scan::Rows, Corner::BottomRight, BitOrder::MsbFirst, Padding::Packed, WhiteBit::One))
@@ -240,8 +238,8 @@ void TestFrameFormat::convertedFramesReadBackForEveryPanel()
     QCOMPARE(r.workingFrame.size(), settings.format.panel);
     QCOMPARE(int(r.frame.bytes.size()), FrameByteCount(settings.format));
     // convert → text → render: the same pixels.
-    const ParsedFrame parsed = ParseCodeText(
-        FormatContents(r.frameByteList, "X", std::ssize(r.frame.bytes)), settings.format);
+    const ParsedFrame parsed
+        = ParseCodeText(FormatContents(r.frameByteList, "X", std::ssize(r.frame.bytes)), settings.format);
     QVERIFY(parsed.frame);
     QCOMPARE(RenderFrame(*parsed.frame), r.workingFrame);
     // The log names the panel, and the count is the panel's.
