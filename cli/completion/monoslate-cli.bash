@@ -23,6 +23,16 @@ _monoslate_cli()
         --gamma) COMPREPLY=($(compgen -W 'perceptual linear srgb' -- "$cur")); return ;;
         --background) COMPREPLY=($(compgen -W 'black white' -- "$cur")); return ;;
         --type) COMPREPLY=($(compgen -W "uint8_t 'unsigned char'" -- "$cur")); return ;;
+        --size) COMPREPLY=($(compgen -W '360x240 200x200 250x122 296x128 400x300 640x384 800x480 128x64 128x32'
+                -- "$cur")); return ;;
+        --layout) COMPREPLY=($(compgen -W 'default gfx xbm pages' -- "$cur")); return ;;
+        --scan) COMPREPLY=($(compgen -W 'rows columns pages' -- "$cur")); return ;;
+        --start) COMPREPLY=($(compgen -W 'top-left top-right bottom-left bottom-right' -- "$cur")); return ;;
+        --bit-order) COMPREPLY=($(compgen -W 'msb lsb' -- "$cur")); return ;;
+        --padding) COMPREPLY=($(compgen -W 'padded packed' -- "$cur")); return ;;
+        --white-bit) COMPREPLY=($(compgen -W '1 0' -- "$cur")); return ;;
+        --rotate) COMPREPLY=($(compgen -W '0 90 180 270' -- "$cur")); return ;;
+        --flip) COMPREPLY=($(compgen -W 'none horizontal vertical both' -- "$cur")); return ;;
         --align) COMPREPLY=($(compgen -W '1 2 4 8 16 32 64' -- "$cur")); return ;;
         --threshold | --zoom | --brightness | --contrast | --name | --section) return ;;
         --preview) _filedir png; return ;;
@@ -47,6 +57,7 @@ _monoslate_cli()
                 COMPREPLY=($(compgen -W '--threshold= --auto-threshold --zoom= --center --centre --background=
                     --dither= --serpentine= --gamma= --brightness= --contrast= --invert --name= --header --const
                     --declarations= --picture-sizes --type= --progmem --section= --align= --log --preview=
+                    --size= --layout= --scan= --start= --bit-order= --padding= --white-bit= --rotate= --flip=
                     --output= -o --help' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
@@ -54,7 +65,8 @@ _monoslate_cli()
             fi ;;
         render)
             if [[ $cur == -* && $ended == 0 ]]; then
-                COMPREPLY=($(compgen -W '--output= -o --help' -- "$cur"))
+                COMPREPLY=($(compgen -W '--size= --layout= --scan= --start= --bit-order= --padding= --white-bit=
+                    --output= -o --help' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir
