@@ -165,6 +165,20 @@ void MainMenuBar::followFocus(QWidget* focused)
             disconnect(c);
         m_targetConnections.clear();
         m_editTarget = focused;
+        if ((qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QLineEdit*>(focused))
+            && focused != m_historyTarget) {
+            for (const auto& c : std::as_const(m_historyConnections))
+                disconnect(c);
+            m_historyConnections.clear();
+            m_historyTarget = focused;
+            // Its history changes while other controls have the focus, too.
+            if (auto* edit = qobject_cast<QPlainTextEdit*>(focused)) {
+                m_historyConnections << connect(
+                    edit, &QPlainTextEdit::undoAvailable, this, &MainMenuBar::updateEditItems)
+                                     << connect(
+                                            edit, &QPlainTextEdit::redoAvailable, this, &MainMenuBar::updateEditItems);
+            }
+        }
         if (auto* edit = qobject_cast<QPlainTextEdit*>(focused)) {
             m_targetConnections << connect(edit, &QPlainTextEdit::selectionChanged, this, &MainMenuBar::updateEditItems)
                                 << connect(edit, &QPlainTextEdit::undoAvailable, this, &MainMenuBar::updateEditItems)
@@ -178,11 +192,22 @@ void MainMenuBar::followFocus(QWidget* focused)
     updateEditItems();
 }
 
+// Undo and Redo act on the focused text control, or, while another control
+// (a slider just moved) has the focus, on the text control that had it last:
+// the code area's edit that a slider step put one undo away comes back with
+// Ctrl+Z wherever the focus is.
+QWidget* MainMenuBar::historyTarget() const
+{
+    const bool text = qobject_cast<QPlainTextEdit*>(m_editTarget) || qobject_cast<QLineEdit*>(m_editTarget);
+    return text ? m_editTarget.data() : m_historyTarget.data();
+}
+
 void MainMenuBar::updateEditItems()
 {
     const EditState s = stateOf(m_editTarget);
-    m_items.EditUndo->setEnabled(s.undo);
-    m_items.EditRedo->setEnabled(s.redo);
+    const EditState history = stateOf(historyTarget());
+    m_items.EditUndo->setEnabled(history.undo);
+    m_items.EditRedo->setEnabled(history.redo);
     m_items.EditCut->setEnabled(s.cut);
     m_items.EditCopy->setEnabled(s.copy);
     m_items.EditPaste->setEnabled(s.paste);
@@ -192,11 +217,13 @@ void MainMenuBar::updateEditItems()
 
 void MainMenuBar::run(EditCommand command)
 {
-    if (auto* code = qobject_cast<CodeArea*>(m_editTarget); code && command == EditCommand::Undo) {
+    QWidget* target
+        = command == EditCommand::Undo || command == EditCommand::Redo ? historyTarget() : m_editTarget.data();
+    if (auto* code = qobject_cast<CodeArea*>(target); code && command == EditCommand::Undo) {
         code->undo();
     } else if (code && command == EditCommand::Redo) {
         code->redo();
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(m_editTarget)) {
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
         switch (command) {
         case EditCommand::Undo: edit->undo(); break;
         case EditCommand::Redo: edit->redo(); break;
@@ -206,7 +233,7 @@ void MainMenuBar::run(EditCommand command)
         case EditCommand::Clear: edit->textCursor().removeSelectedText(); break;
         case EditCommand::SelectAll: edit->selectAll(); break;
         }
-    } else if (auto* line = qobject_cast<QLineEdit*>(m_editTarget)) {
+    } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
         switch (command) {
         case EditCommand::Undo: line->undo(); break;
         case EditCommand::Redo: line->redo(); break;

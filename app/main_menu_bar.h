@@ -29,12 +29,15 @@ private:
     // enabled only where they apply there.
     enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Clear, SelectAll };
     void followFocus(QWidget* focused);
+    QWidget* historyTarget() const;
     void updateEditItems();
     void run(EditCommand command);
 
     MenuItems m_items;
     QPointer<QWidget> m_editTarget;
+    QPointer<QWidget> m_historyTarget; // the text control that had the focus last
     QList<QMetaObject::Connection> m_targetConnections;
+    QList<QMetaObject::Connection> m_historyConnections;
 };
 
 } // namespace monoslate

@@ -147,9 +147,25 @@ int layAcross(Layouter& l, QSize canvas, int width)
         }
         toneEnd = l.end(kToneRow.back());
     }
-    const int leftEnd = std::max({canvasEnd, l.flowRight(kDitherRow, 0), toneEnd});
-    // The log and the rows beside the canvas move right of whatever is wider.
-    const int middle = std::max(0, leftEnd + 12 - (kMargin + kDesignCanvas.width() + 12));
+    const int rowsEnd = std::max(l.flowRight(kDitherRow, 0), toneEnd);
+    // The controls beside the canvas move right of what stands beside them:
+    // the canvas, and the rows under it where they are level with them (the
+    // rows follow the canvas's bottom up or down).
+    const int follow = canvas.height() - kDesignCanvas.height();
+    const int canvasBottom = kMargin + canvas.height();
+    const int rowsTop = l.design("Label8").y() + follow;
+    const int rowsBottom = l.design("SliderBrightness").y() + l.design("SliderBrightness").height() + follow;
+    auto shiftBeside = [&](const QString& top, const QString& bottom) {
+        const int from = l.design(top).y(), to = l.design(bottom).y() + l.design(bottom).height();
+        int clear = 0;
+        if (from < canvasBottom)
+            clear = canvasEnd;
+        if (from < rowsBottom && to > rowsTop)
+            clear = std::max(clear, rowsEnd);
+        return std::max(0, clear + 12 - (kMargin + kDesignCanvas.width() + 12));
+    };
+    const int beside = shiftBeside("lb1", "lb1");
+    const int middle = std::max(shiftBeside("SliderZoom", "SliderZoom"), shiftBeside("SliderBW", "SliderBW"));
 
     int column = l.design("Label5").width();
     for (const QStringList& row : kTextColumn) {
@@ -171,7 +187,7 @@ int layAcross(Layouter& l, QSize canvas, int width)
     }
     const QRect log = l.design("lb1");
     const int logEnd = columnX - (l.design("Label3").x() - (log.x() + log.width()));
-    l.setAcross("lb1", log.x() + middle, logEnd - (log.x() + middle));
+    l.setAcross("lb1", log.x() + beside, logEnd - (log.x() + beside));
 
     l.flowRight({"Label7"}, middle);
     const int zoomEnd = l.flowLeft(kZoomRight, shift)

@@ -23,23 +23,14 @@ QString ImageLibrary::value(const QString& name, const QString& fallback) const
     return it == m_entries.cend() ? fallback : it->frameText;
 }
 
-void ImageLibrary::insertConversion(const QString& name, const QString& frameText, PictureConversion conversion)
+void ImageLibrary::insertMade(const QString& name, Made made)
 {
     Entry& e = entry(name);
-    e.frameText = frameText;
-    // "photo.jpg", "dropped picture": the source without its article.
-    e.label = conversion.source.startsWith(u"the ") ? conversion.source.mid(4) : conversion.source;
-    e.conversion = std::move(conversion);
-    e.made = true;
-    e.kept = false;
-}
-
-void ImageLibrary::insertMade(const QString& name, const QString& frameText, const QString& label)
-{
-    Entry& e = entry(name);
-    e.frameText = frameText;
-    e.conversion.reset();
-    e.label = label;
+    e.frameText = std::move(made.frameText);
+    e.code = std::move(made.code);
+    e.status = std::move(made.status);
+    e.label = std::move(made.label);
+    e.conversion = std::move(made.conversion);
     e.made = true;
     e.kept = false;
 }
@@ -53,6 +44,16 @@ const PictureConversion* ImageLibrary::conversion(const QString& name) const
 QString ImageLibrary::label(const QString& name) const
 {
     return m_entries.value(name).label;
+}
+
+QString ImageLibrary::code(const QString& name) const
+{
+    return m_entries.value(name).code;
+}
+
+QString ImageLibrary::status(const QString& name) const
+{
+    return m_entries.value(name).status;
 }
 
 void ImageLibrary::markKept(const QString& name)

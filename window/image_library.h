@@ -32,19 +32,28 @@ public:
     qsizetype size() const { return m_names.size(); }
     const QStringList& names() const { return m_names; }
 
-    // A picture's conversion stored under `name`: its frame text as insert
-    // takes it, the picture and its settings kept for tuning again. A new
-    // result has not been saved.
-    void insertConversion(const QString& name, const QString& frameText, PictureConversion conversion);
-    // A frame made by the window itself (a stamped frame), not a sample: it
-    // counts as work to keep, but has no picture to tune. `label` says what
-    // it is beside its name.
-    void insertMade(const QString& name, const QString& frameText, const QString& label);
+    // An image the window made (a picture's conversion, a stamped frame),
+    // stored under `name`: its frame text as insert takes it, the code the
+    // conversion wrote and its status line, what it is beside its name
+    // (the file it came from), and for a picture the picture and settings,
+    // kept for tuning again. A new result has not been saved.
+    struct Made {
+        QString frameText;
+        QString code;
+        QString status;
+        QString label;
+        std::optional<PictureConversion> conversion;
+    };
+    void insertMade(const QString& name, Made made);
     // The picture and settings behind a converted image; none for samples
     // and stamped frames.
     const PictureConversion* conversion(const QString& name) const;
     // What the image popup shows beside the name: the file it came from.
     QString label(const QString& name) const;
+    // The code and the status line of a made image's conversion; empty for
+    // a sample.
+    QString code(const QString& name) const;
+    QString status(const QString& name) const;
 
     // The image was saved, copied or exported as it stands.
     void markKept(const QString& name);
@@ -57,6 +66,8 @@ private:
         QString frameText;
         std::optional<PictureConversion> conversion;
         QString label;
+        QString code;
+        QString status;
         bool made = false; // converted or stamped in this session
         bool kept = false;
     };

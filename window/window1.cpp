@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -378,8 +379,17 @@ QSize Window1::textNeed(const QWidget* control) const
     const QFontMetrics metrics = control->fontMetrics();
     if (const QVariant widest = control->property(kWidestText); widest.isValid())
         return {metrics.horizontalAdvance(widest.toString()), metrics.height()};
-    if (auto* popup = qobject_cast<const QComboBox*>(control))
-        return {popup == m_imageSelector ? 0 : popup->sizeHint().width(), metrics.height() + 4};
+    if (auto* popup = qobject_cast<const QComboBox*>(control)) {
+        if (popup != m_imageSelector)
+            return {popup->sizeHint().width(), metrics.height() + 4};
+        // The image popup's rows grow as pictures come; it holds a name of
+        // two digits, as designed.
+        QStyleOptionComboBox option;
+        option.initFrom(popup);
+        const QSize text(metrics.horizontalAdvance(QStringLiteral("Image_88")), metrics.height());
+        return {
+            popup->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, popup).width(), metrics.height() + 4};
+    }
     if (qobject_cast<const QLabel*>(control) || qobject_cast<const QAbstractButton*>(control) || Buttons(control))
         return control->sizeHint();
     return {};

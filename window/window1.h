@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -194,7 +195,8 @@ private:
     void cancelReading();
     void takePictureData(const QMimeData& item, const QString& source);
     void showStatus(const QString& text);
-    void showConversionStatus(const QString& name, const QString& source, const ConversionResult& result);
+    static QString conversionStatus(const QString& name, const QString& source, const ConversionResult& result);
+    QString withUndoHint(const QString& status) const;
     bool confirmWholeFrame(const QString& proceed);
     bool saveCode();
     void markKept();
@@ -234,6 +236,7 @@ private:
     void showCanvasPicture();
     void writeCodeArea(const QString& text);
     void reportCount(qint64 tokenCount, CountReport report);
+    void showOddTokens(std::string_view codeText);
 
     // Where a press on the canvas stands: a click until the pointer has moved
     // the start-drag distance, then an export, which either started its drag

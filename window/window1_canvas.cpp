@@ -15,6 +15,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -182,20 +183,27 @@ bool Window1::Canvas1_MouseDrag(int x, int y)
         m_Canvas1->setFocus();
 
     // The same one-bit PNG that Export PNG writes.
-    const QString file
-        = ExportPicture(BlackAndWhitePng(ToPicture(m_canvasPicture)), QDir::tempPath(), ExportFileName(now));
+    const std::string png = BlackAndWhitePng(ToPicture(m_canvasPicture));
+    const QString file = ExportPicture(png, QDir::tempPath(), ExportFileName(now));
     if (file.isEmpty())
         return false;
     // Qt deletes a drag when its loop ends; until then the canvas owns it.
     auto* drag = new QDrag(m_Canvas1);
     auto* exported = new QMimeData;
     exported->setImageData(m_canvasPicture);
+    // A target that takes the PNG data gets the same one-bit PNG.
+    exported->setData(QStringLiteral("image/png"), QByteArray::fromStdString(png));
     exported->setUrls({QUrl::fromLocalFile(file)});
     exported->setData(kExportMarkFormat, m_exportMark);
     drag->setMimeData(exported);
     drag->setPixmap(QPixmap::fromImage(m_canvasPicture));
     drag->setHotSpot(QPoint(x, y)); // the picture stays where it was under the pointer
-    m_seams.runDrag(drag);
+    if (m_seams.runDrag(drag) == Qt::IgnoreAction) {
+        // Nothing took it: the file is no one's.
+        QFile::remove(file);
+        showStatus(QStringLiteral("Nothing took the dragged frame"));
+        return true;
+    }
     if (m_imageSelector->currentIndex() >= 0)
         m_state.Images.markKept(m_imageSelector->currentText());
     showStatus(QStringLiteral("Dragged out as %1").arg(QDir::toNativeSeparators(file)));

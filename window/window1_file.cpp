@@ -100,9 +100,14 @@ void Window1::readingDone()
     m_cancelReading->setEnabled(false);
     if (m_reading.busyShown)
         m_seams.setBusy(false);
-    // Every refusal stays in view, after the last conversion's news.
-    if (!m_reading.refusals.isEmpty())
-        showStatus(m_reading.refusals.join(QStringLiteral("; ")));
+    // Every refusal stays in view, after the last conversion's news, and
+    // how many of a batch did convert.
+    if (!m_reading.refusals.isEmpty()) {
+        const qsizetype converted = m_reading.asked - m_reading.refusals.size();
+        showStatus((m_reading.asked > 1 ? QStringLiteral("%1 of %2 converted; ").arg(converted).arg(m_reading.asked)
+                                        : QString())
+            + m_reading.refusals.join(QStringLiteral("; ")));
+    }
     m_reading = {};
 }
 
@@ -191,7 +196,10 @@ bool Window1::confirmWholeFrame(const QString& proceed)
 void Window1::markKept()
 {
     m_taData->markSaved();
-    if (m_imageSelector->currentIndex() >= 0)
+    // The image is kept when the code written is its own, not the user's
+    // edit of it.
+    if (m_imageSelector->currentIndex() >= 0
+        && m_state.Images.code(m_imageSelector->currentText()) == m_taData->toPlainText())
         m_state.Images.markKept(m_imageSelector->currentText());
 }
 
@@ -305,16 +313,21 @@ void Window1::closeEvent(QCloseEvent* event)
         if (images.size() > 5)
             named << QStringLiteral("%1 more").arg(images.size() - 5);
         lost << named.join(QStringLiteral(", "))
-                + (images.size() == 1 ? QStringLiteral(" was") : QStringLiteral(" were"))
-                + QStringLiteral(" never saved, copied or exported");
+                + (images.size() == 1 ? QStringLiteral(" was not saved, copied or exported since it last changed")
+                                      : QStringLiteral(" were not saved, copied or exported since they last changed"));
     }
     if (lost.isEmpty()) {
         event->accept();
         return;
     }
+    // Save… writes the code area: offered when that keeps something.
+    const QString shown = m_imageSelector->currentIndex() < 0 ? QString() : m_imageSelector->currentText();
+    const bool offerSave = m_taData->hasUnsavedEdits() || (!shown.isEmpty() && images.contains(shown));
     const QString message = QStringLiteral("Quitting now loses work:\n• ") + lost.join(QStringLiteral("\n• "))
-        + QStringLiteral("\n\nSave the code area's text first?");
-    switch (m_seams.askBeforeQuit(this, message)) {
+        + (offerSave ? QStringLiteral("\n\nSave the code area's text (%1) first?")
+                           .arg(shown.isEmpty() ? QStringLiteral("as shown") : shown)
+                     : QStringLiteral("\n\nTo keep them, choose each image and save, copy or export it."));
+    switch (m_seams.askBeforeQuit(this, message, offerSave)) {
     case WindowSeams::QuitAnswer::Save: event->setAccepted(saveCode()); return;
     case WindowSeams::QuitAnswer::Discard: event->accept(); return;
     case WindowSeams::QuitAnswer::Cancel: event->ignore(); return;
@@ -330,10 +343,14 @@ void Window1::HelpKeyboardShortcuts_Action()
     };
     for (const QMenu* menu : {m_items.FileMenu, m_items.EditMenu, m_items.HelpMenu}) {
         for (const QAction* item : menu->actions()) {
-            if (!item->shortcut().isEmpty())
-                row(item->shortcut().toString(QKeySequence::NativeText), QString(item->text()).remove(u'&'));
+            QStringList keys;
+            for (const QKeySequence& key : item->shortcuts())
+                keys << key.toString(QKeySequence::NativeText);
+            if (!keys.isEmpty())
+                row(keys.join(QStringLiteral(", ")), QString(item->text()).remove(u'&'));
         }
     }
+    row(m_cancelReading->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Stop reading pictures"));
     row(QStringLiteral("Tab, Shift+Tab"), QStringLiteral("Next or previous control (the code area takes no tabs)"));
     row(QStringLiteral("Arrows, Page Up, Page Down"), QStringLiteral("Move the focused slider or popup"));
     m_seams.showInformation(this, QStringLiteral("Keyboard Shortcuts"),

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -61,6 +62,13 @@ void Window1::Event_Opening()
         m_imageSelector->setCurrentIndex(-1);
     }
     move(0, 63);
+    // A window taller than the room below that (a large font, a small
+    // screen) moves up to show its bottom.
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (frameGeometry().bottom() > room.bottom())
+            move(x(), std::max(room.top(), room.bottom() - frameGeometry().height() + 1));
+    }
 }
 
 void Window1::imageSelector_SelectionChanged(int row)
@@ -77,7 +85,16 @@ void Window1::imageSelector_SelectionChanged(int row)
     const QString text = m_state.Images.value(name, QStringLiteral("?"));
     if (text == u"?")
         return;
-    showLibraryText(text, name);
+    // A made image shows its code as its conversion wrote it, the partial
+    // block included; a sample its frame text as a declaration.
+    if (const QString code = m_state.Images.code(name); !code.isEmpty()) {
+        Code2Image(code);
+        writeCodeArea(code);
+        showStatus(withUndoHint(m_state.Images.status(name)));
+    } else {
+        showLibraryText(text, name);
+        showStatus(withUndoHint(statusBar()->currentMessage()));
+    }
     if (const PictureConversion* conversion = m_state.Images.conversion(name))
         makeCurrent(name, *conversion);
 }
@@ -121,8 +138,11 @@ void Window1::taData_TextChanged()
     }
     const CountReport report = m_taData->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
     // An undo or redo brings back a text as it was, never to be wrapped.
-    if (Code2Image(trimmed, report) && !m_taData->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed)))
+    if (Code2Image(trimmed, report) && !m_taData->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed))) {
         declareInPlace(text, trimmed);
+        // Named by the line it now stands on.
+        showOddTokens(ToUtf8(m_taData->toPlainText()));
+    }
 }
 
 // Wraps a bare frame list in its declaration as part of the edit that
@@ -161,12 +181,17 @@ bool Window1::Code2Image(QStringView text, CountReport report)
         reportCount(parsed.tokenCount, report);
         return false;
     }
-    // The bytes stand as read; a token that is not a hexadecimal byte (a
-    // decimal list, a stray word) is named, since it was read as something.
-    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(utf8);
-    showStatus(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString());
+    showOddTokens(utf8);
     setCanvasPicture(ToQImage(RenderFrame(*parsed.frame)));
     return true;
+}
+
+// The bytes stand as read; a token that is not a hexadecimal byte (a decimal
+// list, a stray word) is named with its line, since it was read as something.
+void Window1::showOddTokens(std::string_view codeText)
+{
+    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(codeText);
+    showStatus(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString());
 }
 
 void Window1::reportCount(qint64 tokenCount, CountReport report)
@@ -265,17 +290,20 @@ void Window1::storeConversion(const QString& name, const SourcePicture& picture,
     const QStringList log = ToQStringList(result.logRows);
     showLog(log);
     setCanvasPicture(ToQImage(result.workingFrame));
-    const QString byteList = ToQString(result.frameByteList);
+    const QString code = ToQString(CodeAreaText(result, ToUtf8(name)));
+    const QString status = conversionStatus(name, source, result);
+    ImageLibrary::Made entry{ToQString(result.frameByteList), code, status,
+        // "photo.jpg", "stamped frame": the source without its article.
+        source.startsWith(u"the ") ? source.mid(4) : source, std::nullopt};
     if (made == Made::Picture)
-        m_state.Images.insertConversion(name, byteList, {picture, settings, log, source});
-    else
-        m_state.Images.insertMade(name, byteList, source.startsWith(u"the ") ? source.mid(4) : source);
+        entry.conversion = PictureConversion{picture, settings, log, source};
+    m_state.Images.insertMade(name, std::move(entry));
     if (m_state.IsDrop)
         addImageRow(name);
     // The frame's declaration and the partial block, in one write.
     m_state.LastIndex = LastDeclaredIndex(result);
-    writeCodeArea(ToQString(CodeAreaText(result, ToUtf8(name))));
-    showConversionStatus(name, source, result);
+    writeCodeArea(code);
+    showStatus(withUndoHint(status));
 }
 
 // A new image's row, selected quietly: the text written after it is all that
@@ -300,18 +328,25 @@ void Window1::showStatus(const QString& text)
 // "Image_5 from photo.jpg: 4000 × 3000, partial 320 × 240": the image, where
 // its picture came from, the picture's size and, when it does not fill the
 // frame, the partial image's.
-void Window1::showConversionStatus(const QString& name, const QString& source, const ConversionResult& result)
+QString Window1::conversionStatus(const QString& name, const QString& source, const ConversionResult& result)
 {
     QString text = (name.isEmpty() ? QStringLiteral("Converted") : name)
         + (source.isEmpty() ? QString() : QStringLiteral(" from ") + source)
         + QStringLiteral(": %1 × %2").arg(result.objectWidth).arg(result.objectHeight);
     if (result.partial)
         text += QStringLiteral(", partial %1 × %2").arg(result.partial->width).arg(result.partial->height);
-    // The user's own text was replaced: say how to get it back.
-    if (m_taData->userTextBehind())
-        text += QStringLiteral(". Your edit of the code is one Undo away (%1)")
-                    .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
-    showStatus(text);
+    return text;
+}
+
+// When a write put the user's own text one step back, the status line says
+// how to get it again.
+QString Window1::withUndoHint(const QString& status) const
+{
+    if (!m_taData->userTextBehind())
+        return status;
+    return status + (status.isEmpty() ? QString() : QStringLiteral(". "))
+        + QStringLiteral("Your edit of the code is one Undo away (%1)")
+              .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
 }
 
 // A picture that arrived whole (a file or picture data): a new image, and

@@ -26,14 +26,14 @@ WindowSeams WindowSeams::Standard()
         box.exec();
         return box.clickedButton() == yes;
     };
-    seams.askBeforeQuit = [](QWidget* parent, const QString& message) {
+    seams.askBeforeQuit = [](QWidget* parent, const QString& message, bool offerSave) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Monoslate"), message, QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::PlainText);
-        QPushButton* save = box.addButton(QStringLiteral("Save…"), QMessageBox::AcceptRole);
+        QPushButton* save = offerSave ? box.addButton(QStringLiteral("Save…"), QMessageBox::AcceptRole) : nullptr;
         QAbstractButton* discard = box.addButton(QMessageBox::Discard);
         box.setDefaultButton(box.addButton(QMessageBox::Cancel));
         box.exec();
-        if (box.clickedButton() == save)
+        if (save && box.clickedButton() == save)
             return QuitAnswer::Save;
         return box.clickedButton() == discard ? QuitAnswer::Discard : QuitAnswer::Cancel;
     };
@@ -62,7 +62,7 @@ WindowSeams WindowSeams::Standard()
                   ? dialog.selectedFiles().constFirst()
                   : QString();
           };
-    seams.runDrag = [](QDrag* drag) { drag->exec(Qt::CopyAction); };
+    seams.runDrag = [](QDrag* drag) { return drag->exec(Qt::CopyAction); };
     seams.now = [] { return QDateTime::currentDateTime(); };
     seams.setBusy = [](bool busy) {
         if (busy)

@@ -23,9 +23,10 @@ struct WindowSeams {
     // A question with two answers: `proceed` ("Save anyway") or Cancel,
     // which is the default. Returns whether the user chose to proceed.
     std::function<bool(QWidget* parent, const QString& message, const QString& proceed)> confirm;
-    // Before quitting with unsaved work: Save…, Discard or Cancel (the default).
+    // Before quitting with unsaved work: Save… (when `offerSave`), Discard or
+    // Cancel (the default).
     enum class QuitAnswer { Save, Discard, Cancel };
-    std::function<QuitAnswer(QWidget* parent, const QString& message)> askBeforeQuit;
+    std::function<QuitAnswer(QWidget* parent, const QString& message, bool offerSave)> askBeforeQuit;
     // A line of text to stamp on the frame; nothing when the user cancels.
     std::function<QString(QWidget* parent, const QString& caption, const QString& label)> askForText;
     // A box with a title and rich text (About, Keyboard Shortcuts).
@@ -39,7 +40,9 @@ struct WindowSeams {
     // suffix is added to a name typed without one.
     std::function<QString(QWidget* parent, const QString& caption, const QString& suggested, const QString& filter)>
         chooseFileToSave;
-    std::function<void(QDrag* drag)> runDrag;
+    // Runs a drag to its end; returns what the target did (IgnoreAction:
+    // nothing took it).
+    std::function<Qt::DropAction(QDrag* drag)> runDrag;
     std::function<QDateTime()> now;
     // Shows or hides the busy cursor; shown only once a file has taken
     // `busyAfter` to read.

@@ -26,6 +26,7 @@ WindowFixture::WindowFixture()
         for (const QString& format : d.formats)
             d.formatData << data->data(format);
         drags << d;
+        return dropAction;
     };
     seams.now = [this] { return clock; };
     seams.showInformation = [this](QWidget*, const QString& title, const QString& text) {
@@ -44,9 +45,10 @@ WindowFixture::WindowFixture()
         confirmations.append({message, proceed});
         return proceedAnswer;
     };
-    seams.askBeforeQuit = [this](QWidget*, const QString& message) {
+    seams.askBeforeQuit = [this](QWidget*, const QString& message, bool offerSave) {
         quitQuestions << message;
-        return quitAnswer;
+        saveOffered << offerSave;
+        return !offerSave && quitAnswer == WindowSeams::QuitAnswer::Save ? WindowSeams::QuitAnswer::Cancel : quitAnswer;
     };
     seams.askForText = [this](QWidget*, const QString&, const QString&) { return textToStamp; };
     seams.readPictureFile

@@ -37,6 +37,7 @@ public:
 
     QStringList messages;
     QList<Drag> drags;
+    Qt::DropAction dropAction = Qt::CopyAction; // what the drop target does
     // The answers the file dialogs give, and what they were asked.
     QStringList filesToOpen;
     QString fileToSave;
@@ -61,6 +62,7 @@ public:
     bool proceedAnswer = false;
     // The questions asked before quitting, and the answer given.
     QStringList quitQuestions;
+    QList<bool> saveOffered;
     monoslate::WindowSeams::QuitAnswer quitAnswer = monoslate::WindowSeams::QuitAnswer::Cancel;
     // What Stamp Text is given.
     QString textToStamp;

@@ -144,7 +144,7 @@ void TestStartup::commandLinePicturesOpenInOrder()
     QCOMPARE(window->state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 10800);
     QCOMPARE(window->imageSelector()->currentText(), QStringLiteral("Image_5"));
     QCOMPARE(window->statusBar()->currentMessage(),
-        QStringLiteral("missing.png cannot be opened: No such file or directory"));
+        QStringLiteral("2 of 3 converted; missing.png cannot be opened: No such file or directory"));
 }
 
 void TestStartup::helpAndVersionNeedNoDisplay()

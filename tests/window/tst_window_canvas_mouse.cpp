@@ -68,6 +68,7 @@ private slots:
     void dragOnAnEmptyCanvasDoesNothing();
     void dragExportsThePreview();
     void onePressStartsOneDrag();
+    void aDragNothingTookLeavesNoFile();
     void exportReplacesAPlantedLink();
     void exportInTheSameSecondReplacesTheFirst();
     void exportDroppedBackIsIgnored_data();
@@ -168,6 +169,20 @@ void TestWindowCanvasMouse::dragExportsThePreview()
     QCOMPARE(m_w->drags[0].picture, w.canvasPicture());
     QCOMPARE(m_w->drags[0].urls, QList<QUrl>{QUrl::fromLocalFile(file)});
     QCOMPARE(m_w->drags[0].pixmap.convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+}
+
+void TestWindowCanvasMouse::aDragNothingTookLeavesNoFile()
+{
+    Window1& w = m_w->window();
+    convertSomething();
+    m_w->dropAction = Qt::IgnoreAction;
+    pressAndDrag(w.Canvas1(), {50, 50}, {{50 + QApplication::startDragDistance(), 50}});
+    QCOMPARE(m_w->drags.size(), 1);
+    QVERIFY(exportFolder().isEmpty());
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Nothing took the dragged frame"));
+    // The PNG the drag offers as data is the one-bit file's.
+    QCOMPARE(m_w->drags[0].formatData.value(m_w->drags[0].formats.indexOf(QStringLiteral("image/png"))),
+        QByteArray::fromStdString(BlackAndWhitePng(ToPicture(w.canvasPicture()))));
 }
 
 void TestWindowCanvasMouse::onePressStartsOneDrag()

@@ -136,7 +136,7 @@ void TestWindowFiles::openSeveralInOrderAndNamesEveryRefusal()
         reference::FrameList(reference::ConvertFile(path("photo.jpg"))));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
     const QString line = status();
-    QVERIFY2(line.startsWith(QStringLiteral("cut.jpg is damaged: ")), qPrintable(line));
+    QVERIFY2(line.startsWith(QStringLiteral("2 of 4 converted; cut.jpg is damaged: ")), qPrintable(line));
     QVERIFY2(line.endsWith(QStringLiteral("; notes.png is not a JPEG or PNG picture")), qPrintable(line));
     QCOMPARE(w.statusBar()->toolTip(), line); // whole, however narrow the window
     QVERIFY(m_w->messages.isEmpty());
@@ -488,7 +488,8 @@ void TestWindowFiles::aDropOfSeveralFilesConvertsEachAndNamesEachRefusal()
     QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
     const QString line = status();
-    QVERIFY2(line.startsWith(QStringLiteral("notes.png is not a JPEG or PNG picture; cut.jpg is damaged: ")),
+    QVERIFY2(line.startsWith(
+                 QStringLiteral("2 of 4 converted; notes.png is not a JPEG or PNG picture; cut.jpg is damaged: ")),
         qPrintable(line));
 }
 

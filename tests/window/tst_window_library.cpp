@@ -529,15 +529,17 @@ void TestWindowLibrary::aDecimalListIsNamedOnTheStatusLine_data()
     for (int i = 0; i < 10800; ++i)
         decimal << QString::number(i % 256);
     QTest::newRow("decimal, from other firmware")
-        << decimal.join(u", ") << "line 1: 100 is not a hex byte; read as 0x00";
+        << decimal.join(u", ") << "line 2: 100 is not a hex byte; read as 0x00";
     QStringList junk = QStringList(10800, QStringLiteral("0x00"));
     junk[20] = QStringLiteral("0xMoveMe201");
-    QTest::newRow("a junk word") << junk.join(u",") << "line 1: 0xMoveMe201 is not a hex byte; read as 0x01";
+    QTest::newRow("a junk word") << junk.join(u",") << "line 3: 0xMoveMe201 is not a hex byte; read as 0x01";
     QTest::newRow("hexadecimal") << someFrameList(3) << "";
 }
 
 void TestWindowLibrary::aDecimalListIsNamedOnTheStatusLine()
 {
+    // The list is wrapped in its declaration; the line is the one the item
+    // stands on then.
     QFETCH(QString, list);
     QFETCH(QString, line);
     Window1& w = m_w->window();

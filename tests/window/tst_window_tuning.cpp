@@ -102,6 +102,8 @@ private slots:
     void quitAnswers_data();
     void quitAnswers();
     void aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch();
+    void anEditComesBackWithUndoWhileASliderHasTheFocus();
+    void choosingAConvertedImageShowsItsWholeCode();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -309,27 +311,33 @@ void TestWindowTuning::quittingAsksBeforeWorkIsLost_data()
 {
     QTest::addColumn<QString>("work");
     QTest::addColumn<QStringList>("lost"); // what the question names; empty: no question
-    QTest::newRow("nothing done") << "" << QStringList{};
-    QTest::newRow("a sample looked at") << "sample" << QStringList{};
-    QTest::newRow("typed code") << "typed" << QStringList{"the code area holds edits that were not saved or copied"};
-    QTest::newRow("typed, then copied") << "typed copied" << QStringList{};
-    QTest::newRow("a converted picture") << "converted"
-                                         << QStringList{"Image_4 (first.png) was never saved, copied or exported"};
-    QTest::newRow("converted, then saved") << "converted saved" << QStringList{};
-    QTest::newRow("converted, then copied") << "converted copied" << QStringList{};
-    QTest::newRow("converted, then exported") << "converted exported" << QStringList{};
+    QTest::addColumn<bool>("saveOffered"); // Save… would write something unsaved
+    const QString since = QStringLiteral(" was not saved, copied or exported since it last changed");
+    QTest::newRow("nothing done") << "" << QStringList{} << false;
+    QTest::newRow("a sample looked at") << "sample" << QStringList{} << false;
+    QTest::newRow("typed code") << "typed" << QStringList{"the code area holds edits that were not saved or copied"}
+                                << true;
+    QTest::newRow("typed, then copied") << "typed copied" << QStringList{} << false;
+    QTest::newRow("a converted picture") << "converted" << QStringList{"Image_4 (first.png)" + since} << true;
+    QTest::newRow("converted, then saved") << "converted saved" << QStringList{} << false;
+    QTest::newRow("converted, then copied") << "converted copied" << QStringList{} << false;
+    QTest::newRow("converted, then exported") << "converted exported" << QStringList{} << false;
     QTest::newRow("converted and saved, then tuned")
-        << "converted saved tuned" << QStringList{"Image_4 (first.png) was never saved, copied or exported"};
-    QTest::newRow("a stamped frame") << "sample stamped"
-                                     << QStringList{"Image_4 (stamped frame) was never saved, copied or exported"};
-    QTest::newRow("two pictures, one saved")
-        << "both saved" << QStringList{"Image_4 (first.png) was never saved, copied or exported"};
+        << "converted saved tuned" << QStringList{"Image_4 (first.png)" + since} << true;
+    QTest::newRow("a stamped frame") << "sample stamped" << QStringList{"Image_4 (stamped frame)" + since} << true;
+    // Save… would write the image shown, which was saved: not offered.
+    QTest::newRow("two pictures, the one shown saved")
+        << "both saved" << QStringList{"Image_4 (first.png)" + since} << false;
+    // The code saved was the user's edit of the image, not the image.
+    QTest::newRow("an edit of a converted picture saved")
+        << "converted typed saved" << QStringList{"Image_4 (first.png)" + since} << true;
 }
 
 void TestWindowTuning::quittingAsksBeforeWorkIsLost()
 {
     QFETCH(QString, work);
     QFETCH(QStringList, lost);
+    QFETCH(bool, saveOffered);
     Window1& w = m_w->window();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -340,7 +348,8 @@ void TestWindowTuning::quittingAsksBeforeWorkIsLost()
         if (step == u"sample") {
             w.imageSelector()->setCurrentIndex(0);
         } else if (step == u"typed") {
-            w.imageSelector()->setCurrentIndex(0);
+            if (w.imageSelector()->currentIndex() < 0)
+                w.imageSelector()->setCurrentIndex(0);
             w.taData()->setFocus();
             w.taData()->moveCursor(QTextCursor::End);
             QTest::keyClick(w.taData(), Qt::Key_Return);
@@ -369,6 +378,7 @@ void TestWindowTuning::quittingAsksBeforeWorkIsLost()
     if (!lost.isEmpty()) {
         for (const QString& line : lost)
             QVERIFY2(m_w->quitQuestions[0].contains(line), qPrintable(m_w->quitQuestions[0]));
+        QCOMPARE(m_w->saveOffered[0], saveOffered);
         QVERIFY(w.isVisible()); // Cancel keeps the window and the work
     }
 }
@@ -445,6 +455,46 @@ void TestWindowTuning::aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch()
     expected = reference::ConvertFile(path("first.png"), shownSettings(w));
     QCOMPARE(QString::fromUtf8(testpictures::ReadFile(m_w->fileToSave)),
         reference::CodeText(expected, QStringLiteral("Image_4")));
+}
+
+void TestWindowTuning::anEditComesBackWithUndoWhileASliderHasTheFocus()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.OpenPictureFiles({path("second.png")});
+    QVERIFY(m_w->settle());
+    w.taData()->setFocus();
+    w.taData()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w.taData(), Qt::Key_Return);
+    QTest::keyClicks(w.taData(), QStringLiteral("// mine"));
+    const QString typed = w.taData()->toPlainText();
+    w.SliderBW()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.SliderBW()));
+    QTest::keyClick(w.SliderBW(), Qt::Key_Right);
+    QVERIFY2(
+        status().endsWith(QStringLiteral("Your edit of the code is one Undo away (Ctrl+Z)")), qPrintable(status()));
+    // Ctrl+Z, the slider still focused: the edit comes back.
+    QVERIFY(w.EditUndo()->isEnabled());
+    QTest::keyClick(w.SliderBW(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.taData()->toPlainText(), typed);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.SliderBW()));
+}
+
+void TestWindowTuning::choosingAConvertedImageShowsItsWholeCode()
+{
+    Window1& w = m_w->window();
+    QVERIFY(openBoth());
+    // second.png (300 × 200) makes a partial image; its code has the block.
+    const ConversionResult second = reference::ConvertFile(path("second.png"));
+    QVERIFY(second.partial);
+    const QString line = status();
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
+    w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_5")));
+    QCOMPARE(w.taData()->toPlainText(), reference::CodeText(second, QStringLiteral("Image_5")));
+    // Its conversion's status line, as right after it converted.
+    QCOMPARE(status(), QStringLiteral("Image_5 from second.png: 300 × 200, partial 300 × 200"));
+    QCOMPARE(status(), line);
 }
 
 QTEST_MAIN(TestWindowTuning)
