@@ -32,10 +32,10 @@ PictureData PictureDataOf(const QMimeData& data)
     return {{}, qvariant_cast<QImage>(data.imageData())};
 }
 
-PictureReadResult ReadPictureData(const PictureData& data)
+PictureReadResult ReadPictureData(const PictureData& data, const ReadTarget& target)
 {
     if (!data.bytes.isEmpty())
-        return ReadPicture(BytesOf(data.bytes));
+        return ReadPicture(BytesOf(data.bytes), target);
     if (data.image.isNull())
         return {std::nullopt, "cannot be read"};
     return {SourcePicture(ToPicture(data.image)), {}};

@@ -25,8 +25,8 @@ bool HasPictureData(const QMimeData& data);
 PictureData PictureDataOf(const QMimeData& data);
 
 // PNG and JPEG bytes go through the core's own reader, which reduces a large
-// picture as it decodes it and names what is wrong with a damaged one. Safe
-// on any thread.
-PictureReadResult ReadPictureData(const PictureData& data);
+// picture as it decodes it for `target` and names what is wrong with a
+// damaged one. Safe on any thread.
+PictureReadResult ReadPictureData(const PictureData& data, const ReadTarget& target = {});
 
 } // namespace monoslate

@@ -117,6 +117,9 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
 {
     Layout(menuBar);
     CreateControls();
+    resize(kDesignArea.width(),
+        kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height()
+            + (m_panelSelector->parentWidget() ? m_panelSelector->parentWidget()->sizeHint().height() : 0));
 }
 
 void Window1::Layout(QMenuBar* menuBar)
@@ -135,12 +138,12 @@ void Window1::Layout(QMenuBar* menuBar)
     // A message longer than the window is cut at its edge; it shows whole
     // as the status line's tooltip.
     connect(statusBar(), &QStatusBar::messageChanged, statusBar(), &QWidget::setToolTip);
-    resize(kDesignArea.width(), kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void Window1::CreateControls()
 {
     _CreateControls0();
+    _CreateControls1();
     layOutControls();
 }
 
@@ -161,8 +164,6 @@ void Window1::_CreateControls0()
     m_Canvas1 = addControl(new QLabel, "Canvas1", {20, 20, 360, 240});
     m_Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_Canvas1->setFocusPolicy(Qt::NoFocus);
-    // Its picture covers it whole, so the window needs no painting beneath it.
-    m_Canvas1->setAttribute(Qt::WA_OpaquePaintEvent);
     m_Canvas1->installEventFilter(this);
     Canvas1_Opening();
 
@@ -400,7 +401,7 @@ void Window1::layOutControls()
     QHash<QString, ControlSpot> spots;
     for (const auto& [control, design] : m_designed)
         spots.insert(control->objectName(), {design, textNeed(control)});
-    const ControlLayout layout = LayOutControls(spots, QSize(360, 240), centralWidget()->size());
+    const ControlLayout layout = LayOutControls(spots, canvasSize(), centralWidget()->size());
     centralWidget()->setMinimumSize(layout.minimumArea);
     for (const auto& [control, design] : m_designed)
         control->setGeometry(layout.rects.value(control->objectName(), design));
@@ -474,6 +475,16 @@ void Window1::setCanvasPicture(const QImage& picture)
 {
     const bool first = m_canvasPicture.isNull();
     m_canvasPicture = picture;
+    // A picture covers the canvas whole, so the window needs no painting
+    // beneath it; the empty canvas shows the window through it.
+    m_Canvas1->setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull());
+    if (picture.isNull()) {
+        m_Canvas1->clear();
+        Canvas1_Opening(); // the hint again
+        centralWidget()->update();
+        updateFileItems();
+        return;
+    }
     showCanvasPicture();
     if (first) {
         m_Canvas1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -497,14 +508,14 @@ void Window1::showCanvasPicture()
 {
     if (m_canvasPicture.isNull())
         return;
-    // One frame pixel is drawn as whole device pixels at any screen scale:
-    // scaled here without smoothing, the pixmap is drawn one to one, never
-    // blurred into grey.
-    const qreal scale = m_Canvas1->devicePixelRatioF();
-    const QSize device = (QSizeF(m_canvasPicture.size()) * scale).toSize();
-    QPixmap pixmap = QPixmap::fromImage(
-        scale == 1 ? m_canvasPicture : m_canvasPicture.scaled(device, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    pixmap.setDevicePixelRatio(scale);
+    // One frame pixel is drawn as n × n device pixels (canvasScale): scaled
+    // here without smoothing, the pixmap is drawn one to one, never blurred
+    // into grey, at any screen scale.
+    const int scale = canvasScale();
+    QPixmap pixmap = QPixmap::fromImage(scale == 1
+            ? m_canvasPicture
+            : m_canvasPicture.scaled(m_canvasPicture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(m_Canvas1->devicePixelRatioF());
     m_Canvas1->setPixmap(pixmap);
 }
 

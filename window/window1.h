@@ -79,6 +79,15 @@ public:
     QLabel* SliderZoomValue() const { return m_SliderZoomValue; }
     QLabel* SliderBrightnessValue() const { return m_SliderBrightnessValue; }
     QLabel* SliderContrastValue() const { return m_SliderContrastValue; }
+    // The panel bar, above the canvas: the panel and its layout, and how
+    // the picture is turned.
+    QLabel* Label12() const { return m_Label12; }
+    QComboBox* panelSelector() const { return m_panelSelector; }
+    QComboBox* layoutSelector() const { return m_layoutSelector; }
+    QLabel* Label13() const { return m_Label13; }
+    QComboBox* rotateSelector() const { return m_rotateSelector; }
+    QCheckBox* cbFlipHorizontal() const { return m_cbFlipHorizontal; }
+    QCheckBox* cbFlipVertical() const { return m_cbFlipVertical; }
 
     // Menu items of the window's menu bar.
     const MenuItems& menuItems() const { return m_items; }
@@ -146,6 +155,7 @@ private:
     void Layout(QMenuBar* menuBar);
     void CreateControls();
     void _CreateControls0();
+    void _CreateControls1();
     template <typename Control>
     Control* addControl(Control* control, const char* name, QRect design);
     QSize textNeed(const QWidget* control) const;
@@ -174,6 +184,11 @@ private:
     void SliderBrightness_ValueChanged();
     void SliderContrast_ValueChanged();
     void gammaSelector_SelectionChanged(int row);
+    void panelSelector_SelectionChanged(int row);
+    void layoutSelector_SelectionChanged(int row);
+    void rotateSelector_SelectionChanged(int row);
+    void cbFlipHorizontal_ValueChanged();
+    void cbFlipVertical_ValueChanged();
     void pbAutoThreshold_Action();
     void FileOpen_Action();
     void FileSaveCodeAs_Action();
@@ -209,7 +224,8 @@ private:
     DropKind dropKindFor(const QMimeData& item, bool onCanvas) const;
     bool isOwnExport(const QMimeData& item) const;
     void dropPictureFiles(const QMimeData& item);
-    void takeNewPicture(SourcePicture picture, const QString& source);
+    void takeNewPicture(SourcePicture picture, const QString& source, PictureOrigin origin);
+    void rereadLastPicture();
     // Converts into the library: a new image while IsDrop is raised, else
     // in place of the selected one. A picture's image keeps the picture and
     // settings, to be tuned again; a stamped frame keeps neither.
@@ -223,6 +239,16 @@ private:
     ConversionSettings optionSettings() const;
     // The panel and layout the code area is read for and pictures converted for.
     FrameFormat panelFormat() const { return m_format; }
+    // The panel changed: the canvas takes its size, the controls move round
+    // it, and the picture is converted for it (or the code read for it).
+    void panelChanged();
+    void showPanel(const FrameFormat& format);
+    void updateSampleRows();
+    // The canvas's size in the window: one device pixel per panel pixel,
+    // times the whole scale nearest the screen's.
+    QSize canvasSize() const;
+    int canvasScale() const;
+    QPoint panelPoint(QPoint canvasPoint) const;
     // What pictures are read for: the panel and the turn the controls show.
     ReadTarget readTarget() const;
     void showOptionSettings(const ConversionSettings& settings);
@@ -310,6 +336,13 @@ private:
     QLabel* m_SliderZoomValue = nullptr;
     QLabel* m_SliderBrightnessValue = nullptr;
     QLabel* m_SliderContrastValue = nullptr;
+    QLabel* m_Label12 = nullptr;
+    QComboBox* m_panelSelector = nullptr;
+    QComboBox* m_layoutSelector = nullptr;
+    QLabel* m_Label13 = nullptr;
+    QComboBox* m_rotateSelector = nullptr;
+    QCheckBox* m_cbFlipHorizontal = nullptr;
+    QCheckBox* m_cbFlipVertical = nullptr;
 };
 
 } // namespace monoslate

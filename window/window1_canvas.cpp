@@ -136,7 +136,7 @@ void Window1::Canvas1_DragExit() {}
 void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
 {
     switch (dropKindFor(*item, true)) {
-    case DropKind::Text: stampText(DroppedText(*item), position); return;
+    case DropKind::Text: stampText(DroppedText(*item), panelPoint(position)); return;
     case DropKind::Picture: takePictureData(*item, QStringLiteral("the dropped picture")); return;
     case DropKind::File: dropPictureFiles(*item); return;
     case DropKind::None: return;

@@ -128,16 +128,19 @@ void Window1::cancelReading()
 // window's thread, as the clipboard may have to be asked for it.
 void Window1::takePictureData(const QMimeData& item, const QString& source)
 {
+    const auto carried = std::make_shared<const PictureData>(PictureDataOf(item));
     readPicture(
-        source, [data = PictureDataOf(item)] { return ReadPictureData(data); },
-        [this, source](PictureReadResult read) {
+        source, [carried, target = readTarget()] { return ReadPictureData(*carried, target); },
+        [this, source, carried](PictureReadResult read) {
             if (!read.picture) {
                 QString what = source;
                 what[0] = what[0].toUpper();
                 m_reading.refusals << what + u' ' + ToQString(read.error);
                 return;
             }
-            takeNewPicture(std::move(*read.picture), source);
+            // Picture data of another kind (a bitmap) is taken whole: nothing
+            // to read again.
+            takeNewPicture(std::move(*read.picture), source, {{}, carried->bytes.isEmpty() ? nullptr : carried});
         });
 }
 
@@ -159,13 +162,13 @@ void Window1::OpenPictureFiles(const QList<QByteArray>& localPaths)
             [read = m_seams.readPictureFile, file = path.toStdString(), target = readTarget()] {
                 return read(file, target);
             },
-            [this, name, shown](PictureReadResult read) {
+            [this, name, shown, path](PictureReadResult read) {
                 if (!read.picture) {
                     m_reading.refusals << name + u' ' + ToQString(read.error);
                     return;
                 }
                 m_lastFolder = QFileInfo(shown).absolutePath();
-                takeNewPicture(std::move(*read.picture), name);
+                takeNewPicture(std::move(*read.picture), name, {path, nullptr});
             });
     }
 }

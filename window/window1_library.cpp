@@ -107,6 +107,7 @@ void Window1::makeCurrent(const QString& name, const PictureConversion& conversi
     m_state.LastPicture = conversion.picture;
     m_state.LastEntry = name;
     m_state.LastSource = conversion.source;
+    m_state.LastOrigin = conversion.origin;
     m_pbAutoThreshold->setEnabled(true);
     showOptionSettings(conversion.settings);
     showLog(conversion.log);
@@ -220,6 +221,7 @@ ConversionSettings Window1::optionSettings() const
     s.contrast = m_SliderContrast->value();
     s.invert = m_cbInvert->isChecked();
     s.format = panelFormat();
+    s.turn = {m_rotateSelector->currentData().toInt(), m_cbFlipHorizontal->isChecked(), m_cbFlipVertical->isChecked()};
     return s;
 }
 
@@ -243,8 +245,12 @@ void Window1::showOptionSettings(const ConversionSettings& s)
     m_SliderBrightness->setValue(s.brightness);
     m_SliderContrast->setValue(s.contrast);
     m_cbInvert->setChecked(s.invert);
+    m_rotateSelector->setCurrentIndex(m_rotateSelector->findData(s.turn.rotation));
+    m_cbFlipHorizontal->setChecked(s.turn.mirror);
+    m_cbFlipVertical->setChecked(s.turn.flip);
     quiet.clear();
     showSliderValues();
+    showPanel(s.format);
 }
 
 // The log's rows, each rewritten only where it changed: a slider step
@@ -296,7 +302,7 @@ void Window1::storeConversion(const QString& name, const SourcePicture& picture,
         // "photo.jpg", "stamped frame": the source without its article.
         source.startsWith(u"the ") ? source.mid(4) : source, std::nullopt};
     if (made == Made::Picture)
-        entry.conversion = PictureConversion{picture, settings, log, source};
+        entry.conversion = PictureConversion{picture, settings, log, source, m_state.LastOrigin};
     m_state.Images.insertMade(name, std::move(entry));
     if (m_state.IsDrop)
         addImageRow(name);
@@ -351,10 +357,11 @@ QString Window1::withUndoHint(const QString& status) const
 
 // A picture that arrived whole (a file or picture data): a new image, and
 // the picture that the option controls convert again.
-void Window1::takeNewPicture(SourcePicture picture, const QString& source)
+void Window1::takeNewPicture(SourcePicture picture, const QString& source, PictureOrigin origin)
 {
     m_state.LastPicture = std::move(picture);
     m_state.LastSource = source;
+    m_state.LastOrigin = std::move(origin);
     m_pbAutoThreshold->setEnabled(true);
     const QScopedValueRollback drop(m_state.IsDrop, true);
     m_state.LastEntry = HandlePicture(*m_state.LastPicture);
@@ -372,11 +379,47 @@ void Window1::reconvertLastPicture()
         m_imageSelector->setCurrentIndex(m_imageSelector->findText(m_state.LastEntry));
     }
     const ConversionSettings settings = optionSettings();
+    // Another panel or turn may need more of a large picture than it was
+    // read with: it is read again, and converted when that is done, as the
+    // command line would read it.
+    if (NeedsRereading(*m_state.LastPicture, readTarget()) && m_state.LastOrigin.known()) {
+        rereadLastPicture();
+        return;
+    }
     if (settings.dither == Dither::DirectBinarySearch) {
         searchBeside(settings);
         return;
     }
     HandlePicture(*m_state.LastPicture);
+}
+
+void Window1::rereadLastPicture()
+{
+    m_search.cancel();
+    m_pendingSearch.reset();
+    const PictureOrigin origin = m_state.LastOrigin;
+    const QString entry = m_state.LastEntry;
+    const ReadTarget target = readTarget();
+    const QString what = m_state.LastSource + QStringLiteral(" again");
+    PictureReader::Read read;
+    if (!origin.file.isEmpty())
+        read = [readFile = m_seams.readPictureFile, file = origin.file.toStdString(), target] {
+            return readFile(file, target);
+        };
+    else
+        read = [data = origin.data, target] { return ReadPictureData(*data, target); };
+    readPicture(what, std::move(read), [this, entry, origin, what](PictureReadResult result) {
+        if (!result.picture) {
+            m_reading.refusals << what + u' ' + ToQString(result.error);
+            return;
+        }
+        // Converted only while it is still the picture the options tune.
+        if (m_state.LastEntry != entry || m_state.LastOrigin.file != origin.file
+            || m_state.LastOrigin.data != origin.data)
+            return;
+        m_state.LastPicture = std::move(*result.picture);
+        reconvertLastPicture();
+    });
 }
 
 // Direct binary search takes longer than a slider step may: the frame it

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace monoslate {
 
@@ -36,6 +37,20 @@ WindowSeams WindowSeams::Standard()
         if (save && box.clickedButton() == save)
             return QuitAnswer::Save;
         return box.clickedButton() == discard ? QuitAnswer::Discard : QuitAnswer::Cancel;
+    };
+    seams.askForPanelSize = [](QWidget* parent, QSize current) -> std::optional<QSize> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(parent, QStringLiteral("Panel Size"),
+            QStringLiteral("Width × height in pixels, %1 to %2 each:").arg(kMinPanelSide).arg(kMaxPanelSide),
+            QLineEdit::Normal, QStringLiteral("%1 x %2").arg(current.width()).arg(current.height()), &ok);
+        const QStringList parts = text.split(QRegularExpression(QStringLiteral("\\s*[x×X]\\s*")));
+        bool w = false, h = false;
+        const QSize size
+            = parts.size() == 2 ? QSize(parts[0].trimmed().toInt(&w), parts[1].trimmed().toInt(&h)) : QSize();
+        if (!ok || !w || !h || size.width() < kMinPanelSide || size.height() < kMinPanelSide
+            || size.width() > kMaxPanelSide || size.height() > kMaxPanelSide)
+            return std::nullopt;
+        return size;
     };
     seams.askForText = [](QWidget* parent, const QString& caption, const QString& label) {
         bool ok = false;

@@ -3,11 +3,13 @@
 #include "picture_file.h"
 
 #include <QDateTime>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QDrag;
@@ -27,6 +29,9 @@ struct WindowSeams {
     // Cancel (the default).
     enum class QuitAnswer { Save, Discard, Cancel };
     std::function<QuitAnswer(QWidget* parent, const QString& message, bool offerSave)> askBeforeQuit;
+    // A panel size of the user's, starting from `current`; nothing when the
+    // user cancels.
+    std::function<std::optional<QSize>(QWidget* parent, QSize current)> askForPanelSize;
     // A line of text to stamp on the frame; nothing when the user cancels.
     std::function<QString(QWidget* parent, const QString& caption, const QString& label)> askForText;
     // A box with a title and rich text (About, Keyboard Shortcuts).

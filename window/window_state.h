@@ -22,6 +22,8 @@ struct WindowState {
     // Where LastPicture came from, as the status line names it: the file's
     // name, or "the dropped picture" or "the pasted picture".
     QString LastSource;
+    // Where LastPicture can be read again, for another panel or turn.
+    PictureOrigin LastOrigin;
     // Raised only while a file or text drop converts: store a new image.
     bool IsDrop = false;
     // The last index of the array the latest conversion declared last.

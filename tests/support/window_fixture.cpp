@@ -51,6 +51,7 @@ WindowFixture::WindowFixture()
         return !offerSave && quitAnswer == WindowSeams::QuitAnswer::Save ? WindowSeams::QuitAnswer::Cancel : quitAnswer;
     };
     seams.askForText = [this](QWidget*, const QString&, const QString&) { return textToStamp; };
+    seams.askForPanelSize = [this](QWidget*, QSize) { return panelSize; };
     seams.readPictureFile
         = [](const std::string& path, const ReadTarget& target) { return ReadPictureFile(path, target); };
     MainMenuBar* menuBar = MainMenuBar::shared();

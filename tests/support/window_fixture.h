@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class QMimeData;
 
@@ -64,8 +65,9 @@ public:
     QStringList quitQuestions;
     QList<bool> saveOffered;
     monoslate::WindowSeams::QuitAnswer quitAnswer = monoslate::WindowSeams::QuitAnswer::Cancel;
-    // What Stamp Text is given.
+    // What Stamp Text is given, and the panel size an Other size… asks for.
     QString textToStamp;
+    std::optional<QSize> panelSize;
     QDateTime clock = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
 
     // Everything a conversion or a drop can change, to show that one changed

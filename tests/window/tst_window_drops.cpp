@@ -770,6 +770,16 @@ void TestWindowDrops::windowAndCliWriteTheSameText_data()
     QTest::newRow("photo, bayer8 on white, more contrast")
         << "photo.JPG"
         << QStringList{"--dither", "bayer8", "--background", "white", "--contrast", "40", "--zoom", "50"};
+    // Other panels, layouts and turns.
+    QTest::newRow("250 x 122 gfx, floyd-steinberg")
+        << "photo.JPG" << QStringList{"--size", "250x122", "--layout", "gfx", "--dither", "floyd-steinberg"};
+    QTest::newRow("128 x 64 pages, centred")
+        << "180x120.png" << QStringList{"--size", "128x64", "--layout", "pages", "--center"};
+    QTest::newRow("800 x 480 xbm, turned 90 and mirrored")
+        << "photo.JPG" << QStringList{"--size", "800x480", "--layout", "xbm", "--rotate", "90", "--flip", "horizontal"};
+    QTest::newRow("123 x 77 of the user's, turned 180 and flipped")
+        << "720x480.png" << QStringList{"--size", "123x77", "--rotate", "180", "--flip", "vertical", "--zoom", "150"};
+    QTest::newRow("default panel, turned 270") << "photo.JPG" << QStringList{"--rotate", "270"};
 }
 
 void TestWindowDrops::windowAndCliWriteTheSameText()
@@ -793,6 +803,19 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     w.SliderBrightness()->setValue(option("--brightness", "0").toInt());
     w.SliderContrast()->setValue(option("--contrast", "0").toInt());
     w.cbInvert()->setChecked(cliOptions.contains("--invert"));
+    const QStringList size = option("--size", "360x240").split(u'x');
+    const QSize panel(size[0].toInt(), size[1].toInt());
+    if (const int row = w.panelSelector()->findData(panel); row >= 0) {
+        w.panelSelector()->setCurrentIndex(row);
+    } else {
+        m_w->panelSize = panel; // Other size…, answered
+        w.panelSelector()->setCurrentIndex(w.panelSelector()->count() - 1);
+    }
+    w.layoutSelector()->setCurrentIndex(w.layoutSelector()->findData(option("--layout", "default")));
+    w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(option("--rotate", "0").toInt()));
+    w.cbFlipHorizontal()->setChecked(option("--flip", "none") == u"horizontal");
+    w.cbFlipVertical()->setChecked(option("--flip", "none") == u"vertical");
+    QCOMPARE(w.Canvas1()->size(), panel);
     QVERIFY(m_w->drop(*files({path(file)})));
 
     QProcess cli;
@@ -801,6 +824,7 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), w.taData()->toPlainText());
+    QCOMPARE(w.canvasPicture().size(), panel);
 }
 
 void TestWindowDrops::largeAndRotatedPhotos_data()

@@ -102,6 +102,8 @@ private slots:
     void noControlOverlapsAnother();
     void everyTextFitsInLargerFonts_data();
     void everyTextFitsInLargerFonts();
+    void theControlsMoveRoundEveryPanel_data();
+    void theControlsMoveRoundEveryPanel();
     void readableInLightAndDarkThemes_data();
     void readableInLightAndDarkThemes();
     void menuBar_data();
@@ -322,6 +324,45 @@ void TestWindowLayout::noControlOverlapsAnother()
     QVERIFY(noneOverlaps(w));
 }
 
+void TestWindowLayout::theControlsMoveRoundEveryPanel_data()
+{
+    QTest::addColumn<QSize>("panel");
+    for (const QSize size : {QSize(128, 32), QSize(128, 64), QSize(250, 122), QSize(400, 300), QSize(800, 480),
+             QSize(1304, 984), QSize(8, 8)})
+        QTest::addRow("%dx%d", size.width(), size.height()) << size;
+}
+
+void TestWindowLayout::theControlsMoveRoundEveryPanel()
+{
+    QFETCH(QSize, panel);
+    Window1& w = m_w->window();
+    QVERIFY(m_w->open());
+    QList<QRect> designed;
+    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* c : controls)
+        designed << c->geometry();
+    m_w->panelSize = panel;
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->count() - 1); // Other size…
+    // The canvas shows the panel one pixel for one, and nothing overlaps or
+    // leaves the window, which grows to hold them.
+    QTRY_COMPARE(w.Canvas1()->size(), panel);
+    QTRY_VERIFY(w.centralWidget()->width() >= w.centralWidget()->minimumWidth()
+        && w.centralWidget()->height() >= w.centralWidget()->minimumHeight());
+    QVERIFY(noneOverlaps(w));
+    for (QWidget* c : controls)
+        QVERIFY2(QRect(QPoint(), w.centralWidget()->size()).contains(c->geometry()), qPrintable(c->objectName()));
+    QVERIFY(w.taData()->height() >= 154);
+    // Back to the default panel, at the size the window had: as designed.
+    w.panelSelector()->setCurrentIndex(0);
+    w.resize(w.minimumSize());
+    w.resize(w.width(), w.height());
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 480));
+    w.resize(w.width(), w.height() + 146);
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 626));
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), designed[i]);
+}
+
 void TestWindowLayout::everyTextFitsInLargerFonts_data()
 {
     // The desktop's own font (as the GTK platform theme gives it: 11
@@ -395,7 +436,7 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     w.taData()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 21; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
@@ -403,7 +444,8 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     QCOMPARE(order,
         (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
             "rbBGColour", "SliderZoom", "ditherSelector", "cbSerpentine", "cbInvert", "SliderBrightness",
-            "SliderContrast", "gammaSelector", "taData"}));
+            "SliderContrast", "gammaSelector", "panelSelector", "layoutSelector", "rotateSelector", "cbFlipHorizontal",
+            "cbFlipVertical", "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 

@@ -5,6 +5,8 @@
 #include "core_reference.h"
 #include "dither_dbs.h"
 #include "image_rows.h"
+#include "picture_file.h"
+#include "qt_bridge.h"
 #include "test_pictures.h"
 #include "window_fixture.h"
 
@@ -19,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +107,9 @@ private slots:
     void aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch();
     void anEditComesBackWithUndoWhileASliderHasTheFocus();
     void choosingAConvertedImageShowsItsWholeCode();
+    void anotherPanelOrTurnReadsThePictureAgain();
+    void samplesAreTheDefaultPanels();
+    void theCodeIsReadForThePanel();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -495,6 +501,84 @@ void TestWindowTuning::choosingAConvertedImageShowsItsWholeCode()
     // Its conversion's status line, as right after it converted.
     QCOMPARE(status(), QStringLiteral("Image_5 from second.png: 300 × 200, partial 300 × 200"));
     QCOMPARE(status(), line);
+}
+
+void TestWindowTuning::anotherPanelOrTurnReadsThePictureAgain()
+{
+    // A photo reduced as it is read: for the default panel to 640 × 480.
+    using namespace testpictures;
+    QVERIFY(WriteFile(path("large.jpg"), Encode(Noise({4000, 3000}, 9), "JPEG", 85)));
+    Window1& w = m_w->window();
+    w.OpenPictureFiles({path("large.jpg")});
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.state().LastPicture->pixels->size(), (Size{640, 480}));
+    auto expected = [&](const ConversionSettings& settings) {
+        const PictureReadResult read
+            = ReadPictureFile(ToUtf8(path("large.jpg")), {settings.format.panel, settings.turn});
+        return reference::CodeText(ConvertPicture(*read.picture, settings), QStringLiteral("Image_4"));
+    };
+    // 800 × 480 needs twice as much: the picture is read again, then converted.
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));
+    QVERIFY(w.isReading());
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.state().LastPicture->pixels->size(), (Size{1280, 960}));
+    ConversionSettings settings = shownSettings(w);
+    settings.format = {{800, 480}, kDefaultLayout};
+    QCOMPARE(w.taData()->toPlainText(), expected(settings));
+    // Turned a quarter, it is read for that too.
+    w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(90));
+    QVERIFY(m_w->settle());
+    settings.turn = {90, false, false};
+    QCOMPARE(w.taData()->toPlainText(), expected(settings));
+    // Half a turn needs nothing more: converted at once.
+    w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(270));
+    QVERIFY(!w.isReading());
+    settings.turn = {270, false, false};
+    QCOMPARE(w.taData()->toPlainText(), expected(settings));
+    QCOMPARE(w.imageSelector()->count(), 4);
+}
+
+void TestWindowTuning::samplesAreTheDefaultPanels()
+{
+    Window1& w = m_w->window();
+    auto* rows = qobject_cast<QStandardItemModel*>(w.imageSelector()->model());
+    QVERIFY(rows);
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(250, 122)));
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(!rows->item(row)->isEnabled());
+    w.layoutSelector()->setCurrentIndex(w.layoutSelector()->findData(QStringLiteral("gfx")));
+    w.panelSelector()->setCurrentIndex(0);
+    // The default panel in another layout: still not the samples' frame.
+    QVERIFY(!rows->item(0)->isEnabled());
+    w.layoutSelector()->setCurrentIndex(0);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(rows->item(row)->isEnabled());
+}
+
+void TestWindowTuning::theCodeIsReadForThePanel()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(128, 64)));
+    w.layoutSelector()->setCurrentIndex(w.layoutSelector()->findData(QStringLiteral("pages")));
+    // 1,024 bytes of a 128 × 64 pages frame: the top row lit (bit 0 of each
+    // byte of the first page).
+    QStringList bytes(1024, QStringLiteral("0x00"));
+    for (int x = 0; x < 128; ++x)
+        bytes[x] = QStringLiteral("0x01");
+    w.taData()->setFocus();
+    QApplication::clipboard()->setText(bytes.join(u','));
+    QTest::keySequence(w.taData(), QKeySequence::Paste);
+    QCOMPARE(w.canvasPicture().size(), QSize(128, 64));
+    QCOMPARE(w.canvasPicture().pixel(5, 0), 0xFFFFFFFFu);
+    QCOMPARE(w.canvasPicture().pixel(5, 1), 0xFF000000u);
+    QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char g[1024] = {"));
+    QVERIFY(m_w->messages.isEmpty());
+    // Another panel reads it again: now the count is wrong.
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(128, 32)));
+    QCOMPARE(status(), QStringLiteral("Byte count is incorrect: 1024 vs 512!"));
+    QVERIFY(w.canvasPicture().isNull());
 }
 
 QTEST_MAIN(TestWindowTuning)

@@ -1,0 +1,38 @@
+#include "panel_choices.h"
+
+namespace monoslate {
+
+const QList<PanelChoice>& PanelChoices()
+{
+    static const QList<PanelChoice> choices{
+        {{360, 240}, QStringLiteral("Monoslate's own")},
+        {{200, 200}, QStringLiteral("1.54″ e-paper")},
+        {{250, 122}, QStringLiteral("2.13″ e-paper")},
+        {{296, 128}, QStringLiteral("2.9″ e-paper")},
+        {{400, 300}, QStringLiteral("4.2″ e-paper")},
+        {{648, 480}, QStringLiteral("5.83″ e-paper")},
+        {{800, 480}, QStringLiteral("7.5″ e-paper")},
+        {{128, 64}, QStringLiteral("0.96″ OLED")},
+        {{128, 32}, QStringLiteral("0.91″ OLED")},
+    };
+    return choices;
+}
+
+QString PanelLabel(QSize size, const QString& description)
+{
+    const QString dimensions = QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+    return description.isEmpty() ? dimensions : QStringLiteral("%1 (%2)").arg(dimensions, description);
+}
+
+const QList<LayoutChoice>& LayoutChoices()
+{
+    static const QList<LayoutChoice> choices{
+        {"default", QStringLiteral("default")},
+        {"gfx", QStringLiteral("gfx (drawBitmap)")},
+        {"xbm", QStringLiteral("xbm (drawXBM)")},
+        {"pages", QStringLiteral("pages (SSD1306)")},
+    };
+    return choices;
+}
+
+} // namespace monoslate

@@ -1,0 +1,211 @@
+// The panel: its size and bitmap layout, the canvas that shows it, and how
+// the picture is turned before it is placed.
+#include "window1.h"
+
+#include "image_rows.h"
+#include "panel_choices.h"
+#include "qt_bridge.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace monoslate {
+
+namespace {
+
+// The row of the "Other size…" item, always the last.
+int otherSizeRow(const QComboBox* popup)
+{
+    return popup->count() - 1;
+}
+
+} // namespace
+
+void Window1::_CreateControls1()
+{
+    auto* bar = new QToolBar(QStringLiteral("Panel"), this);
+    bar->setObjectName(QStringLiteral("PanelBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    m_Label12 = new QLabel(QStringLiteral("Panel "));
+    m_Label12->setObjectName(QStringLiteral("Label12"));
+    bar->addWidget(m_Label12);
+    m_panelSelector = new QComboBox;
+    m_panelSelector->setObjectName(QStringLiteral("panelSelector"));
+    for (const PanelChoice& choice : PanelChoices())
+        m_panelSelector->addItem(PanelLabel(choice.size, choice.description), choice.size);
+    m_panelSelector->addItem(QStringLiteral("Other size…"));
+    m_panelSelector->setCurrentIndex(0);
+    bar->addWidget(m_panelSelector);
+    connect(m_panelSelector, &QComboBox::currentIndexChanged, this, &Window1::panelSelector_SelectionChanged);
+
+    m_layoutSelector = new QComboBox;
+    m_layoutSelector->setObjectName(QStringLiteral("layoutSelector"));
+    for (const LayoutChoice& choice : LayoutChoices())
+        m_layoutSelector->addItem(choice.label, QString::fromLatin1(choice.name));
+    bar->addWidget(m_layoutSelector);
+    connect(m_layoutSelector, &QComboBox::currentIndexChanged, this, &Window1::layoutSelector_SelectionChanged);
+
+    bar->addSeparator();
+    m_Label13 = new QLabel(QStringLiteral("Rotate "));
+    m_Label13->setObjectName(QStringLiteral("Label13"));
+    bar->addWidget(m_Label13);
+    m_rotateSelector = new QComboBox;
+    m_rotateSelector->setObjectName(QStringLiteral("rotateSelector"));
+    for (int degrees : {0, 90, 180, 270})
+        m_rotateSelector->addItem(QStringLiteral("%1°").arg(degrees), degrees);
+    bar->addWidget(m_rotateSelector);
+    connect(m_rotateSelector, &QComboBox::currentIndexChanged, this, &Window1::rotateSelector_SelectionChanged);
+    m_cbFlipHorizontal = new QCheckBox(QStringLiteral("Flip horizontally"));
+    m_cbFlipHorizontal->setObjectName(QStringLiteral("cbFlipHorizontal"));
+    bar->addWidget(m_cbFlipHorizontal);
+    connect(m_cbFlipHorizontal, &QCheckBox::toggled, this, &Window1::cbFlipHorizontal_ValueChanged);
+    m_cbFlipVertical = new QCheckBox(QStringLiteral("Flip vertically"));
+    m_cbFlipVertical->setObjectName(QStringLiteral("cbFlipVertical"));
+    bar->addWidget(m_cbFlipVertical);
+    connect(m_cbFlipVertical, &QCheckBox::toggled, this, &Window1::cbFlipVertical_ValueChanged);
+
+    const std::pair<QWidget*, const char*> tips[] = {
+        {m_panelSelector, "The panel's size in pixels. The canvas shows it one pixel for one."},
+        {m_layoutSelector,
+            "How the frame's pixels are laid out in its bytes: Monoslate's default, gfx for Adafruit GFX and "
+            "GxEPD2 drawBitmap, xbm for u8g2 drawXBM, pages for SSD1306 and SH1106 memory."},
+        {m_rotateSelector, "Turn the picture clockwise before it is placed."},
+        {m_cbFlipHorizontal, "Mirror the picture left to right, after any turn."},
+        {m_cbFlipVertical, "Mirror the picture top to bottom, after any turn."},
+    };
+    for (const auto& [control, tip] : tips)
+        control->setToolTip(QString::fromUtf8(tip));
+    for (QWidget* option : std::initializer_list<QWidget*>{m_panelSelector, m_layoutSelector, m_rotateSelector}) {
+        option->setFocusPolicy(Qt::StrongFocus);
+        option->installEventFilter(this);
+    }
+}
+
+QSize Window1::canvasSize() const
+{
+    const int scale = canvasScale();
+    const qreal ratio = m_Canvas1 ? m_Canvas1->devicePixelRatioF() : devicePixelRatioF();
+    return QSize(qCeil(m_format.panel.width * scale / ratio), qCeil(m_format.panel.height * scale / ratio));
+}
+
+// One panel pixel is drawn as n × n device pixels, n the whole scale nearest
+// the screen's (at least one), so it is sharp at any scale.
+int Window1::canvasScale() const
+{
+    const qreal ratio = m_Canvas1 ? m_Canvas1->devicePixelRatioF() : devicePixelRatioF();
+    return std::max(1, int(std::lround(ratio)));
+}
+
+QPoint Window1::panelPoint(QPoint canvasPoint) const
+{
+    const qreal factor = (m_Canvas1 ? m_Canvas1->devicePixelRatioF() : 1.0) / canvasScale();
+    return QPoint(int(canvasPoint.x() * factor), int(canvasPoint.y() * factor));
+}
+
+void Window1::panelSelector_SelectionChanged(int row)
+{
+    if (row == otherSizeRow(m_panelSelector)) {
+        const QSize current(m_format.panel.width, m_format.panel.height);
+        const std::optional<QSize> size = m_seams.askForPanelSize(this, current);
+        const QSignalBlocker quiet(m_panelSelector);
+        if (!size) {
+            m_panelSelector->setCurrentIndex(m_panelSelector->findData(current));
+            return;
+        }
+        int found = m_panelSelector->findData(*size);
+        if (found < 0) {
+            m_panelSelector->insertItem(otherSizeRow(m_panelSelector), PanelLabel(*size), *size);
+            found = otherSizeRow(m_panelSelector) - 1;
+        }
+        m_panelSelector->setCurrentIndex(found);
+    }
+    panelChanged();
+}
+
+void Window1::layoutSelector_SelectionChanged(int)
+{
+    panelChanged();
+}
+
+void Window1::rotateSelector_SelectionChanged(int)
+{
+    reconvertLastPicture();
+}
+
+void Window1::cbFlipHorizontal_ValueChanged()
+{
+    reconvertLastPicture();
+}
+
+void Window1::cbFlipVertical_ValueChanged()
+{
+    reconvertLastPicture();
+}
+
+void Window1::panelChanged()
+{
+    const QSize size = m_panelSelector->currentData().toSize();
+    m_format.panel = {size.width(), size.height()};
+    m_format.layout = LayoutNamed(ToUtf8(m_layoutSelector->currentData().toString())).value_or(kDefaultLayout);
+    layOutControls();
+    updateSampleRows();
+    if (m_state.LastPicture) {
+        reconvertLastPicture();
+        return;
+    }
+    // Nothing to convert: the code is read for the new panel, or the canvas
+    // is left empty.
+    const QString code = m_taData->toPlainText();
+    if (code.trimmed().isEmpty() || !Code2Image(QStringView(code).trimmed(), CountReport::StatusLine))
+        setCanvasPicture({});
+}
+
+// The panel and layout of a converted image shown, quietly: nothing converts.
+void Window1::showPanel(const FrameFormat& format)
+{
+    const QSignalBlocker quietPanel(m_panelSelector);
+    const QSignalBlocker quietLayout(m_layoutSelector);
+    const QSize size(format.panel.width, format.panel.height);
+    int row = m_panelSelector->findData(size);
+    if (row < 0) {
+        m_panelSelector->insertItem(otherSizeRow(m_panelSelector), PanelLabel(size), size);
+        row = otherSizeRow(m_panelSelector) - 1;
+    }
+    m_panelSelector->setCurrentIndex(row);
+    m_layoutSelector->setCurrentIndex(
+        std::max(0, m_layoutSelector->findData(ToQString(std::string(LayoutName(format.layout))))));
+    if (format != m_format) {
+        m_format = format;
+        layOutControls();
+        updateSampleRows();
+    }
+}
+
+// The sample cards are frames of the default panel: for another they cannot
+// be chosen.
+void Window1::updateSampleRows()
+{
+    auto* rows = qobject_cast<QStandardItemModel*>(m_imageSelector->model());
+    if (!rows)
+        return;
+    const bool usable = m_format == FrameFormat{};
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        QStandardItem* item = rows->item(row);
+        if (item && item->data(kImageLabelRole).toString().isEmpty()) {
+            item->setEnabled(usable);
+            item->setToolTip(usable ? QString() : QStringLiteral("The samples are frames of the 360 × 240 panel"));
+        }
+    }
+}
+
+} // namespace monoslate
