@@ -4,9 +4,9 @@
 // - the picture read from memory and the picture read from a file (which
 //   streams through a small buffer) are the same, or both are refused;
 // - the packed frame shows exactly the working frame;
-// - a series of settings (dithering and tone among them) through one
-//   placement cache gives what fresh conversions give, and every frame
-//   shows as its working frame.
+// - a series of settings (dithering and tone, panels, layouts and turns
+//   among them) through one placement cache gives what fresh conversions
+//   give, and every frame shows as its working frame.
 #include "conversion.h"
 #include "frame_text.h"
 #include "picture_file.h"
@@ -22,6 +22,15 @@
 using namespace monoslate;
 
 namespace {
+
+// Panels and layouts the steps go through.
+const FrameFormat kFormats[] = {
+    {},
+    {{250, 122}, *LayoutNamed("gfx")},
+    {{128, 64}, *LayoutNamed("pages")},
+    {{13, 9}, *LayoutNamed("xbm")},
+    {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}},
+};
 
 ConversionSettings settingsFrom(const std::uint8_t* b)
 {
@@ -71,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ConversionResult result = ConvertPicture(picture, settings);
     if (RenderFrame(result.frame) != result.workingFrame)
         std::abort();
-    if (result.frameByteList.size() != 5 * kFrameBytes - 1)
+    if (result.frameByteList.size() != std::size_t(5 * FrameByteCount(settings.format) - 1))
         std::abort();
     if (result.partial && result.partialByteList->size() != std::size_t(std::max(0, 5 * result.partial->length() - 1)))
         std::abort();
@@ -82,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConversionSettings step = settings;
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t b = data[4 + i];
-        switch (b % 8) {
+        switch (b % 10) {
         case 0: step.threshold = kMinThreshold + (b * 13) % (kMaxThreshold - kMinThreshold + 1); break;
         case 1: step.zoomPercent = kMinZoomPercent + (b * 7) % (kMaxZoomPercent - kMinZoomPercent + 1); break;
         case 2: step.centre = !step.centre; break;
@@ -93,13 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             step.serpentine = b & 64;
             break;
         case 6: step.brightness = kMinTone + (b * 7) % (kMaxTone - kMinTone + 1); break;
-        default:
+        case 7:
             step.contrast = kMinTone + (b * 11) % (kMaxTone - kMinTone + 1);
             step.invert = !step.invert;
             break;
+        case 8: step.format = kFormats[static_cast<std::size_t>(b / 10) % std::size(kFormats)]; break;
+        default: step.turn = {90 * ((b / 10) % 4), bool(b & 0x40), bool(b & 0x80)}; break;
         }
         const ConversionResult warm = ConvertPicture(picture, step, &cache);
-        if (!sameResult(warm, ConvertPicture(picture, step)) || RenderFrame(warm.frame) != warm.workingFrame)
+        if (!sameResult(warm, ConvertPicture(picture, step)) || RenderFrame(warm.frame) != warm.workingFrame
+            || warm.frame.bytes.size() != std::size_t(FrameByteCount(step.format)))
             std::abort();
     }
     return 0;

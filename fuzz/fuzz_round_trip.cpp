@@ -1,8 +1,10 @@
-// Every text Monoslate writes reads back as the frame it was written from:
+// Every text Monoslate writes reads back as the frame it was written from,
+// for any panel and layout:
 // the byte list, a declaration under any name, the sample layout, and
 // convert's whole output with a partial block; each also with white space
 // added anywhere and prefixes written "0X". The input gives the frame's
-// bytes, the name, the partial image and the changes.
+// panel and layout, the frame's bytes, the name, the partial image and the
+// changes.
 #include "byte_list.h"
 #include "code_text.h"
 #include "format_contents.h"
@@ -58,7 +60,15 @@ std::string disturbed(const std::string& text, Bytes& in)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Bytes in(data, size);
-    MonoFrame frame;
+    static const FrameFormat kFormats[] = {
+        {},
+        {{250, 122}, *LayoutNamed("gfx")},
+        {{128, 64}, *LayoutNamed("pages")},
+        {{13, 9}, *LayoutNamed("xbm")},
+        {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}},
+    };
+    const FrameFormat& format = kFormats[in.next() % std::size(kFormats)];
+    Frame frame(format);
     for (std::uint8_t& b : frame.bytes)
         b = in.next();
     const std::string name = identifier(in);
@@ -71,17 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint8_t& b : partial.bytes)
         b = in.next();
 
-    const std::string declaration = FormatContents(list, name, kFrameBytes);
+    const auto count = std::ssize(frame.bytes);
+    const std::string declaration = FormatContents(list, name, count);
     const std::string texts[] = {
         list,
         declaration,
         SampleLayout(frame.bytes),
-        FormatContents(SampleLayout(frame.bytes), name, kFrameBytes),
+        FormatContents(SampleLayout(frame.bytes), name, count),
         declaration + '\n' + PartialBlock(partial, ByteList(partial.bytes), name),
     };
     for (const std::string& text : texts) {
         for (const std::string& form : {text, disturbed(text, in)}) {
-            const ParsedFrame parsed = ParseCodeText(form);
+            const ParsedFrame parsed = ParseCodeText(form, format);
             if (!parsed.frame || *parsed.frame != frame)
                 std::abort();
         }

@@ -328,7 +328,7 @@ void TestConversion::reducedPixelsKeepTheTrueSize()
 void TestConversion::aCacheNeverChangesTheResult()
 {
     // A walk through the settings, mostly threshold steps as from a dragged
-    // slider, now and then another option or another picture: every
+    // slider, now and then another option, panel, turn or picture: every
     // conversion through the cache equals the same conversion without one.
     const SourcePicture pictures[] = {Source(testpictures::Noise({900, 500}, 1)),
         SourcePicture(ToPicture(testpictures::Noise({750, 500}, 2)), Size{6000, 4000}),
@@ -349,6 +349,13 @@ void TestConversion::aCacheNeverChangesTheResult()
             s.contrast = int(random.bounded(201)) - 100;
             s.gamma = random.bounded(2) ? Gamma::Linear : Gamma::Perceptual;
             break;
+        case 6: {
+            const FrameFormat formats[]
+                = {{}, {{250, 122}, *LayoutNamed("gfx")}, {{128, 64}, *LayoutNamed("pages")}, {{400, 300}, {}}};
+            s.format = formats[random.bounded(4)];
+            break;
+        }
+        case 7: s.turn = {90 * int(random.bounded(4)), random.bounded(2) == 1, random.bounded(2) == 1}; break;
         default: s.threshold = 32 + int(random.bounded(161)); break;
         }
         const ConversionResult warm = ConvertPicture(pictures[picture], s, &cache);
