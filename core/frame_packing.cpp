@@ -56,30 +56,61 @@ struct Walk {
     bool padded() const { return layout.scan == Scan::Pages || layout.padding == Padding::Padded; }
 };
 
+// Where line `line` of a rows or columns walk starts in the pixels, and
+// the step from one of its pixels to the next.
+struct Line {
+    std::ptrdiff_t start;
+    std::ptrdiff_t step;
+};
+
+Line lineOf(const Walk& walk, int line, int width)
+{
+    int x = 0, y = 0;
+    walk.at(line, 0, x, y);
+    const bool top = walk.layout.start == Corner::TopLeft || walk.layout.start == Corner::TopRight;
+    const bool left = walk.layout.start == Corner::TopLeft || walk.layout.start == Corner::BottomLeft;
+    const std::ptrdiff_t step = walk.layout.scan == Scan::Rows ? (left ? 1 : -1) : (top ? width : -width);
+    return {std::ptrdiff_t(y) * width + x, step};
+}
+
 // Packs `rect` of the pixels; with `dropTail`, the pixels after the last
 // whole byte are dropped instead of filled out.
 std::vector<std::uint8_t> pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, bool dropTail)
 {
     const Walk walk{rect, layout};
     const bool msb = layout.bitOrder == BitOrder::MsbFirst;
-    const std::uint8_t whiteBit = layout.white == WhiteBit::One ? 1 : 0;
+    const unsigned flip = layout.white == WhiteBit::One ? 0u : 1u;
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>((std::int64_t(walk.lines()) * walk.length() + 7) / 8));
     unsigned byte = 0;
     int filled = 0;
+    auto put = [&](unsigned white) {
+        byte |= ((white ^ flip) & 1u) << (msb ? 7 - filled : filled);
+        if (++filled == 8) {
+            bytes.push_back(static_cast<std::uint8_t>(byte));
+            byte = 0;
+            filled = 0;
+        }
+    };
     const int lines = walk.lines(), length = walk.length();
+    const std::uint8_t* values = pixels.values.data();
     for (int line = 0; line < lines; ++line) {
-        for (int along = 0; along < length; ++along) {
-            int x = 0, y = 0;
-            unsigned bit = 0;
-            if (walk.at(line, along, x, y))
-                bit = (pixels.row(y)[x] ^ whiteBit ^ 1u) & 1u;
-            byte |= bit << (msb ? 7 - filled : filled);
-            if (++filled == 8) {
-                bytes.push_back(static_cast<std::uint8_t>(byte));
-                byte = 0;
-                filled = 0;
+        if (layout.scan == Scan::Pages) {
+            // Eight rows down each column; below the last row, zero bits.
+            const int top = rect.y + line * 8;
+            const int rows = std::min(8, rect.y + rect.height - top);
+            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                const std::uint8_t* column = values + std::ptrdiff_t(top) * pixels.size.width + x;
+                for (int k = 0; k < rows; ++k)
+                    put(column[std::ptrdiff_t(k) * pixels.size.width]);
+                for (int k = rows; k < 8; ++k)
+                    put(flip); // a zero bit
             }
+        } else {
+            const Line l = lineOf(walk, line, pixels.size.width);
+            const std::uint8_t* p = values + l.start;
+            for (int along = 0; along < length; ++along, p += l.step)
+                put(*p);
         }
         if (filled > 0 && walk.padded()) {
             bytes.push_back(static_cast<std::uint8_t>(byte));

@@ -3,36 +3,163 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace monoslate {
 
 namespace {
 
 using Sum = RowResampler::Sum;
 
-// A pixel's channels in 32-bit lanes: red and blue, alpha and green.
-inline std::uint64_t redBlue(std::uint32_t p)
+// The shrinking sums: each output channel is Σ weight × input channel, the
+// weights in 65536ths below 65536 (an input never covers a whole output when
+// an axis shrinks) and adding up to 65536, in 32-bit lanes (255 × 65536
+// fits), then (sum + 32768) / 65536 rounded down. With SSE2 (every x86-64)
+// two pixels' channels are multiplied at once in 16-bit lanes, the products'
+// low and high halves put together in 32-bit lanes; the sums are the same
+// whole numbers either way.
+
+inline Sum lanes(std::uint32_t p)
 {
-    return (p & 0xFFu) | (std::uint64_t(p & 0xFF0000u) << 16);
-}
-inline std::uint64_t alphaGreen(std::uint32_t p)
-{
-    return ((p >> 8) & 0xFFu) | (std::uint64_t(p & 0xFF000000u) << 8);
+    return Sum{p & 0xFFu, (p >> 8) & 0xFFu, (p >> 16) & 0xFFu, p >> 24};
 }
 
-inline void add(Sum& sum, std::uint32_t p, std::uint64_t weight)
+inline std::uint32_t fromShares(Sum sum)
 {
-    sum.rb += redBlue(p) * weight;
-    sum.ag += alphaGreen(p) * weight;
+    const Sum c = (sum + 0x8000u) >> 16;
+    return c[0] | (c[1] << 8) | (c[2] << 16) | (c[3] << 24);
 }
 
-// A weighted sum of pixels, weights in 65536ths adding up to 65536, back to
-// a pixel: rounded to the nearest value, halves up.
-inline std::uint32_t fromShares(const Sum& sum)
+#ifdef __SSE2__
+// Two pixels' channels times their 16-bit weights (w, four of each pixel's
+// weight): the products of the first pixel in `first`, of the second in
+// `second`.
+inline void products(__m128i pixels, __m128i w, __m128i& first, __m128i& second)
 {
-    constexpr std::uint64_t kHalf = 0x0000800000008000u;
-    const std::uint64_t rb = (sum.rb + kHalf) >> 16;
-    const std::uint64_t ag = (sum.ag + kHalf) >> 16;
-    return static_cast<std::uint32_t>(((ag >> 32) << 24) | ((rb >> 32) << 16) | ((ag & 0xFF) << 8) | (rb & 0xFF));
+    const __m128i channels = _mm_unpacklo_epi8(pixels, _mm_setzero_si128());
+    const __m128i low = _mm_mullo_epi16(channels, w);
+    const __m128i high = _mm_mulhi_epu16(channels, w);
+    first = _mm_unpacklo_epi16(low, high);
+    second = _mm_unpackhi_epi16(low, high);
+}
+
+inline __m128i twoPixels(const std::uint32_t* p)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+inline std::uint32_t packed(__m128i sum)
+{
+    const __m128i c = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(0x8000)), 16);
+    const __m128i words = _mm_packs_epi32(c, c);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+#endif
+
+// A sum back to a pixel.
+inline std::uint32_t pixelOf(const Sum& sum)
+{
+#ifdef __SSE2__
+    return packed(_mm_load_si128(reinterpret_cast<const __m128i*>(&sum)));
+#else
+    return fromShares(sum);
+#endif
+}
+
+// One row shrunk, each output from `taps` inputs from tapFirst[i]; `Taps`
+// the same number when known when compiled (two, as a shrink to between
+// half and the whole gives), 0 otherwise.
+template <int Taps>
+void shrinkRow(const std::uint32_t* in, std::uint32_t* out, const RowResampler::Axis& axis)
+{
+    const int taps = Taps > 0 ? Taps : axis.taps;
+    const int m = axis.m;
+    const int* first = axis.tapFirst.data();
+#ifdef __SSE2__
+    const std::uint16_t* w = axis.tapLanes.data();
+    for (int i = 0; i < m; ++i, w += taps * 4) {
+        const std::uint32_t* source = in + first[i];
+        __m128i sum = _mm_setzero_si128();
+        int k = 0;
+        for (; k + 2 <= taps; k += 2) {
+            __m128i a, b;
+            products(twoPixels(source + k), _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + k * 4)), a, b);
+            sum = _mm_add_epi32(sum, _mm_add_epi32(a, b));
+        }
+        if (Taps == 0 && k < taps) {
+            __m128i a, b;
+            products(_mm_cvtsi32_si128(static_cast<int>(source[k])),
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + k * 4)), a, b);
+            sum = _mm_add_epi32(sum, a);
+        }
+        out[i] = packed(sum);
+    }
+#else
+    const std::uint32_t* w = axis.tapWeights.data();
+    for (int i = 0; i < m; ++i, w += taps) {
+        const std::uint32_t* source = in + first[i];
+        Sum sum{0, 0, 0, 0};
+        for (int k = 0; k < taps; ++k)
+            sum += lanes(source[k]) * w[k];
+        out[i] = fromShares(sum);
+    }
+#endif
+}
+
+// Each two neighbours of a row into one, (a + b + 1) / 2 a channel: the
+// same as the weighted sum with weights of one half each.
+void halveRow(const std::uint32_t* in, std::uint32_t* out, int m)
+{
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= m; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * i + 4));
+        // Even pixels and odd pixels, side by side.
+        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0x88));
+        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), 0xDD));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_avg_epu8(even, odd));
+    }
+#endif
+    for (; i < m; ++i) {
+        const Sum sum = lanes(in[2 * i]) * 32768u + lanes(in[2 * i + 1]) * 32768u;
+        out[i] = fromShares(sum);
+    }
+}
+
+// Two rows into one, (a + b + 1) / 2 a channel.
+void averageRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* out, std::size_t width)
+{
+    std::size_t x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_avg_epu8(p, q));
+    }
+#endif
+    for (; x < width; ++x)
+        out[x] = fromShares(lanes(a[x]) * 32768u + lanes(b[x]) * 32768u);
+}
+
+// sums[x] += row[x] × weight over a row.
+void addRow(Sum* sums, const std::uint32_t* row, std::size_t width, std::uint32_t weight)
+{
+    std::size_t x = 0;
+#ifdef __SSE2__
+    const __m128i w = _mm_set1_epi16(short(weight));
+    for (; x + 2 <= width; x += 2) {
+        __m128i a, b;
+        products(twoPixels(row + x), w, a, b);
+        auto* s = reinterpret_cast<__m128i*>(sums + x);
+        _mm_store_si128(s, _mm_add_epi32(_mm_load_si128(s), a));
+        _mm_store_si128(s + 1, _mm_add_epi32(_mm_load_si128(s + 1), b));
+    }
+#endif
+    for (; x < width; ++x)
+        sums[x] += lanes(row[x]) * weight;
 }
 
 // A pixel's channels in 16-bit lanes.
@@ -91,6 +218,7 @@ RowResampler::Axis::Axis(int inputs, int outputs) : n(inputs), m(outputs)
     if (m <= 0 || n <= 0)
         return;
     const auto count_m = static_cast<std::size_t>(m);
+    halves = n == 2 * m;
     if (m < n) {
         first.resize(count_m);
         count.resize(count_m);
@@ -123,6 +251,24 @@ RowResampler::Axis::Axis(int inputs, int outputs) : n(inputs), m(outputs)
                 }
             }
         }
+        // An even number of taps where the input is long enough, so that
+        // they pair up.
+        taps = *std::max_element(count.begin(), count.end());
+        if (taps % 2 == 1 && taps < n)
+            ++taps;
+        tapFirst.resize(count_m);
+        tapWeights.assign(count_m * static_cast<std::size_t>(taps), 0);
+        for (std::size_t i = 0; i < count_m; ++i) {
+            // Ending no later than the last input: the extra taps go first.
+            const int lead = std::max(0, first[i] + taps - n);
+            tapFirst[i] = first[i] - lead;
+            for (int k = 0; k < count[i]; ++k)
+                tapWeights[i * static_cast<std::size_t>(taps) + static_cast<std::size_t>(lead + k)]
+                    = weights[static_cast<std::size_t>(start[i] + k)];
+        }
+        tapLanes.reserve(tapWeights.size() * 4);
+        for (const std::uint32_t w : tapWeights)
+            tapLanes.insert(tapLanes.end(), 4, static_cast<std::uint16_t>(w));
     } else if (m > n) {
         left.resize(count_m);
         right.resize(count_m);
@@ -140,9 +286,11 @@ RowResampler::RowResampler(Size source, Size target)
     : m_source(source), m_target(target), m_columns(source.width, target.width), m_rows(source.height, target.height),
       m_row(static_cast<std::size_t>(std::max(0, target.width))), m_out(target)
 {
-    if (m_rows.m < m_rows.n) {
-        m_sum.assign(m_row.size(), Sum{});
-        m_nextSum.assign(m_row.size(), Sum{});
+    if (m_rows.halves) {
+        m_previous.resize(m_row.size());
+    } else if (m_rows.m < m_rows.n) {
+        m_sum.assign(m_row.size(), Sum{0, 0, 0, 0});
+        m_nextSum.assign(m_row.size(), Sum{0, 0, 0, 0});
     } else if (m_rows.m > m_rows.n) {
         m_previous.resize(m_row.size());
     }
@@ -153,16 +301,13 @@ void RowResampler::resampleRow(const std::uint32_t* in, std::uint32_t* out) cons
     const Axis& c = m_columns;
     if (c.m == c.n) {
         std::copy(in, in + c.n, out);
+    } else if (c.halves) {
+        halveRow(in, out, c.m);
     } else if (c.m < c.n) {
-        const std::uint32_t* weights = c.weights.data();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(c.m); ++i) {
-            const std::uint32_t* source = in + c.first[i];
-            const std::uint32_t* w = weights + c.start[i];
-            Sum sum;
-            for (int k = 0; k < c.count[i]; ++k)
-                add(sum, source[k], w[k]);
-            out[i] = fromShares(sum);
-        }
+        if (c.taps == 2)
+            shrinkRow<2>(in, out, c);
+        else
+            shrinkRow<0>(in, out, c);
     } else {
         for (std::size_t i = 0; i < static_cast<std::size_t>(c.m); ++i) {
             const int l = c.left[i];
@@ -185,6 +330,12 @@ void RowResampler::push(const std::uint32_t* row)
     const Axis& rows = m_rows;
     if (rows.m == rows.n) {
         std::copy(m_row.begin(), m_row.end(), m_out.row(m_emitted++));
+    } else if (rows.halves) {
+        // An odd row waits for the even one after it.
+        if (r % 2 == 1)
+            averageRows(m_previous.data(), m_row.data(), m_out.row(m_emitted++), m_row.size());
+        else
+            m_previous.swap(m_row);
     } else if (rows.m < rows.n) {
         // Row r adds to the output row it falls in and, when it crosses that
         // row's end, to the next; an output row is done when the last row
@@ -193,24 +344,17 @@ void RowResampler::push(const std::uint32_t* row)
         const std::uint32_t here = rows.here[v];
         const std::uint32_t next = rows.next[v];
         const std::size_t width = m_row.size();
-        Sum* sum = m_sum.data();
-        if (next == 0) {
-            for (std::size_t x = 0; x < width; ++x)
-                add(sum[x], m_row[x], here);
-        } else {
-            Sum* nextSum = m_nextSum.data();
-            for (std::size_t x = 0; x < width; ++x) {
-                add(sum[x], m_row[x], here);
-                add(nextSum[x], m_row[x], next);
-            }
-        }
+        addRow(m_sum.data(), m_row.data(), width, here);
+        if (next != 0)
+            addRow(m_nextSum.data(), m_row.data(), width, next);
         const bool done = r + 1 == rows.n || rows.into[v + 1] != rows.into[v];
         if (done) {
             std::uint32_t* out = m_out.row(m_emitted++);
+            const Sum* sum = m_sum.data();
             for (std::size_t x = 0; x < width; ++x)
-                out[x] = fromShares(sum[x]);
+                out[x] = pixelOf(sum[x]);
             m_sum.swap(m_nextSum);
-            std::fill(m_nextSum.begin(), m_nextSum.end(), Sum{});
+            std::memset(static_cast<void*>(m_nextSum.data()), 0, m_nextSum.size() * sizeof(Sum));
         }
     } else {
         // Every output row whose two rows are now at hand.

@@ -54,17 +54,26 @@ public:
         // its weights there and in the next.
         std::vector<int> into;
         std::vector<std::uint32_t> here, next;
+        // Shrinking, each output from `taps` inputs from taps.first[i], the
+        // missing ones weighted zero: the same sums, in loops of one length.
+        int taps = 0;
+        std::vector<int> tapFirst;
+        std::vector<std::uint32_t> tapWeights;
+        // The same weights, each four times, two taps to eight 16-bit lanes:
+        // what the vector code multiplies by.
+        std::vector<std::uint16_t> tapLanes;
+        // Exactly half: output i is inputs 2i and 2i + 1, each weighted
+        // 32768, which rounds as (a + b + 1) / 2 does.
+        bool halves = false;
         // Growing: output i lies between inputs left[i] and left[i] + 1
         // (clamped), the right one weighted right[i] / 256.
         std::vector<int> left;
         std::vector<std::uint32_t> right;
     };
 
-    // A weighted sum of pixels: red and blue, alpha and green, two to a
-    // 64-bit word, each channel in 32 bits.
-    struct Sum {
-        std::uint64_t rb = 0, ag = 0;
-    };
+    // A weighted sum of pixels, a channel in each 32-bit lane: 255 × 65536
+    // fits.
+    using Sum = std::uint32_t __attribute__((vector_size(16)));
 
 private:
     void resampleRow(const std::uint32_t* in, std::uint32_t* out) const;
@@ -75,7 +84,7 @@ private:
     int m_pushed = 0; // source rows taken so far
     int m_emitted = 0; // target rows done so far
     std::vector<std::uint32_t> m_row; // the last source row, resampled across
-    std::vector<std::uint32_t> m_previous; // the row before it, when rows grow
+    std::vector<std::uint32_t> m_previous; // the row before it, when rows grow or halve
     std::vector<Sum> m_sum, m_nextSum; // when rows shrink
     Picture m_out;
 };
