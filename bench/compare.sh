@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times monoslate-cli convert side by side with the decoders' own floors
-# (djpeg at 1/8 scale for JPEG; for PNG, zlib inflating the image data and
-# nothing else), vipsthumbnail and ImageMagick, in one run, on generated
+# (djpeg at the DCT scale Monoslate decodes the photo at; for PNG, zlib
+# inflating the image data and nothing else), vipsthumbnail and ImageMagick, in one run, on generated
 # photos; prints medians, ratios to Monoslate and peak memory, then the start-up
 # time of monoslate-cli --version.
 #   bench/compare.sh [runs, default 10]
@@ -11,14 +11,14 @@ runs="${1:-10}"
 
 tools/install-deps.sh libjpeg-turbo-progs libvips-tools imagemagick hyperfine time
 cmake --preset default >/dev/null
-cmake --build --preset default --target monoslate-cli make_photo inflate_floor >/dev/null
+cmake --build --preset default --target monoslate-cli make_photo inflate_floor decode_eighths >/dev/null
 
 cli="$PWD/build/default/cli/monoslate-cli"
 # ImageMagick itself, not a wrapper that may stand earlier in PATH.
 imagemagick=/usr/bin/convert
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-photos=(6000x4000.jpg 8000x6000.jpg 4032x3024.jpg 4000x3000.png 4000x3000-16bit.png)
+photos=(6000x4000.jpg 8000x6000.jpg 4032x3024.jpg 2560x1600.jpg 4000x3000.png 4000x3000-16bit.png)
 for photo in "${photos[@]}"; do
   size="${photo%.*}"
   depth=8
@@ -37,8 +37,10 @@ for photo in "${photos[@]}"; do
   commands=("$cli convert $p -o /dev/null" "vipsthumbnail -s 360x240 -o $work/thumb.png $p"
             "$imagemagick $p -resize 360x240 -threshold 38% $work/out.xbm")
   if [[ "$photo" == *.jpg ]]; then
-    names+=("djpeg -scale 1/8 (decoder floor)")
-    commands+=("djpeg -scale 1/8 -outfile /dev/null $p")
+    size="${photo%.*}"
+    scale="$(build/default/bench/decode_eighths "${size%x*}" "${size#*x}")"
+    names+=("djpeg -scale $scale (decoder floor)")
+    commands+=("djpeg -scale $scale -outfile /dev/null $p")
   else
     names+=("zlib inflating the image data alone (floor)")
     commands+=("$PWD/build/default/bench/inflate_floor $p")

@@ -109,7 +109,17 @@ std::vector<std::uint8_t> pack(const FramePixels& pixels, Rect rect, const Bitma
         } else {
             const Line l = lineOf(walk, line, pixels.size.width);
             const std::uint8_t* p = values + l.start;
-            for (int along = 0; along < length; ++along, p += l.step)
+            int along = 0;
+            if (filled == 0) {
+                // Whole bytes at a time while the line lasts.
+                for (; along + 8 <= length; along += 8, p += 8 * l.step) {
+                    unsigned b = 0;
+                    for (int k = 0; k < 8; ++k)
+                        b |= (p[k * l.step] & 1u) << (msb ? 7 - k : k);
+                    bytes.push_back(static_cast<std::uint8_t>(b ^ (flip * 0xFFu)));
+                }
+            }
+            for (; along < length; ++along, p += l.step)
                 put(*p);
         }
         if (filled > 0 && walk.padded()) {

@@ -192,17 +192,16 @@ boolean readApp1(j_decompress_ptr cinfo)
     std::longjmp(d.jump, 1);
 }
 
-// Chooses the smallest of libjpeg's scales n/8 whose output covers `needed`.
-void chooseScale(j_decompress_ptr cinfo, Size needed)
+// The smallest of libjpeg's scales n/8 whose output, ⌈stored × n / 8⌉ on
+// each axis, covers `needed`.
+int eighthsCovering(Size stored, Size needed)
 {
-    for (unsigned n = 1; n <= 8; ++n) {
-        cinfo->scale_num = n;
-        cinfo->scale_denom = 8;
-        jpeg_calc_output_dimensions(cinfo);
-        if (static_cast<int>(cinfo->output_width) >= needed.width
-            && static_cast<int>(cinfo->output_height) >= needed.height)
-            return;
+    const auto scaled = [](int length, int n) { return (std::int64_t(length) * n + 7) / 8; };
+    for (int n = 1; n < 8; ++n) {
+        if (scaled(stored.width, n) >= needed.width && scaled(stored.height, n) >= needed.height)
+            return n;
     }
+    return 8;
 }
 
 // A decoded CMYK row as pixels: Adobe's CMYK JPEGs store the inks
@@ -338,7 +337,8 @@ bool runDecoder(const Input& input, Decoding& d)
     d.upright = SwapsAxes(d.orientation) ? stored.transposed() : stored;
     const Size upright = LargestPlacement(d.upright, d.target.panel, d.target.turn);
     const Size needed = SwapsAxes(d.orientation) ? upright.transposed() : upright;
-    chooseScale(&d.cinfo, needed);
+    d.cinfo.scale_num = static_cast<unsigned>(eighthsCovering(stored, needed));
+    d.cinfo.scale_denom = 8;
 
     const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
     d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -399,6 +399,11 @@ PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes, const ReadTarg
 PictureReadResult DecodeJpegFile(int fd, const ReadTarget& target)
 {
     return decode(Input{fd, {}}, target);
+}
+
+int JpegDecodeEighths(Size upright, const ReadTarget& target)
+{
+    return eighthsCovering(upright, LargestPlacement(upright, target.panel, target.turn));
 }
 
 } // namespace monoslate

@@ -18,4 +18,8 @@ PictureReadResult DecodeJpeg(std::span<const std::uint8_t> bytes, const ReadTarg
 // The same, streaming from an open file through a small buffer.
 PictureReadResult DecodeJpegFile(int fd, const ReadTarget& target = {});
 
+// The DCT scale, in eighths, a JPEG of this upright size is decoded at for
+// `target` (its orientation taken as stored).
+int JpegDecodeEighths(Size upright, const ReadTarget& target = {});
+
 } // namespace monoslate

@@ -144,7 +144,9 @@ void averageRows(const std::uint32_t* a, const std::uint32_t* b, std::uint32_t* 
         out[x] = fromShares(lanes(a[x]) * 32768u + lanes(b[x]) * 32768u);
 }
 
-// sums[x] += row[x] × weight over a row.
+// sums[x] += row[x] × weight over a row, or with `first`, sums[x] =
+// row[x] × weight: the row begins the sums.
+template <bool First>
 void addRow(Sum* sums, const std::uint32_t* row, std::size_t width, std::uint32_t weight)
 {
     std::size_t x = 0;
@@ -154,12 +156,29 @@ void addRow(Sum* sums, const std::uint32_t* row, std::size_t width, std::uint32_
         __m128i a, b;
         products(twoPixels(row + x), w, a, b);
         auto* s = reinterpret_cast<__m128i*>(sums + x);
-        _mm_store_si128(s, _mm_add_epi32(_mm_load_si128(s), a));
-        _mm_store_si128(s + 1, _mm_add_epi32(_mm_load_si128(s + 1), b));
+        if constexpr (First) {
+            _mm_store_si128(s, a);
+            _mm_store_si128(s + 1, b);
+        } else {
+            _mm_store_si128(s, _mm_add_epi32(_mm_load_si128(s), a));
+            _mm_store_si128(s + 1, _mm_add_epi32(_mm_load_si128(s + 1), b));
+        }
     }
 #endif
-    for (; x < width; ++x)
-        sums[x] += lanes(row[x]) * weight;
+    for (; x < width; ++x) {
+        if constexpr (First)
+            sums[x] = lanes(row[x]) * weight;
+        else
+            sums[x] += lanes(row[x]) * weight;
+    }
+}
+
+void addRow(Sum* sums, const std::uint32_t* row, std::size_t width, std::uint32_t weight, bool first)
+{
+    if (first)
+        addRow<true>(sums, row, width, weight);
+    else
+        addRow<false>(sums, row, width, weight);
 }
 
 // A pixel's channels in 16-bit lanes.
@@ -289,8 +308,8 @@ RowResampler::RowResampler(Size source, Size target)
     if (m_rows.halves) {
         m_previous.resize(m_row.size());
     } else if (m_rows.m < m_rows.n) {
-        m_sum.assign(m_row.size(), Sum{0, 0, 0, 0});
-        m_nextSum.assign(m_row.size(), Sum{0, 0, 0, 0});
+        m_sum.resize(m_row.size());
+        m_nextSum.resize(m_row.size());
     } else if (m_rows.m > m_rows.n) {
         m_previous.resize(m_row.size());
     }
@@ -344,9 +363,12 @@ void RowResampler::push(const std::uint32_t* row)
         const std::uint32_t here = rows.here[v];
         const std::uint32_t next = rows.next[v];
         const std::size_t width = m_row.size();
-        addRow(m_sum.data(), m_row.data(), width, here);
-        if (next != 0)
-            addRow(m_nextSum.data(), m_row.data(), width, next);
+        addRow(m_sum.data(), m_row.data(), width, here, m_sumEmpty);
+        m_sumEmpty = false;
+        if (next != 0) {
+            addRow(m_nextSum.data(), m_row.data(), width, next, m_nextSumEmpty);
+            m_nextSumEmpty = false;
+        }
         const bool done = r + 1 == rows.n || rows.into[v + 1] != rows.into[v];
         if (done) {
             std::uint32_t* out = m_out.row(m_emitted++);
@@ -354,7 +376,8 @@ void RowResampler::push(const std::uint32_t* row)
             for (std::size_t x = 0; x < width; ++x)
                 out[x] = pixelOf(sum[x]);
             m_sum.swap(m_nextSum);
-            std::memset(static_cast<void*>(m_nextSum.data()), 0, m_nextSum.size() * sizeof(Sum));
+            m_sumEmpty = m_nextSumEmpty;
+            m_nextSumEmpty = true;
         }
     } else {
         // Every output row whose two rows are now at hand.

@@ -85,7 +85,11 @@ private:
     int m_emitted = 0; // target rows done so far
     std::vector<std::uint32_t> m_row; // the last source row, resampled across
     std::vector<std::uint32_t> m_previous; // the row before it, when rows grow or halve
-    std::vector<Sum> m_sum, m_nextSum; // when rows shrink
+    // When rows shrink: the sums of the output row under way and of the
+    // next, and whether no row has been added to them yet (they then hold
+    // an earlier row's sums, which the next row's products replace).
+    std::vector<Sum> m_sum, m_nextSum;
+    bool m_sumEmpty = true, m_nextSumEmpty = true;
     Picture m_out;
 };
 

@@ -1,6 +1,7 @@
 #include "core_printing.h"
 #include "exif_orientation.h"
 #include "hostile_pictures.h"
+#include "jpeg_decoder.h"
 #include "picture_file.h"
 #include "picture_limits.h"
 #include "placement.h"
@@ -68,6 +69,8 @@ private slots:
     void orientationIsApplied();
     void largePhotosAreReducedButKeepTheirSize_data();
     void largePhotosAreReducedButKeepTheirSize();
+    void jpegDecodeScale_data();
+    void jpegDecodeScale();
     void damagedDataIsRefused_data();
     void damagedDataIsRefused();
     void damagedRealPhotos_data();
@@ -182,6 +185,29 @@ void TestPictureFile::largePhotosAreReducedButKeepTheirSize()
         QCOMPARE(pixels, size);
     const QRgb middle = pixelsOf(*r.picture).pixel(pixels.width() / 2, pixels.height() / 2);
     QVERIFY(qAbs(qRed(middle) - 200) < 6 && qAbs(qGreen(middle) - 30) < 6);
+}
+
+void TestPictureFile::jpegDecodeScale_data()
+{
+    // The largest placement is the fitted size at 200 %; the scale is the
+    // smallest n/8 whose ⌈size × n / 8⌉ covers it on both axes.
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("eighths");
+    // 360 × 225 fitted, 720 × 450 at 200 %: 2/8 gives 640, 3/8 gives 960 × 600.
+    QTest::newRow("2560x1600") << QSize(2560, 1600) << 3;
+    // 320 × 240, 640 × 480: 1/8 gives 504, 2/8 gives 1008 × 756.
+    QTest::newRow("4032x3024") << QSize(4032, 3024) << 2;
+    // 360 × 240, 720 × 480: 1/8 gives 750 × 500.
+    QTest::newRow("6000x4000") << QSize(6000, 4000) << 1;
+    // 343 × 240, 686 × 480: 5/8 gives 625, 6/8 gives 750 × 525.
+    QTest::newRow("1000x700") << QSize(1000, 700) << 6;
+    QTest::newRow("300x200 is kept whole") << QSize(300, 200) << 8;
+}
+
+void TestPictureFile::jpegDecodeScale()
+{
+    QFETCH(QSize, size);
+    QTEST(JpegDecodeEighths({size.width(), size.height()}), "eighths");
 }
 
 void TestPictureFile::damagedDataIsRefused_data()
