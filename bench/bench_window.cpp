@@ -49,13 +49,23 @@ QString sampleTextWithComma()
 
 struct OpenWindow {
     std::unique_ptr<Window1> window;
+    QSize otherPanel; // what "Other size…" answers
     OpenWindow()
     {
         WindowSeams seams = WindowSeams::Standard();
         seams.showMessage = [](QWidget*, const QString&) {};
+        seams.askForPanelSize = [this](QWidget*, QSize) { return std::optional<QSize>(otherPanel); };
         MainMenuBar* menuBar = MainMenuBar::shared();
         window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
         window->show();
+    }
+    // The panel of that size, a listed one or one of the user's.
+    void usePanel(QSize size)
+    {
+        QComboBox* panels = window->panelSelector();
+        const int listed = panels->findData(size);
+        otherPanel = size;
+        panels->setCurrentIndex(listed >= 0 ? listed : panels->count() - 1);
     }
     void dropFile(const QString& path)
     {
@@ -87,10 +97,11 @@ const QString& photo24()
 
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
 // was dropped: each step is one conversion, log, preview and code text.
-void stepSlider(
-    benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b, Dither dither = Dither::None)
+void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b,
+    Dither dither = Dither::None, QSize panel = QSize(360, 240))
 {
     OpenWindow w;
+    w.usePanel(panel);
     w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
     w.dropFile(photo24());
     if (!w.window->state().LastPicture) {
@@ -125,6 +136,21 @@ BENCHMARK(BM_SliderStepDithered)
     ->Arg(7)
     ->Arg(11)
     ->Arg(12)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same steps on larger panels: the cost grows with the panel's pixels.
+void BM_SliderStepPanel(benchmark::State& state)
+{
+    const QSize panel(int(state.range(0)), int(state.range(1)));
+    stepSlider(state, &Window1::SliderBW, 96, 97, Dither::None, panel);
+    state.SetLabel(QStringLiteral("%1x%2").arg(panel.width()).arg(panel.height()).toStdString());
+}
+BENCHMARK(BM_SliderStepPanel)
+    ->Args({360, 240})
+    ->Args({800, 480})
+    ->Args({1304, 984})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace monoslate {
@@ -32,8 +34,12 @@ inline constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
 // pixel has alpha 0xFF.
 class Picture {
 public:
+    // For a picture whose every pixel is written before it is read.
+    struct Unfilled {};
+
     Picture() = default;
     explicit Picture(Size size, std::uint32_t fill = kOpaqueBlack);
+    Picture(Size size, Unfilled);
 
     Size size() const { return m_size; }
     int width() const { return m_size.width; }
@@ -57,8 +63,32 @@ public:
     friend bool operator==(const Picture&, const Picture&) = default;
 
 private:
+    // Leaves new pixels as they are rather than zeroing them: the filling
+    // constructor fills them, and an unfilled picture's writer writes them.
+    template <class T>
+    struct LeftAsTheyAre : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = LeftAsTheyAre<U>;
+        };
+        LeftAsTheyAre() = default;
+        template <class U>
+        LeftAsTheyAre(const LeftAsTheyAre<U>&) noexcept
+        {}
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     Size m_size;
-    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint32_t, LeftAsTheyAre<std::uint32_t>> m_pixels;
 };
 
 } // namespace monoslate

@@ -70,7 +70,8 @@ inline std::uint32_t pixelOf(const Sum& sum)
 
 // One row shrunk, each output from `taps` inputs from tapFirst[i]; `Taps`
 // the same number when known when compiled (two, as a shrink to between
-// half and the whole gives), 0 otherwise.
+// half and the whole gives, or four, as one to between a third and a half
+// gives), 0 otherwise.
 template <int Taps>
 void shrinkRow(const std::uint32_t* in, std::uint32_t* out, const RowResampler::Axis& axis)
 {
@@ -303,7 +304,7 @@ RowResampler::Axis::Axis(int inputs, int outputs) : n(inputs), m(outputs)
 
 RowResampler::RowResampler(Size source, Size target)
     : m_source(source), m_target(target), m_columns(source.width, target.width), m_rows(source.height, target.height),
-      m_row(static_cast<std::size_t>(std::max(0, target.width))), m_out(target)
+      m_row(static_cast<std::size_t>(std::max(0, target.width))), m_out(target, Picture::Unfilled{})
 {
     if (m_rows.halves) {
         m_previous.resize(m_row.size());
@@ -325,6 +326,8 @@ void RowResampler::resampleRow(const std::uint32_t* in, std::uint32_t* out) cons
     } else if (c.m < c.n) {
         if (c.taps == 2)
             shrinkRow<2>(in, out, c);
+        else if (c.taps == 4)
+            shrinkRow<4>(in, out, c);
         else
             shrinkRow<0>(in, out, c);
     } else {
@@ -345,11 +348,13 @@ void RowResampler::push(const std::uint32_t* row)
     if (m_target.isEmpty() || m_pushed >= m_source.height)
         return;
     const int r = m_pushed++;
-    resampleRow(row, m_row.data());
     const Axis& rows = m_rows;
     if (rows.m == rows.n) {
-        std::copy(m_row.begin(), m_row.end(), m_out.row(m_emitted++));
-    } else if (rows.halves) {
+        resampleRow(row, m_out.row(m_emitted++));
+        return;
+    }
+    resampleRow(row, m_row.data());
+    if (rows.halves) {
         // An odd row waits for the even one after it.
         if (r % 2 == 1)
             averageRows(m_previous.data(), m_row.data(), m_out.row(m_emitted++), m_row.size());
@@ -397,6 +402,11 @@ void RowResampler::push(const std::uint32_t* row)
 
 Picture RowResampler::finish()
 {
+    // Rows never reached (fewer rows pushed than the source has) are black,
+    // as a new picture is.
+    for (int y = m_emitted; y < m_target.height; ++y)
+        std::fill_n(m_out.row(y), m_target.width, kOpaqueBlack);
+    m_emitted = std::max(m_emitted, m_target.height);
     return std::move(m_out);
 }
 

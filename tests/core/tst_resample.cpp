@@ -32,6 +32,7 @@ private slots:
     void greyRowsAndColumns();
     void transparencyAddsNoColour();
     void equalSizesAreCopied();
+    void rowsNeverPushedAreBlack();
 };
 
 void TestResample::greyRowsAndColumns_data()
@@ -97,6 +98,22 @@ void TestResample::equalSizesAreCopied()
 {
     const Picture in = pictureOf({{1, 2, 3}, {4, 5, 6}});
     QCOMPARE(Resample(in, in.size()), in);
+}
+
+void TestResample::rowsNeverPushedAreBlack()
+{
+    // Four rows halved to two, of which only the first two arrive: the
+    // first output row is theirs, the second black as a new picture is,
+    // never whatever the memory held.
+    RowResampler resampler({2, 4}, {2, 2});
+    const std::uint32_t row[2] = {grey(10), grey(30)};
+    resampler.push(row);
+    resampler.push(row);
+    const Picture p = resampler.finish();
+    QCOMPARE(p.pixel(0, 0), grey(10));
+    QCOMPARE(p.pixel(1, 0), grey(30));
+    QCOMPARE(p.pixel(0, 1), kOpaqueBlack);
+    QCOMPARE(p.pixel(1, 1), kOpaqueBlack);
 }
 
 QTEST_APPLESS_MAIN(TestResample)
