@@ -1,5 +1,7 @@
 #include "panel_choices.h"
 
+#include <QRegularExpression>
+
 namespace monoslate {
 
 const QList<PanelChoice>& PanelChoices()
@@ -22,6 +24,19 @@ QString PanelLabel(QSize size, const QString& description)
 {
     const QString dimensions = QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
     return description.isEmpty() ? dimensions : QStringLiteral("%1 (%2)").arg(dimensions, description);
+}
+
+std::optional<QSize> PanelSizeFromText(const QString& text)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("\\s*[x×X]\\s*")));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool w = false, h = false;
+    const QSize size(parts[0].trimmed().toInt(&w), parts[1].trimmed().toInt(&h));
+    if (!w || !h || size.width() < kMinPanelSide || size.height() < kMinPanelSide || size.width() > kMaxPanelSide
+        || size.height() > kMaxPanelSide)
+        return std::nullopt;
+    return size;
 }
 
 const QList<LayoutChoice>& LayoutChoices()

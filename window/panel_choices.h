@@ -3,8 +3,10 @@
 #include "frame_format.h"
 
 #include <QList>
+
 #include <QSize>
 #include <QString>
+#include <optional>
 
 namespace monoslate {
 
@@ -18,6 +20,10 @@ const QList<PanelChoice>& PanelChoices();
 
 // "360 × 240 (Monoslate's own)", or "250 × 122" for a size of the user's.
 QString PanelLabel(QSize size, const QString& description = {});
+
+// The size "250 x 122" (or "250×122", "250X122") names, when each side is
+// a whole number within the panel limits; none otherwise.
+std::optional<QSize> PanelSizeFromText(const QString& text);
 
 // The named layouts, as the Layout popup offers them: the name and the call
 // that draws it.

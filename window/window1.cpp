@@ -405,6 +405,8 @@ void Window1::layOutControls()
     centralWidget()->setMinimumSize(layout.minimumArea);
     for (const auto& [control, design] : m_designed)
         control->setGeometry(layout.rects.value(control->objectName(), design));
+    // The canvas's frame is drawn round where the canvas is now.
+    centralWidget()->update();
 }
 
 void Window1::changeEvent(QEvent* event)

@@ -85,6 +85,11 @@ void Window1::imageSelector_SelectionChanged(int row)
     const QString text = m_state.Images.value(name, QStringLiteral("?"));
     if (text == u"?")
         return;
+    // A converted image's panel and options first, so that its code is
+    // read for its own panel.
+    const PictureConversion* conversion = m_state.Images.conversion(name);
+    if (conversion)
+        makeCurrent(name, *conversion);
     // A made image shows its code as its conversion wrote it, the partial
     // block included; a sample its frame text as a declaration.
     if (const QString code = m_state.Images.code(name); !code.isEmpty()) {
@@ -95,8 +100,6 @@ void Window1::imageSelector_SelectionChanged(int row)
         showLibraryText(text, name);
         showStatus(withUndoHint(statusBar()->currentMessage()));
     }
-    if (const PictureConversion* conversion = m_state.Images.conversion(name))
-        makeCurrent(name, *conversion);
 }
 
 // A converted image chosen: its picture is the one the options tune, the
@@ -230,7 +233,8 @@ ConversionSettings Window1::optionSettings() const
 void Window1::showOptionSettings(const ConversionSettings& s)
 {
     const QList<QWidget*> options{m_SliderBW, m_SliderZoom, m_cbCenter, m_rbBGColour, m_ditherSelector, m_cbSerpentine,
-        m_gammaSelector, m_SliderBrightness, m_SliderContrast, m_cbInvert};
+        m_gammaSelector, m_SliderBrightness, m_SliderContrast, m_cbInvert, m_rotateSelector, m_cbFlipHorizontal,
+        m_cbFlipVertical};
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (QWidget* option : options)
         quiet.push_back(std::make_unique<QSignalBlocker>(option));

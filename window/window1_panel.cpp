@@ -2,6 +2,7 @@
 // the picture is turned before it is placed.
 #include "window1.h"
 
+#include "control_layout.h"
 #include "image_rows.h"
 #include "panel_choices.h"
 #include "qt_bridge.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QToolBar>
@@ -157,7 +159,14 @@ void Window1::panelChanged()
     const QSize size = m_panelSelector->currentData().toSize();
     m_format.panel = {size.width(), size.height()};
     m_format.layout = LayoutNamed(ToUtf8(m_layoutSelector->currentData().toString())).value_or(kDefaultLayout);
+    // A window no larger than the last panel needed follows the new one's
+    // size, smaller as well as larger, and never below the size it opens at.
+    const bool atMinimum = centralWidget()->size() == centralWidget()->minimumSize();
     layOutControls();
+    if (atMinimum && !isMaximized() && !isFullScreen()) {
+        layout()->activate(); // the window's own minimum follows first
+        resize(QMainWindow::size() - centralWidget()->size() + centralWidget()->minimumSize().expandedTo(kDesignArea));
+    }
     updateSampleRows();
     if (m_state.LastPicture) {
         reconvertLastPicture();

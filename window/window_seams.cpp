@@ -1,5 +1,7 @@
 #include "window_seams.h"
 
+#include "panel_choices.h"
+
 #include <QDrag>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
 
 namespace monoslate {
 
@@ -39,18 +40,20 @@ WindowSeams WindowSeams::Standard()
         return box.clickedButton() == discard ? QuitAnswer::Discard : QuitAnswer::Cancel;
     };
     seams.askForPanelSize = [](QWidget* parent, QSize current) -> std::optional<QSize> {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, QStringLiteral("Panel Size"),
-            QStringLiteral("Width × height in pixels, %1 to %2 each:").arg(kMinPanelSide).arg(kMaxPanelSide),
-            QLineEdit::Normal, QStringLiteral("%1 x %2").arg(current.width()).arg(current.height()), &ok);
-        const QStringList parts = text.split(QRegularExpression(QStringLiteral("\\s*[x×X]\\s*")));
-        bool w = false, h = false;
-        const QSize size
-            = parts.size() == 2 ? QSize(parts[0].trimmed().toInt(&w), parts[1].trimmed().toInt(&h)) : QSize();
-        if (!ok || !w || !h || size.width() < kMinPanelSide || size.height() < kMinPanelSide
-            || size.width() > kMaxPanelSide || size.height() > kMaxPanelSide)
-            return std::nullopt;
-        return size;
+        const QString ask
+            = QStringLiteral("Width × height in pixels, %1 to %2 each:").arg(kMinPanelSide).arg(kMaxPanelSide);
+        QString label = ask;
+        QString text = QStringLiteral("%1 x %2").arg(current.width()).arg(current.height());
+        // A size that is not one is said, and asked for again, as typed.
+        for (;;) {
+            bool ok = false;
+            text = QInputDialog::getText(parent, QStringLiteral("Panel Size"), label, QLineEdit::Normal, text, &ok);
+            if (!ok)
+                return std::nullopt;
+            if (const std::optional<QSize> size = PanelSizeFromText(text))
+                return size;
+            label = QStringLiteral("“%1” is not a panel size.\n%2").arg(text.trimmed(), ask);
+        }
     };
     seams.askForText = [](QWidget* parent, const QString& caption, const QString& label) {
         bool ok = false;

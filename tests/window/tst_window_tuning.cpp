@@ -5,6 +5,7 @@
 #include "core_reference.h"
 #include "dither_dbs.h"
 #include "image_rows.h"
+#include "panel_choices.h"
 #include "picture_file.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
@@ -26,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+
+#include <tuple>
 
 using namespace monoslate;
 
@@ -110,6 +113,10 @@ private slots:
     void anotherPanelOrTurnReadsThePictureAgain();
     void samplesAreTheDefaultPanels();
     void theCodeIsReadForThePanel();
+    void anImageOfAnotherPanelIsShownAsItWasMade();
+    void otherSizesAreAskedForAgain_data();
+    void otherSizesAreAskedForAgain();
+    void theWindowFollowsASmallerPanel();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -579,6 +586,87 @@ void TestWindowTuning::theCodeIsReadForThePanel()
     w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(128, 32)));
     QCOMPARE(status(), QStringLiteral("Byte count is incorrect: 1024 vs 512!"));
     QVERIFY(w.canvasPicture().isNull());
+}
+
+void TestWindowTuning::anImageOfAnotherPanelIsShownAsItWasMade()
+{
+    // Image_4 made for 128 × 64, turned and mirrored; Image_5 for 800 × 480.
+    // Choosing either shows its own panel, turn, code and frame, with no
+    // count message on the way, and converts nothing.
+    Window1& w = m_w->window();
+    w.OpenPictureFiles({path("first.png")});
+    QVERIFY(m_w->settle());
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(128, 64)));
+    w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(90));
+    w.cbFlipHorizontal()->click();
+    QVERIFY(m_w->settle());
+    w.OpenPictureFiles({path("second.png")});
+    QVERIFY(m_w->settle());
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));
+    w.rotateSelector()->setCurrentIndex(0);
+    w.cbFlipHorizontal()->click();
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+
+    ConversionSettings fourth = reference::Settings();
+    fourth.format.panel = {128, 64};
+    fourth.turn = {90, true, false};
+    ConversionSettings fifth = reference::Settings();
+    fifth.format.panel = {800, 480};
+    const WindowFixture::Snapshot before = m_w->snapshot();
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, file, settings] : {std::tuple{QStringLiteral("Image_4"), "first.png", fourth},
+                 std::tuple{QStringLiteral("Image_5"), "second.png", fifth}}) {
+            w.imageSelector()->setCurrentIndex(rowOf(w, name));
+            const ConversionResult expected = reference::ConvertFile(path(file), settings);
+            QCOMPARE(w.panelSelector()->currentData().toSize(),
+                QSize(settings.format.panel.width, settings.format.panel.height));
+            QCOMPARE(w.rotateSelector()->currentData().toInt(), settings.turn.rotation);
+            QCOMPARE(w.cbFlipHorizontal()->isChecked(), settings.turn.mirror);
+            QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, name));
+            QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+            QCOMPARE(m_w->messages, QStringList());
+        }
+    }
+    const WindowFixture::Snapshot after = m_w->snapshot();
+    QCOMPARE(after.texts, before.texts);
+    QCOMPARE(after.names, before.names);
+}
+
+void TestWindowTuning::otherSizesAreAskedForAgain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("x") << "250x122" << QSize(250, 122);
+    QTest::newRow("times, spaced") << " 296 × 128 " << QSize(296, 128);
+    QTest::newRow("capital X, the limits") << "8X4096" << QSize(8, 4096);
+    QTest::newRow("too small") << "7x7" << QSize();
+    QTest::newRow("too large") << "4097x8" << QSize();
+    QTest::newRow("no height") << "250x" << QSize();
+    QTest::newRow("zero") << "0x0" << QSize();
+    QTest::newRow("words") << "abc" << QSize();
+    QTest::newRow("three sides") << "8x8x8" << QSize();
+}
+
+void TestWindowTuning::otherSizesAreAskedForAgain()
+{
+    // What the Other size… question takes: a size within the limits; the
+    // question says anything else and asks again.
+    QFETCH(QString, text);
+    QFETCH(QSize, size);
+    QCOMPARE(PanelSizeFromText(text).value_or(QSize()), size);
+}
+
+void TestWindowTuning::theWindowFollowsASmallerPanel()
+{
+    // Grown for 800 × 480, the window shrinks back for the default panel,
+    // to the size it had.
+    Window1& w = m_w->window();
+    const QSize start = w.size();
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));
+    QTRY_VERIFY(w.width() > start.width() + 400);
+    w.panelSelector()->setCurrentIndex(0);
+    QTRY_COMPARE(w.size(), start);
 }
 
 QTEST_MAIN(TestWindowTuning)
