@@ -27,22 +27,34 @@ struct Declarations {
     std::string arrayAttributes;
 };
 
-// The text that follows a frame's declaration when the conversion made a
-// partial image: the partial array "Partial_<name>" and the three uint16_t
-// declarations of its width, height and length
+// The items of plane `plane` of a byte list of planes of `planeBytes` bytes
+// each, one after the other.
+std::string_view PlaneByteList(std::string_view byteList, int plane, std::int64_t planeBytes);
+
+// The declarations of a frame's planes under `name`: the frame's as it has
+// always been, "g<name>", and a second plane's after it, a line feed
+// between, named with SecondPlaneSuffix ("g<name>_red", "g<name>_low"),
+// each of the plane's bytes.
+std::string FrameDeclarations(
+    const Frame& frame, std::string_view frameByteList, std::string_view name, const Declarations& declarations);
+
+// The text that follows a frame's declarations when the conversion made a
+// partial image: the partial array "Partial_<name>" (and a second plane's,
+// "Partial_<name><secondPlane>", when it has two) and the three uint16_t
+// declarations of its width, height and length, the length of each plane
 // (<sizePrefix>_Partial_width, …), each line ending in a line feed.
 std::string PartialBlock(const PartialImage& partial, std::string_view partialByteList, std::string_view name,
-    const Declarations& declarations = {});
+    const Declarations& declarations = {}, std::string_view secondPlane = {});
 
 // The text of one picture's conversion stored under `name`: the frame's
-// declaration and, when there is a partial image, a line feed and its block.
+// declarations and, when there is a partial image, a line feed and its block.
 std::string PictureCode(const ConversionResult& result, std::string_view name, const Declarations& declarations);
 
 // The code area's text: the picture's code as declared by default.
 std::string CodeAreaText(const ConversionResult& result, std::string_view name);
 
 // The last index of the array that a conversion declares last: the partial
-// image's when there is one, otherwise the frame's.
+// image's when there is one, otherwise the frame's (of its last plane).
 std::int64_t LastDeclaredIndex(const ConversionResult& result);
 
 } // namespace monoslate

@@ -37,6 +37,16 @@ void logOptions(const ConversionSettings& s, std::vector<std::string>& rows)
         const std::string_view name = LayoutName(s.format.layout);
         rows.push_back("Layout: " + (name.empty() ? LayoutWords(s.format.layout) : std::string(name)));
     }
+    if (s.format.depth != defaults.format.depth)
+        rows.push_back("Depth: " + std::to_string(s.format.depth));
+    if (s.format.colours != defaults.format.colours)
+        rows.push_back("Colours: " + std::string(ColoursName(s.format.colours)));
+    if (s.format.planes != defaults.format.planes && s.format.colours == Colours::BlackWhite)
+        rows.push_back("Planes: " + std::to_string(s.format.planes));
+    if (s.format.accent)
+        rows.push_back("Accent: " + ColourName(*s.format.accent));
+    if (s.format.accentBit != defaults.format.accentBit)
+        rows.push_back("Accent bit: 0");
     if (s.turn.rotation != 0)
         rows.push_back("Rotate: " + std::to_string(s.turn.rotation));
     if (s.turn.mirror || s.turn.flip)
@@ -47,6 +57,15 @@ void logOptions(const ConversionSettings& s, std::vector<std::string>& rows)
 }
 
 } // namespace
+
+std::string ColourName(std::uint32_t rgb)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string name = "0x";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        name += kDigits[(rgb >> shift) & 0xF];
+    return name;
+}
 
 std::string LayoutWords(const BitmapLayout& l)
 {

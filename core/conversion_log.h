@@ -3,6 +3,7 @@
 #include "conversion_settings.h"
 #include "placement.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,8 @@ std::vector<std::string> PlacementLogRows(const ConversionSettings& settings, Si
 
 // "rows from the top-left, LSB first, packed, 1 = black": a layout in words.
 std::string LayoutWords(const BitmapLayout& layout);
+
+// "0xC81E1E": a colour 0xRRGGBB as monoslate-cli takes it.
+std::string ColourName(std::uint32_t rgb);
 
 } // namespace monoslate

@@ -1,6 +1,7 @@
 #include "dither.h"
 
 #include "blue_noise_map.h"
+#include "dither_kernels.h"
 #include "dither_dbs.h"
 
 #include <algorithm>
@@ -12,47 +13,43 @@ namespace monoslate {
 
 namespace {
 
-struct Tap {
-    int dx, dy, weight;
+// Black or white: white from half of white up.
+struct TwoLevels {
+    struct Choice {
+        int value; // what the pixel becomes
+        int level; // its level
+    };
+    Choice operator()(int level) const
+    {
+        const int isWhite = 2 * level >= kLevelWhite ? 1 : 0;
+        return {isWhite, kLevelWhite & -isWhite};
+    }
 };
 
-template <std::size_t N>
-struct Kernel {
-    int divisor;
-    std::array<Tap, N> taps;
+// The nearest of four levels, the upper one on a tie.
+struct NearestOfFour {
+    FourLevels outputs;
+    TwoLevels::Choice operator()(int level) const
+    {
+        int k = 0;
+        for (int i = 0; i < 3; ++i)
+            k += 2 * level >= outputs[static_cast<std::size_t>(i)] + outputs[static_cast<std::size_t>(i) + 1] ? 1 : 0;
+        return {k, outputs[static_cast<std::size_t>(k)]};
+    }
 };
 
-// The error diffusion kernels, rightwards (a right-to-left row mirrors them).
-// Taps on the pixel's own row come first.
-constexpr Kernel<4> kFloydSteinberg{16, {{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}}};
-constexpr Kernel<6> kAtkinson{8, {{{1, 0, 1}, {2, 0, 1}, {-1, 1, 1}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}}}};
-constexpr Kernel<12> kJarvisJudiceNinke{48,
-    {{{1, 0, 7}, {2, 0, 5}, {-2, 1, 3}, {-1, 1, 5}, {0, 1, 7}, {1, 1, 5}, {2, 1, 3}, {-2, 2, 1}, {-1, 2, 3}, {0, 2, 5},
-        {1, 2, 3}, {2, 2, 1}}}};
-constexpr Kernel<12> kStucki{42,
-    {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}, {-2, 2, 1}, {-1, 2, 2}, {0, 2, 4},
-        {1, 2, 2}, {2, 2, 1}}}};
-constexpr Kernel<7> kBurkes{32, {{{1, 0, 8}, {2, 0, 4}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 8}, {1, 1, 4}, {2, 1, 2}}}};
-constexpr Kernel<10> kSierra{32,
-    {{{1, 0, 5}, {2, 0, 3}, {-2, 1, 2}, {-1, 1, 4}, {0, 1, 5}, {1, 1, 4}, {2, 1, 2}, {-1, 2, 2}, {0, 2, 3},
-        {1, 2, 2}}}};
-constexpr Kernel<3> kSierraLite{4, {{{1, 0, 2}, {-1, 1, 1}, {0, 1, 1}}}};
-
-// Columns of room on each side of the error rows: a tap that falls outside
-// the rectangle lands there and is never read.
-constexpr int kMargin = 2;
-
-template <const auto& K, int Step>
-void diffuseRow(const std::uint16_t* levels, std::uint8_t* white, const int* errors, int* const below[2], int width)
+template <const auto& K, int Step, typename Quantise>
+void diffuseRow(const std::uint16_t* levels, std::uint8_t* out, const int* errors, int* const below[2], int width,
+    const Quantise& quantise)
 {
     int carry1 = 0; // for the next pixel
     int carry2 = 0; // for the one after
     for (int i = 0; i < width; ++i) {
         const int x = Step > 0 ? i : width - 1 - i;
         const int value = levels[x] + errors[x] + carry1;
-        const int isWhite = 2 * value >= kLevelWhite ? 1 : 0;
-        white[x] = static_cast<std::uint8_t>(isWhite);
-        const int e = value - (kLevelWhite & -isWhite);
+        const TwoLevels::Choice c = quantise(value);
+        out[x] = static_cast<std::uint8_t>(c.value);
+        const int e = value - c.level;
         carry1 = carry2;
         carry2 = 0;
         [&]<std::size_t... I>(std::index_sequence<I...>)
@@ -76,9 +73,9 @@ void diffuseRow(const std::uint16_t* levels, std::uint8_t* white, const int* err
     }
 }
 
-template <const auto& K>
-void diffuse(
-    bool serpentine, std::span<const std::uint16_t> levels, int width, int height, std::span<std::uint8_t> white)
+template <const auto& K, typename Quantise = TwoLevels>
+void diffuse(bool serpentine, std::span<const std::uint16_t> levels, int width, int height, std::span<std::uint8_t> out,
+    const Quantise& quantise = {})
 {
     // Three error rows in turn: this one's, and the two below it.
     const auto stride = static_cast<std::size_t>(width + 2 * kMargin);
@@ -88,12 +85,20 @@ void diffuse(
         const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         int* const below[2] = {rows[1], rows[2]};
         if (serpentine && y % 2 == 1)
-            diffuseRow<K, -1>(levels.data() + offset, white.data() + offset, rows[0], below, width);
+            diffuseRow<K, -1>(levels.data() + offset, out.data() + offset, rows[0], below, width, quantise);
         else
-            diffuseRow<K, 1>(levels.data() + offset, white.data() + offset, rows[0], below, width);
+            diffuseRow<K, 1>(levels.data() + offset, out.data() + offset, rows[0], below, width, quantise);
         std::fill(rows[0] - kMargin, rows[0] - kMargin + stride, 0);
         std::rotate(rows, rows + 1, rows + 3);
     }
+}
+
+template <typename Quantise>
+bool diffuseBy(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
+    std::span<std::uint8_t> out, const Quantise& quantise)
+{
+    return VisitKernel(
+        dither, [&]<const auto& K>() { diffuse<K>(serpentine, levels, width, height, out, quantise); });
 }
 
 // The Bayer matrix of side n (a power of two), ranks 0 to n² − 1.
@@ -118,12 +123,6 @@ std::vector<int> bayer(int n)
     return m;
 }
 
-// An ordered map's thresholds, in levels, side × side (a power of two).
-struct ThresholdMap {
-    int side;
-    std::vector<std::uint16_t> thresholds;
-};
-
 ThresholdMap thresholdMap(std::span<const int> ranks, int side)
 {
     ThresholdMap map{side, std::vector<std::uint16_t>(ranks.size())};
@@ -131,21 +130,6 @@ ThresholdMap thresholdMap(std::span<const int> ranks, int side)
     for (std::size_t i = 0; i < ranks.size(); ++i)
         map.thresholds[i] = static_cast<std::uint16_t>((2 * ranks[i] + 1) * kLevelWhite / (2 * cells));
     return map;
-}
-
-const ThresholdMap& thresholdMapOf(Dither dither)
-{
-    static const ThresholdMap bayer2 = thresholdMap(bayer(2), 2);
-    static const ThresholdMap bayer4 = thresholdMap(bayer(4), 4);
-    static const ThresholdMap bayer8 = thresholdMap(bayer(8), 8);
-    static const ThresholdMap blueNoise
-        = thresholdMap(std::vector<int>(kBlueNoiseRanks.begin(), kBlueNoiseRanks.end()), kBlueNoiseSide);
-    switch (dither) {
-    case Dither::Bayer2: return bayer2;
-    case Dither::Bayer4: return bayer4;
-    case Dither::Bayer8: return bayer8;
-    default: return blueNoise;
-    }
 }
 
 void ordered(const ThresholdMap& map, std::span<const std::uint16_t> levels, int width, int height, int originX,
@@ -162,7 +146,59 @@ void ordered(const ThresholdMap& map, std::span<const std::uint16_t> levels, int
     }
 }
 
+// Four levels by an ordered map: a level between outputs k and k + 1
+// becomes k + 1 where its share of the way from one to the other is above
+// the map's threshold, as a share of white.
+void orderedFour(const ThresholdMap& map, std::span<const std::uint16_t> levels, int width, int height, int originX,
+    int originY, const FourLevels& outputs, std::span<std::uint8_t> out)
+{
+    // By level: the output below it and its share of the step up, in
+    // 4080ths of the step.
+    std::vector<std::uint8_t> below(kLevelWhite + 1);
+    std::vector<std::uint16_t> share(kLevelWhite + 1);
+    for (int level = 0; level <= kLevelWhite; ++level) {
+        int k = 0;
+        while (k < 2 && level >= outputs[static_cast<std::size_t>(k) + 1])
+            ++k;
+        const int low = outputs[static_cast<std::size_t>(k)], high = outputs[static_cast<std::size_t>(k) + 1];
+        below[static_cast<std::size_t>(level)] = static_cast<std::uint8_t>(k);
+        share[static_cast<std::size_t>(level)] = static_cast<std::uint16_t>(
+            high > low ? std::clamp((level - low) * kLevelWhite / (high - low), 0, kLevelWhite) : 0);
+    }
+    const int mask = map.side - 1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint16_t* row = map.thresholds.data() + ((y + originY) & mask) * map.side;
+        const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::uint16_t* in = levels.data() + offset;
+        std::uint8_t* o = out.data() + offset;
+        for (int x = 0; x < width; ++x) {
+            const auto level = static_cast<std::size_t>(std::min<int>(in[x], kLevelWhite));
+            o[x] = static_cast<std::uint8_t>(below[level] + (share[level] > row[(x + originX) & mask] ? 1 : 0));
+        }
+    }
+}
+
 } // namespace
+
+const ThresholdMap& ThresholdMapOf(Dither dither)
+{
+    static const ThresholdMap bayer2 = thresholdMap(bayer(2), 2);
+    static const ThresholdMap bayer4 = thresholdMap(bayer(4), 4);
+    static const ThresholdMap bayer8 = thresholdMap(bayer(8), 8);
+    static const ThresholdMap blueNoise
+        = thresholdMap(std::vector<int>(kBlueNoiseRanks.begin(), kBlueNoiseRanks.end()), kBlueNoiseSide);
+    switch (dither) {
+    case Dither::Bayer2: return bayer2;
+    case Dither::Bayer4: return bayer4;
+    case Dither::Bayer8: return bayer8;
+    default: return blueNoise;
+    }
+}
+
+bool IsOrdered(Dither dither)
+{
+    return dither >= Dither::Bayer2 && dither <= Dither::BlueNoise;
+}
 
 std::string_view DitherName(Dither dither)
 {
@@ -203,27 +239,50 @@ void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t>
 {
     if (width <= 0 || height <= 0)
         return;
+    if (diffuseBy(dither, serpentine, levels, width, height, white, TwoLevels{}))
+        return;
     switch (dither) {
-    case Dither::FloydSteinberg: diffuse<kFloydSteinberg>(serpentine, levels, width, height, white); return;
-    case Dither::Atkinson: diffuse<kAtkinson>(serpentine, levels, width, height, white); return;
-    case Dither::JarvisJudiceNinke: diffuse<kJarvisJudiceNinke>(serpentine, levels, width, height, white); return;
-    case Dither::Stucki: diffuse<kStucki>(serpentine, levels, width, height, white); return;
-    case Dither::Burkes: diffuse<kBurkes>(serpentine, levels, width, height, white); return;
-    case Dither::Sierra: diffuse<kSierra>(serpentine, levels, width, height, white); return;
-    case Dither::SierraLite: diffuse<kSierraLite>(serpentine, levels, width, height, white); return;
     case Dither::Bayer2:
     case Dither::Bayer4:
     case Dither::Bayer8:
-    case Dither::BlueNoise: ordered(thresholdMapOf(dither), levels, width, height, originX, originY, white); return;
+    case Dither::BlueNoise: ordered(ThresholdMapOf(dither), levels, width, height, originX, originY, white); return;
     case Dither::DirectBinarySearch: {
         DitherLevels(kDbsStart, serpentine, levels, width, height, originX, originY, white);
         RefineByBinarySearch(levels, width, height, white, cancel);
         return;
     }
-    case Dither::None:
+    default:
         // A plain threshold at half of white.
         for (std::size_t i = 0; i < levels.size(); ++i)
             white[i] = 2 * levels[i] >= kLevelWhite ? 1 : 0;
+        return;
+    }
+}
+
+void DitherFourLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
+    int originX, int originY, const FourLevels& outputs, std::span<std::uint8_t> values,
+    const std::atomic<bool>* cancel)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const NearestOfFour nearest{outputs};
+    if (diffuseBy(dither, serpentine, levels, width, height, values, nearest))
+        return;
+    switch (dither) {
+    case Dither::Bayer2:
+    case Dither::Bayer4:
+    case Dither::Bayer8:
+    case Dither::BlueNoise:
+        orderedFour(ThresholdMapOf(dither), levels, width, height, originX, originY, outputs, values);
+        return;
+    case Dither::DirectBinarySearch: {
+        DitherFourLevels(kDbsStart, serpentine, levels, width, height, originX, originY, outputs, values);
+        RefineFourLevels(levels, width, height, outputs, values, cancel);
+        return;
+    }
+    default:
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            values[i] = static_cast<std::uint8_t>(nearest(levels[i]).value);
         return;
     }
 }

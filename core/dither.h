@@ -65,4 +65,20 @@ inline constexpr int kLevelWhite = 4080;
 void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
     int originX, int originY, std::span<std::uint8_t> white, const std::atomic<bool>* cancel = nullptr);
 
+// The levels of four greys' outputs, black to white, rising (the first 0,
+// the last kLevelWhite).
+using FourLevels = std::array<std::uint16_t, 4>;
+
+// Turns a rectangle of levels into four greys, 0 (black) to 3 (white), the
+// outputs standing at `outputs`, as DitherLevels does into two: error
+// diffusion takes the nearest output (the upper one on a tie) and spreads
+// the level plus its error less that output's level; an ordered map makes
+// a level between outputs k and k + 1 the upper one where its share of the
+// step, in kLevelWhite, is above the map's threshold there; direct binary
+// search refines kDbsStart's four-grey frame (RefineFourLevels); `none`
+// takes the nearest output.
+void DitherFourLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
+    int originX, int originY, const FourLevels& outputs, std::span<std::uint8_t> values,
+    const std::atomic<bool>* cancel = nullptr);
+
 } // namespace monoslate

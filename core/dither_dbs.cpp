@@ -320,4 +320,10 @@ int RefineByBinarySearch(std::span<const std::uint16_t> levels, int width, int h
     return passes;
 }
 
+int RefineFourLevels(std::span<const std::uint16_t>, int, int, const FourLevels&, std::span<std::uint8_t>,
+    const std::atomic<bool>*)
+{
+    return 0; // the four-level search follows
+}
+
 } // namespace monoslate

@@ -65,4 +65,12 @@ DbsFilter DbsEyeFilter();
 int RefineByBinarySearch(std::span<const std::uint16_t> levels, int width, int height, std::span<std::uint8_t> white,
     const std::atomic<bool>* cancel = nullptr);
 
+// The same search over four levels, `values` 0 to 3 standing at `outputs`
+// (rising, from 0 to kLevelWhite): each pixel tries a step to the level
+// above and to the level below (where the lone-dot rule, taken between the
+// two outputs around the picture's blurred level there, allows) and
+// swapping its level with each of its eight neighbours' that differs.
+int RefineFourLevels(std::span<const std::uint16_t> levels, int width, int height, const FourLevels& outputs,
+    std::span<std::uint8_t> values, const std::atomic<bool>* cancel = nullptr);
+
 } // namespace monoslate

@@ -61,21 +61,83 @@ std::optional<BitmapLayout> LayoutNamed(std::string_view name);
 // The name of a named layout; empty for any other.
 std::string_view LayoutName(const BitmapLayout& layout);
 
-// A frame's format: its panel's size and the layout of its bytes.
-//
-// One bit a pixel, one plane. Frames of more bits a pixel (four greys) or of
-// more planes (black and red) take the same scans, bit orders, padding and
-// polarity: a pixel of n bits takes n bits in the order the bit order says,
-// and a frame of p planes is p such bitmaps one after the other. The format
-// is where their depth and planes will be told; the packing and the text
-// already go by the format's byte count, not by one layout's.
+// The colours a panel shows: black and white (in one or two bits a pixel),
+// or black, white and an accent colour, red or yellow. By name, as
+// monoslate-cli takes them: "bw", "bwr", "bwy".
+enum class Colours { BlackWhite, BlackWhiteRed, BlackWhiteYellow };
+std::string_view ColoursName(Colours colours);
+std::optional<Colours> ColoursNamed(std::string_view name);
+
+// The bit an accent pixel takes in the accent plane.
+enum class AccentBit { One, Zero };
+
+// The accent colours a panel of black, white and red or yellow shows unless
+// told otherwise, as 0xRRGGBB: the muted red and yellow of e-paper inks.
+inline constexpr std::uint32_t kDefaultRed = 0xC8'1E'1E;
+inline constexpr std::uint32_t kDefaultYellow = 0xE6'C8'00;
+
+// A frame's pixel values, before they are packed (FramePixels) and as a
+// Frame reads them back: a one-bit frame's 0 black and 1 white; four greys
+// 0 black, 1 dark grey, 2 light grey, 3 white; black, white and an accent 0
+// black, 1 white, 2 the accent.
+inline constexpr std::uint8_t kBlackPixel = 0;
+inline constexpr std::uint8_t kAccentPixel = 2;
+
+// A frame's format: its panel's size, the layout of its bytes, its depth
+// and planes, and its colours. The default is the one-bit frame Monoslate
+// has always made. Valid forms (FrameFormatError says why others are not):
+// - one bit a pixel, one plane: black and white, as the layout says;
+// - two bits a pixel, one plane (four greys, packed): each pixel takes two
+//   bits in the layout's scan and bit order, its value's high bit first in
+//   the bit order's direction (MSB first: the first pixel of a byte in bits
+//   7 and 6; LSB first: in bits 1 and 0, as the number it is), 0 black to 3
+//   white, each value v written as 3 - v when the layout's white bit is 0.
+//   Lines are length × 2 bits, padded as the layout says; pages are bands of
+//   four rows, a byte four pixels down a column;
+// - two bits a pixel, two planes (four greys as bit planes): the plane of
+//   each value's high bit, then the plane of its low bit, each a one-bit
+//   bitmap in the layout whose bit is inverted, as a one-bit frame's is,
+//   when the white bit is 0;
+// - black, white and an accent (colours bwr or bwy), always one bit a pixel
+//   in two planes: first the black and white plane exactly as a one-bit
+//   frame's bits, an accent pixel white in it, then the accent plane, a bit
+//   a pixel in the same layout, accentBit for the accent and the other bit
+//   for everything else. Reading back, an accent bit wins.
+// Fill bits of padded lines, pages and the last byte are zero in every
+// plane.
 struct FrameFormat {
     Size panel = kDefaultPanel;
     BitmapLayout layout;
+    int depth = 1; // bits a pixel: 1, or 2 for four greys
+    int planes = 1; // 1, or 2: four greys as bit planes, or black and white with an accent
+    Colours colours = Colours::BlackWhite;
+    std::optional<std::uint32_t> accent{}; // 0xRRGGBB; none: the colours' own (kDefaultRed, kDefaultYellow)
+    AccentBit accentBit = AccentBit::One; // the accent plane's bit for an accent pixel
     friend bool operator==(const FrameFormat&, const FrameFormat&) = default;
 };
 
-// The number of bytes a frame of the format takes.
+// Why a format is not one of the valid forms, as a sentence for the user
+// ("Black, white and an accent take one bit a pixel in two planes."); empty
+// when it is valid. Checks the panel's sides too.
+std::string FrameFormatError(const FrameFormat& format);
+
+// The number of values a pixel may take: 2, 4 (four greys) or 3 (black,
+// white and an accent).
+int LevelCount(const FrameFormat& format);
+// The value of a white pixel: 3 for four greys, else 1.
+std::uint8_t WhitePixel(const FrameFormat& format);
+// The accent colour, 0xRRGGBB: the format's own, or its colours' default;
+// 0 for black and white.
+std::uint32_t AccentOf(const FrameFormat& format);
+
+// The name a frame's second plane takes after the frame's own name: "_red"
+// or "_yellow" for the accent plane, "_low" for four greys' low bit plane;
+// empty for a frame of one plane.
+std::string_view SecondPlaneSuffix(const FrameFormat& format);
+
+// The number of bytes one plane of a frame of the format takes, and the
+// frame: the planes one after the other.
+int PlaneByteCount(const FrameFormat& format);
 int FrameByteCount(const FrameFormat& format);
 
 // The layout of the partial image that comes with a frame of this layout:
@@ -85,14 +147,16 @@ int FrameByteCount(const FrameFormat& format);
 // that do not fill a byte dropped (see PartialImage).
 std::optional<BitmapLayout> PartialLayoutOf(const BitmapLayout& layout);
 
-// Where one pixel lives in a frame: the byte and the bit mask within it.
+// Where one pixel lives in a frame: the byte and the bits within it (one
+// bit, or two for a packed four-grey frame).
 struct PixelAddress {
     int index;
     std::uint8_t mask;
     friend constexpr bool operator==(PixelAddress, PixelAddress) = default;
 };
 
-PixelAddress AddressIn(const FrameFormat& format, int x, int y);
+// The pixel's bits in plane `plane` (0 or 1) of the frame.
+PixelAddress AddressIn(const FrameFormat& format, int x, int y, int plane = 0);
 
 // "Scan: columns, from the top right; bit order: MSB first; padding: padded;
 // white: 1": the layout's settings as words, for the log.

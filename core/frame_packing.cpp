@@ -1,38 +1,45 @@
 #include "frame_packing.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <span>
+
 namespace monoslate {
 
 namespace {
 
 // The pixels of a rectangle in the order a layout takes them, line by line:
 // `line(i)` calls `pixel(x, y)` along line i; a pages layout takes its
-// bands of eight rows, a byte a column. Used both ways, packing and
-// unpacking, so the two cannot disagree.
+// bands of rows (eight, or four of two bits), a byte a column. Used both
+// ways, packing and unpacking, so the two cannot disagree.
 struct Walk {
     Rect rect;
     BitmapLayout layout;
+    int bits = 1; // a pixel's bits: 1, or 2 for packed four greys
 
+    int bandRows() const { return 8 / bits; }
     int lines() const
     {
         switch (layout.scan) {
         case Scan::Rows: return rect.height;
         case Scan::Columns: return rect.width;
-        case Scan::Pages: return (rect.height + 7) / 8;
+        case Scan::Pages: return (rect.height + bandRows() - 1) / bandRows();
         }
         return 0;
     }
-    // Pixels a line holds, pages counting their filled-out bits.
+    // Pixels a line holds, pages counting their filled-out pixels.
     int length() const
     {
         switch (layout.scan) {
         case Scan::Rows: return rect.width;
         case Scan::Columns: return rect.height;
-        case Scan::Pages: return rect.width * 8;
+        case Scan::Pages: return rect.width * bandRows();
         }
         return 0;
     }
-    // The pixel at `along` in line `line`, or false for a page's bits below
-    // the last row.
+    // The pixel at `along` in line `line`, or false for a page's pixels
+    // below the last row.
     bool at(int line, int along, int& x, int& y) const
     {
         const bool top = layout.start == Corner::TopLeft || layout.start == Corner::TopRight;
@@ -47,8 +54,8 @@ struct Walk {
             y = rect.y + (top ? along : rect.height - 1 - along);
             return true;
         case Scan::Pages:
-            x = rect.x + along / 8;
-            y = rect.y + line * 8 + along % 8;
+            x = rect.x + along / bandRows();
+            y = rect.y + line * bandRows() + along % bandRows();
             return y < rect.y + rect.height;
         }
         return false;
@@ -73,20 +80,23 @@ Line lineOf(const Walk& walk, int line, int width)
     return {std::ptrdiff_t(y) * width + x, step};
 }
 
-// Packs `rect` of the pixels; with `dropTail`, the pixels after the last
-// whole byte are dropped instead of filled out.
-std::vector<std::uint8_t> pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, bool dropTail)
+// Packs `rect` of the pixels, `bits` a value, each value XORed with
+// `flip` (which turns its bits into the polarity's); with `dropTail`, the
+// pixels after the last whole byte are dropped instead of filled out.
+// Appends to `bytes`.
+void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int bits, unsigned flip, bool dropTail,
+    std::vector<std::uint8_t>& bytes)
 {
-    const Walk walk{rect, layout};
+    const Walk walk{rect, layout, bits};
     const bool msb = layout.bitOrder == BitOrder::MsbFirst;
-    const unsigned flip = layout.white == WhiteBit::One ? 0u : 1u;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>((std::int64_t(walk.lines()) * walk.length() + 7) / 8));
+    const unsigned ones = (1u << bits) - 1;
+    bytes.reserve(bytes.size() + static_cast<std::size_t>((std::int64_t(walk.lines()) * walk.length() * bits + 7) / 8));
     unsigned byte = 0;
     int filled = 0;
-    auto put = [&](unsigned white) {
-        byte |= ((white ^ flip) & 1u) << (msb ? 7 - filled : filled);
-        if (++filled == 8) {
+    auto put = [&](unsigned value) {
+        byte |= ((value ^ flip) & ones) << (msb ? 8 - bits - filled : filled);
+        filled += bits;
+        if (filled == 8) {
             bytes.push_back(static_cast<std::uint8_t>(byte));
             byte = 0;
             filled = 0;
@@ -96,21 +106,22 @@ std::vector<std::uint8_t> pack(const FramePixels& pixels, Rect rect, const Bitma
     const std::uint8_t* values = pixels.values.data();
     for (int line = 0; line < lines; ++line) {
         if (layout.scan == Scan::Pages) {
-            // Eight rows down each column; below the last row, zero bits.
-            const int top = rect.y + line * 8;
-            const int rows = std::min(8, rect.y + rect.height - top);
+            // A band's rows down each column; below the last row, zero bits.
+            const int band = walk.bandRows();
+            const int top = rect.y + line * band;
+            const int rows = std::min(band, rect.y + rect.height - top);
             for (int x = rect.x; x < rect.x + rect.width; ++x) {
                 const std::uint8_t* column = values + std::ptrdiff_t(top) * pixels.size.width + x;
                 for (int k = 0; k < rows; ++k)
                     put(column[std::ptrdiff_t(k) * pixels.size.width]);
-                for (int k = rows; k < 8; ++k)
-                    put(flip); // a zero bit
+                for (int k = rows; k < band; ++k)
+                    put(flip); // zero bits
             }
         } else {
             const Line l = lineOf(walk, line, pixels.size.width);
             const std::uint8_t* p = values + l.start;
             int along = 0;
-            if (filled == 0) {
+            if (filled == 0 && bits == 1) {
                 // Whole bytes at a time while the line lasts.
                 for (; along + 8 <= length; along += 8, p += 8 * l.step) {
                     unsigned b = 0;
@@ -130,36 +141,28 @@ std::vector<std::uint8_t> pack(const FramePixels& pixels, Rect rect, const Bitma
     }
     if (filled > 0 && !dropTail)
         bytes.push_back(static_cast<std::uint8_t>(byte));
-    return bytes;
 }
 
-} // namespace
-
-Frame PackFrame(const FramePixels& pixels, const FrameFormat& format)
+// Reads `rect` of a frame's plane from `bytes` into `pixels` (the inverse
+// of pack without a dropped tail): each value XORed with `flip`.
+void unpack(std::span<const std::uint8_t> bytes, Rect rect, const BitmapLayout& layout, int bits, unsigned flip,
+    FramePixels& pixels)
 {
-    Frame frame(format);
-    frame.bytes = pack(pixels, {0, 0, format.panel.width, format.panel.height}, format.layout, false);
-    return frame;
-}
-
-FramePixels UnpackFrame(const Frame& frame)
-{
-    const Size size = frame.format.panel;
-    FramePixels pixels(size, 0);
-    const Walk walk{{0, 0, size.width, size.height}, frame.format.layout};
-    const bool msb = walk.layout.bitOrder == BitOrder::MsbFirst;
-    const unsigned whiteBit = walk.layout.white == WhiteBit::One ? 1 : 0;
+    const Walk walk{rect, layout, bits};
+    const bool msb = layout.bitOrder == BitOrder::MsbFirst;
+    const unsigned ones = (1u << bits) - 1;
     std::size_t index = 0;
     int filled = 0;
     const int lines = walk.lines(), length = walk.length();
     for (int line = 0; line < lines; ++line) {
         for (int along = 0; along < length; ++along) {
             int x = 0, y = 0;
-            if (walk.at(line, along, x, y) && index < frame.bytes.size()) {
-                const unsigned bit = (frame.bytes[index] >> (msb ? 7 - filled : filled)) & 1u;
-                pixels.row(y)[x] = static_cast<std::uint8_t>(bit == whiteBit ? 1 : 0);
+            if (walk.at(line, along, x, y) && index < bytes.size()) {
+                const unsigned value = (bytes[index] >> (msb ? 8 - bits - filled : filled)) & ones;
+                pixels.row(y)[x] = static_cast<std::uint8_t>(value ^ flip);
             }
-            if (++filled == 8) {
+            filled += bits;
+            if (filled == 8) {
                 ++index;
                 filled = 0;
             }
@@ -169,48 +172,176 @@ FramePixels UnpackFrame(const Frame& frame)
             filled = 0;
         }
     }
+}
+
+// How one plane of a format is packed: which of a pixel's values it takes
+// (as 0 or 1, or 0 to 3 for packed four greys), its bits a pixel and its
+// flip.
+struct PlaneForm {
+    int bits = 1;
+    unsigned flip = 0;
+    std::array<std::uint8_t, 4> valueOf{0, 1, 2, 3};
+};
+
+PlaneForm planeForm(const FrameFormat& format, WhiteBit white, int plane)
+{
+    PlaneForm form;
+    const unsigned inverted = white == WhiteBit::Zero ? 1u : 0u;
+    if (format.colours != Colours::BlackWhite) {
+        if (plane == 0) {
+            form.valueOf = {0, 1, 1, 1}; // an accent pixel is white in the black and white plane
+            form.flip = inverted;
+        } else {
+            form.valueOf = {0, 0, 1, 0};
+            form.flip = format.accentBit == AccentBit::Zero ? 1u : 0u;
+        }
+    } else if (format.depth == 2 && format.planes == 2) {
+        form.valueOf = plane == 0 ? std::array<std::uint8_t, 4>{0, 0, 1, 1} : std::array<std::uint8_t, 4>{0, 1, 0, 1};
+        form.flip = inverted;
+    } else if (format.depth == 2) {
+        form.bits = 2;
+        form.flip = inverted * 3u;
+    } else {
+        form.flip = inverted;
+    }
+    return form;
+}
+
+// A frame's pixels, or a plane's values of them.
+const FramePixels& planeValues(
+    const FramePixels& pixels, const FrameFormat& format, const PlaneForm& form, FramePixels& store)
+{
+    if (format.planes == 1)
+        return pixels;
+    store = FramePixels(pixels.size, 0);
+    std::transform(pixels.values.begin(), pixels.values.end(), store.values.begin(),
+        [&](std::uint8_t v) { return form.valueOf[v & 3u]; });
+    return store;
+}
+
+std::vector<std::uint8_t> packPlanes(
+    const FramePixels& pixels, Rect rect, const FrameFormat& format, const BitmapLayout& layout, bool dropTail)
+{
+    std::vector<std::uint8_t> bytes;
+    FramePixels store;
+    for (int plane = 0; plane < format.planes; ++plane) {
+        const PlaneForm form = planeForm(format, layout.white, plane);
+        pack(planeValues(pixels, format, form, store), rect, layout, form.bits, form.flip, dropTail, bytes);
+    }
+    return bytes;
+}
+
+} // namespace
+
+Frame PackFrame(const FramePixels& pixels, const FrameFormat& format)
+{
+    Frame frame(format);
+    frame.bytes = packPlanes(pixels, {0, 0, format.panel.width, format.panel.height}, format, format.layout, false);
+    return frame;
+}
+
+FramePixels UnpackFrame(const Frame& frame)
+{
+    const FrameFormat& format = frame.format;
+    const Size size = format.panel;
+    const Rect all{0, 0, size.width, size.height};
+    FramePixels pixels(size, 0);
+    const std::span<const std::uint8_t> bytes(frame.bytes);
+    const auto planeBytes = static_cast<std::size_t>(PlaneByteCount(format));
+    if (format.planes == 1) {
+        const PlaneForm form = planeForm(format, format.layout.white, 0);
+        unpack(bytes, all, format.layout, form.bits, form.flip, pixels);
+        return pixels;
+    }
+    FramePixels first(size, 0), second(size, 0);
+    const PlaneForm firstForm = planeForm(format, format.layout.white, 0);
+    const PlaneForm secondForm = planeForm(format, format.layout.white, 1);
+    unpack(bytes.first(std::min(planeBytes, bytes.size())), all, format.layout, 1, firstForm.flip, first);
+    unpack(bytes.subspan(std::min(planeBytes, bytes.size())), all, format.layout, 1, secondForm.flip, second);
+    const bool accent = format.colours != Colours::BlackWhite;
+    for (std::size_t i = 0; i < pixels.values.size(); ++i) {
+        pixels.values[i] = accent
+            ? static_cast<std::uint8_t>(second.values[i] != 0 ? kAccentPixel : first.values[i])
+            : static_cast<std::uint8_t>(first.values[i] << 1 | second.values[i]);
+    }
     return pixels;
 }
 
-PartialImage PackPartial(const FramePixels& pixels, Rect rect, const BitmapLayout& frameLayout)
+PartialImage PackPartial(const FramePixels& pixels, Rect rect, const FrameFormat& format)
 {
     // The default layout's partial image: rows running on, the left pixel in
     // the high bit, 1 black, the tail dropped.
     constexpr BitmapLayout kRunningRows{
         Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Packed, WhiteBit::Zero};
-    const std::optional<BitmapLayout> own = PartialLayoutOf(frameLayout);
+    const std::optional<BitmapLayout> own = PartialLayoutOf(format.layout);
     PartialImage partial;
     partial.width = rect.width;
     partial.height = rect.height;
-    partial.bytes = pack(pixels, rect, own.value_or(kRunningRows), !own);
+    partial.planes = format.planes;
+    partial.bytes = packPlanes(pixels, rect, format, own.value_or(kRunningRows), !own);
     return partial;
 }
 
-Picture PreviewOf(const FramePixels& pixels)
+PartialImage PackPartial(const FramePixels& pixels, Rect rect, const BitmapLayout& frameLayout)
 {
+    FrameFormat format;
+    format.panel = pixels.size;
+    format.layout = frameLayout;
+    return PackPartial(pixels, rect, format);
+}
+
+std::uint32_t PreviewColour(const FrameFormat& format, std::uint8_t value)
+{
+    if (format.colours != Colours::BlackWhite)
+        return value == kAccentPixel ? kOpaqueBlack | AccentOf(format) : value != 0 ? kOpaqueWhite : kOpaqueBlack;
+    if (format.depth == 2)
+        return kOpaqueBlack | 0x00'55'55'55u * (value & 3u);
+    return kOpaqueBlack | (0x00FFFFFFu * (value & 1u));
+}
+
+Picture PreviewOf(const FramePixels& pixels, const FrameFormat& format)
+{
+    std::array<std::uint32_t, 4> colour{};
+    for (unsigned v = 0; v < colour.size(); ++v)
+        colour[v] = PreviewColour(format, static_cast<std::uint8_t>(v));
     Picture picture(pixels.size);
     for (int y = 0; y < pixels.size.height; ++y) {
         const std::uint8_t* in = pixels.row(y);
         std::uint32_t* out = picture.row(y);
         for (int x = 0; x < pixels.size.width; ++x)
-            out[x] = kOpaqueBlack | (0x00FFFFFFu * (in[x] & 1u));
+            out[x] = colour[in[x] & 3u];
     }
     return picture;
 }
 
-bool Frame::isWhite(int x, int y) const
+std::uint8_t Frame::pixel(int x, int y) const
 {
-    const PixelAddress a = AddressIn(format, x, y);
-    const bool set = (bytes[static_cast<std::size_t>(a.index)] & a.mask) != 0;
-    return set == (format.layout.white == WhiteBit::One);
+    if (format.planes == 1) {
+        const PixelAddress a = AddressIn(format, x, y);
+        const unsigned bits = static_cast<unsigned>(bytes[static_cast<std::size_t>(a.index)] & a.mask)
+            >> std::countr_zero(a.mask);
+        return static_cast<std::uint8_t>(bits ^ planeForm(format, format.layout.white, 0).flip);
+    }
+    unsigned value[2]{};
+    for (int plane = 0; plane < 2; ++plane) {
+        const PixelAddress a = AddressIn(format, x, y, plane);
+        const unsigned set = (bytes[static_cast<std::size_t>(a.index)] & a.mask) != 0 ? 1u : 0u;
+        value[plane] = set ^ planeForm(format, format.layout.white, plane).flip;
+    }
+    if (format.colours != Colours::BlackWhite)
+        return static_cast<std::uint8_t>(value[1] != 0 ? kAccentPixel : value[0]);
+    return static_cast<std::uint8_t>(value[0] << 1 | value[1]);
 }
 
-void Frame::setWhite(int x, int y, bool white)
+void Frame::setPixel(int x, int y, std::uint8_t value)
 {
-    const PixelAddress a = AddressIn(format, x, y);
-    std::uint8_t& byte = bytes[static_cast<std::size_t>(a.index)];
-    const bool set = white == (format.layout.white == WhiteBit::One);
-    byte = set ? static_cast<std::uint8_t>(byte | a.mask) : static_cast<std::uint8_t>(byte & ~a.mask);
+    for (int plane = 0; plane < format.planes; ++plane) {
+        const PlaneForm form = planeForm(format, format.layout.white, plane);
+        const PixelAddress a = AddressIn(format, x, y, plane);
+        const unsigned bits = ((form.valueOf[value & 3u] ^ form.flip) << std::countr_zero(a.mask)) & a.mask;
+        std::uint8_t& byte = bytes[static_cast<std::size_t>(a.index)];
+        byte = static_cast<std::uint8_t>((byte & ~a.mask) | bits);
+    }
 }
 
 } // namespace monoslate

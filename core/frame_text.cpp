@@ -5,6 +5,7 @@
 #include "utf8.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace monoslate {
 
@@ -125,9 +126,8 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText)
+static std::optional<SuspiciousToken> firstSuspiciousIn(std::string_view codeText, std::string_view frameText)
 {
-    const std::string_view frameText = FrameTextOf(codeText);
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = frameText.find(',', start);
@@ -147,6 +147,15 @@ std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText)
             return std::nullopt;
         start = comma + 1;
     }
+}
+
+std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText, const FrameFormat& format)
+{
+    for (const std::string_view frameText : FrameTextsOf(codeText, format.planes)) {
+        if (std::optional<SuspiciousToken> odd = firstSuspiciousIn(codeText, frameText))
+            return odd;
+    }
+    return std::nullopt;
 }
 
 std::string SuspiciousTokenLine(const SuspiciousToken& token)
@@ -194,27 +203,65 @@ bool HoldsDeclaration(std::string_view codeText)
     return codeText.find('{') != std::string_view::npos;
 }
 
-std::string_view FrameTextOf(std::string_view codeText)
+namespace {
+
+// The items of the declaration whose body starts after `open`, up to its
+// closing brace or the end, a comma before the brace dropped; and where
+// the body ends.
+std::string_view bodyAt(std::string_view codeText, std::size_t open, std::size_t& end)
 {
-    const std::size_t open = codeText.find('{');
-    if (open == std::string_view::npos)
-        return codeText;
     std::string_view body = codeText.substr(open + 1);
     const std::size_t close = body.find('}');
+    end = close == std::string_view::npos ? codeText.size() : open + 1 + close;
     if (close == std::string_view::npos)
         return body;
     body = body.substr(0, close);
-    std::size_t end = body.size();
-    while (const std::size_t space = spaceBefore(body, end))
-        end -= space;
-    if (end > 0 && body[end - 1] == ',')
-        body = body.substr(0, end - 1);
+    std::size_t last = body.size();
+    while (const std::size_t space = spaceBefore(body, last))
+        last -= space;
+    if (last > 0 && body[last - 1] == ',')
+        body = body.substr(0, last - 1);
     return body;
+}
+
+} // namespace
+
+std::string_view FrameTextOf(std::string_view codeText)
+{
+    return FrameTextsOf(codeText, 1).front();
+}
+
+std::vector<std::string_view> FrameTextsOf(std::string_view codeText, int arrays)
+{
+    std::size_t open = codeText.find('{');
+    if (open == std::string_view::npos)
+        return {codeText};
+    std::vector<std::string_view> texts;
+    while (open != std::string_view::npos && std::ssize(texts) < std::max(1, arrays)) {
+        std::size_t end = 0;
+        texts.push_back(bodyAt(codeText, open, end));
+        open = codeText.find('{', end);
+    }
+    return texts;
 }
 
 ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format)
 {
-    return ParseFrameText(FrameTextOf(codeText), format);
+    const std::vector<std::string_view> texts = FrameTextsOf(codeText, format.planes);
+    if (texts.size() == 1)
+        return ParseFrameText(texts.front(), format);
+    ParsedFrame parsed;
+    for (const std::string_view text : texts)
+        parsed.tokenCount += CountTokens(text);
+    if (parsed.tokenCount != FrameByteCount(format))
+        return parsed;
+    Frame frame(format);
+    std::size_t index = 0;
+    TokenDecoder decoder([&](std::uint8_t byte) { frame.bytes[index++] = byte; });
+    for (const std::string_view text : texts)
+        decode(text, decoder);
+    parsed.frame = frame;
+    return parsed;
 }
 
 std::string ByteCountLine(std::int64_t tokenCount, std::int64_t expected)
@@ -233,7 +280,7 @@ std::string ByteCountMessage(std::int64_t tokenCount, std::int64_t expected)
 
 Picture RenderFrame(const Frame& frame)
 {
-    return PreviewOf(UnpackFrame(frame));
+    return PreviewOf(UnpackFrame(frame), frame.format);
 }
 
 } // namespace monoslate

@@ -7,12 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace monoslate {
 
 // What the parser found in a frame text: the frame when the text holds
 // exactly as many tokens as the format's frame has bytes (10,800 for the
-// default), and the token count in every case.
+// default; every plane's), and the token count in every case.
 struct ParsedFrame {
     std::optional<Frame> frame;
     std::int64_t tokenCount = 0;
@@ -40,9 +41,16 @@ bool HoldsDeclaration(std::string_view codeText);
 // the sample layout.
 std::string_view FrameTextOf(std::string_view codeText);
 
+// The frame texts of the first `arrays` declarations a code-area text
+// holds, each as FrameTextOf takes the first (fewer when it holds fewer);
+// the whole text when it holds none.
+std::vector<std::string_view> FrameTextsOf(std::string_view codeText, int arrays);
+
 // ParseFrameText over the frame text that a code-area text holds: reads back
 // everything Monoslate writes, a declaration followed by its partial block
-// included.
+// included. A format of two planes takes the items of the first two
+// declarations, one plane after the other (a bare byte list holds both,
+// one after the other), and counts them together.
 ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format = {});
 
 // A token of frame text that is not a byte as C writes one: one or two
@@ -56,8 +64,8 @@ struct SuspiciousToken {
 };
 
 // The first such token of the frame text a code-area text holds (as
-// ParseCodeText reads it), if any.
-std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText);
+// ParseCodeText reads it for the format), if any.
+std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText, const FrameFormat& format = {});
 
 // "line 3: 255 is not a hex byte; read as 0x55".
 std::string SuspiciousTokenLine(const SuspiciousToken& token);
@@ -68,7 +76,8 @@ std::string SuspiciousTokenLine(const SuspiciousToken& token);
 std::string ByteCountLine(std::int64_t tokenCount, std::int64_t expected = 10800);
 std::string ByteCountMessage(std::int64_t tokenCount, std::int64_t expected = 10800);
 
-// The preview of a frame, the panel's size: every pixel opaque black or white.
+// The preview of a frame, the panel's size: every pixel opaque, as
+// PreviewColour shows its value (black or white; greys; the accent).
 Picture RenderFrame(const Frame& frame);
 
 } // namespace monoslate

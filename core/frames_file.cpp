@@ -2,7 +2,6 @@
 
 #include "code_text.h"
 
-#include <iterator>
 
 namespace monoslate {
 
@@ -53,6 +52,14 @@ std::string includes(const FramesFileOptions& options, bool header)
     return text;
 }
 
+// A picture's array names after "g" or "gPartial_", a plane each.
+std::vector<std::string> planeNames(const std::string& name, const std::string& secondPlane)
+{
+    if (secondPlane.empty())
+        return {name};
+    return {name, name + secondPlane};
+}
+
 // The pictures' code, a blank line between pictures.
 std::string picturesCode(std::span<const NamedConversion> pictures, const FramesFileOptions& options, bool ownSizes)
 {
@@ -93,17 +100,20 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
         const std::string& name = picture.name;
         const std::string constant = upperCase(name);
         const ConversionResult& result = picture.result;
-        text += "\n#define " + constant + "_LENGTH " + std::to_string(std::ssize(result.frame.bytes)) + "\n";
+        const std::string second(SecondPlaneSuffix(result.frame.format));
+        text += "\n#define " + constant + "_LENGTH " + std::to_string(PlaneByteCount(result.frame.format)) + "\n";
         if (result.partial) {
             text += "#define " + constant + "_PARTIAL_WIDTH " + std::to_string(result.partial->width) + "\n";
             text += "#define " + constant + "_PARTIAL_HEIGHT " + std::to_string(result.partial->height) + "\n";
             text += "#define " + constant + "_PARTIAL_LENGTH " + std::to_string(result.partial->length()) + "\n";
         }
-        text += qualifier + style.elementType + " g" + name + "[" + constant + "_LENGTH]" + style.arrayAttributes
-            + ";\n";
+        for (const std::string& plane : planeNames(name, second))
+            text += qualifier + style.elementType + " g" + plane + "[" + constant + "_LENGTH]" + style.arrayAttributes
+                + ";\n";
         if (result.partial) {
-            text += qualifier + style.elementType + " gPartial_" + name + "[" + constant + "_PARTIAL_LENGTH]"
-                + style.arrayAttributes + ";\n";
+            for (const std::string& plane : planeNames(name, second))
+                text += qualifier + style.elementType + " gPartial_" + plane + "[" + constant + "_PARTIAL_LENGTH]"
+                    + style.arrayAttributes + ";\n";
             for (const char* size : {"width", "height", "length"})
                 text += qualifier + "uint16_t " + name + "_Partial_" + size + ";\n";
         }
@@ -121,12 +131,17 @@ std::string FramesDefinitionsText(
     return text;
 }
 
-std::vector<std::string> DeclaredIdentifiers(std::string_view name, bool ownSizes, bool declarations)
+std::vector<std::string> DeclaredIdentifiers(
+    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format)
 {
     const std::string n(name);
     const std::string sizes = ownSizes ? n : Declarations().sizePrefix;
     std::vector<std::string> identifiers{
         "g" + n, "gPartial_" + n, sizes + "_Partial_width", sizes + "_Partial_height", sizes + "_Partial_length"};
+    if (const std::string_view second = SecondPlaneSuffix(format); !second.empty()) {
+        identifiers.push_back("g" + n + std::string(second));
+        identifiers.push_back("gPartial_" + n + std::string(second));
+    }
     if (declarations) {
         const std::string constant = upperCase(n);
         for (const char* suffix : {"_LENGTH", "_PARTIAL_WIDTH", "_PARTIAL_HEIGHT", "_PARTIAL_LENGTH"})

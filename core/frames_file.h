@@ -45,9 +45,10 @@ std::string FramesFileText(std::span<const NamedConversion> pictures, const Fram
 // A declarations header and the definitions source that goes with it, for
 // builds in which many source files use the frames. The header has
 // "#pragma once", <stdint.h>, extern "C" guards, an extern declaration of
-// every array and size, and each size as a compile-time constant too: the
-// picture's name in upper case with _LENGTH (the frame's bytes), and, with a
-// partial image, _PARTIAL_WIDTH, _PARTIAL_HEIGHT and _PARTIAL_LENGTH. The
+// every array (each plane's) and size, and each size as a compile-time
+// constant too: the picture's name in upper case with _LENGTH (the bytes of
+// the frame's array, of each plane's when it has two), and, with a partial
+// image, _PARTIAL_WIDTH, _PARTIAL_HEIGHT and _PARTIAL_LENGTH. The
 // source includes the header by `headerName` and then defines what it
 // declares, sizes named after their picture, so a const definition has
 // external linkage in C++ as in C.
@@ -56,9 +57,11 @@ std::string FramesDefinitionsText(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName);
 
 // Every identifier the text of one picture named `name` may declare
-// (arrays, partial arrays, partial sizes and, in a declarations header,
-// constants), whether or not it turns out to have a partial image; sizes
-// take the picture's name when `ownSizes`, else Image_4.
-std::vector<std::string> DeclaredIdentifiers(std::string_view name, bool ownSizes, bool declarations);
+// (arrays, the second plane's arrays for a format of two, partial arrays,
+// partial sizes and, in a declarations header, constants), whether or not
+// it turns out to have a partial image; sizes take the picture's name when
+// `ownSizes`, else Image_4.
+std::vector<std::string> DeclaredIdentifiers(
+    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format = {});
 
 } // namespace monoslate

@@ -68,22 +68,21 @@ LumaPlane PlaceLuma(const SourcePicture& source, const Turn& turn, const Placeme
     return luma;
 }
 
-const LumaPlane& PlacementCache::placedLuma(
-    const SourcePicture& source, const ConversionSettings& settings, const Placement& placement)
+LumaPlane LumaOf(const Picture& colour)
 {
-    if (m_picture != source.pixels || m_pictureSize != source.size || m_zoomPercent != settings.zoomPercent
-        || m_centre != settings.centre || m_background != settings.background || m_panel != placement.panel
-        || m_turn != settings.turn || m_luma.values.empty()) {
-        m_luma = PlaceLuma(source, settings.turn, placement, settings.background);
-        m_picture = source.pixels;
-        m_pictureSize = source.size;
-        m_zoomPercent = settings.zoomPercent;
-        m_centre = settings.centre;
-        m_background = settings.background;
-        m_panel = placement.panel;
-        m_turn = settings.turn;
+    LumaPlane luma{colour.size(),
+        std::vector<std::uint8_t>(static_cast<std::size_t>(colour.width()) * static_cast<std::size_t>(colour.height()))};
+    const LumaTerms& t = lumaTerms();
+    for (int y = 0; y < colour.height(); ++y) {
+        const std::uint32_t* in = colour.row(y);
+        std::uint8_t* out = luma.row(y);
+        for (int x = 0; x < colour.width(); ++x) {
+            const std::uint32_t p = in[x];
+            out[x] = static_cast<std::uint8_t>(
+                static_cast<int>(t.red[(p >> 16) & 0xFF] + t.green[(p >> 8) & 0xFF] + t.blue[p & 0xFF]));
+        }
     }
-    return m_luma;
+    return luma;
 }
 
 } // namespace monoslate

@@ -5,7 +5,6 @@
 #include "source_picture.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace monoslate {
@@ -36,27 +35,8 @@ int Luma(int r, int g, int b);
 // source, or the source plus 255 − alpha.
 LumaPlane PlaceLuma(const SourcePicture& source, const Turn& turn, const Placement& placement, Background background);
 
-// The last placement: the picture turned, scaled to its zoom, laid at its
-// position on its background and reduced to luma, before tone, threshold
-// and dithering. It depends on the picture, the turn, the panel, the zoom,
-// the centring and the background alone, so while only the other options
-// change the next conversion starts from it.
-class PlacementCache {
-public:
-    // The placed luma for these settings: the last one when it still
-    // serves, a new one otherwise.
-    const LumaPlane& placedLuma(
-        const SourcePicture& source, const ConversionSettings& settings, const Placement& placement);
-
-private:
-    std::shared_ptr<const Picture> m_picture;
-    Size m_pictureSize;
-    int m_zoomPercent = -1;
-    bool m_centre = false;
-    Background m_background = Background::Black;
-    Size m_panel;
-    Turn m_turn;
-    LumaPlane m_luma;
-};
+// The luma of every pixel of an opaque picture (such as PlaceColour's), by
+// the same formula: PlaceLuma's bytes for the same placement.
+LumaPlane LumaOf(const Picture& colour);
 
 } // namespace monoslate

@@ -1,0 +1,98 @@
+#include "three_colours.h"
+
+#include "grey_levels.h"
+#include "oklab.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace monoslate {
+
+namespace {
+
+// The accent's hue, a unit vector in Oklab's a and b in 4096ths, and its
+// chromaticity's length along it.
+struct Hue {
+    int a = 0, b = 0;
+    int purity = 0; // the accent's chroma over its L, in 4096ths
+};
+
+Hue hueOf(std::uint32_t accent)
+{
+    const Oklab lab = OklabOf(accent);
+    const std::int64_t length = SquareRoot(std::int64_t{lab.a} * lab.a + std::int64_t{lab.b} * lab.b);
+    if (length == 0 || lab.L == 0)
+        return {};
+    return {static_cast<int>(lab.a * 4096 / length), static_cast<int>(lab.b * 4096 / length),
+        static_cast<int>(std::min<std::int64_t>(length * 4096 / lab.L, 8192))};
+}
+
+// A threshold's light of a toned luma: half of white lies between the
+// threshold and the level above it.
+int thresholdLight(int toned, int threshold)
+{
+    return std::clamp((toned - threshold) * 16 + kLevelWhite / 2 - 8, 0, kLevelWhite);
+}
+
+} // namespace
+
+Inks InksOf(const ConversionSettings& s)
+{
+    const std::uint32_t accent = AccentOf(s.format);
+    const auto luma = static_cast<std::uint8_t>(Luma(int(accent >> 16 & 0xFF), int(accent >> 8 & 0xFF), int(accent & 0xFF)));
+    const int light = s.dither == Dither::None ? luma * 16 : Light(luma, s.gamma);
+    Inks inks;
+    inks.accent = {light, hueOf(accent).purity * light / 4096};
+    return inks;
+}
+
+FramePixels ThreeColours(const LumaPlane& luma, const ChromaPlane& chroma, Rect r, const ConversionSettings& s,
+    const std::atomic<bool>*)
+{
+    FramePixels inks(luma.size, 0);
+    std::transform(luma.values.begin(), luma.values.end(), inks.values.begin(),
+        [](std::uint8_t l) { return static_cast<std::uint8_t>(l == 255 ? 1 : 0); });
+    if (r.width > 0 && r.height > 0) {
+        const Hue hue = hueOf(AccentOf(s.format));
+        std::vector<std::uint16_t> light;
+        if (s.dither == Dither::None) {
+            light.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const std::uint8_t* in = luma.row(y) + r.x;
+                std::uint16_t* out
+                    = light.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
+                for (int x = 0; x < r.width; ++x)
+                    out[x] = static_cast<std::uint16_t>(
+                        thresholdLight(Toned(in[x], s.brightness, s.contrast), s.threshold));
+            }
+        } else {
+            light = GreyLevels(luma, r, s);
+        }
+        std::vector<InkPoint> points(light.size());
+        for (int y = r.y; y < r.y + r.height; ++y) {
+            const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(luma.size.width)
+                + static_cast<std::size_t>(r.x);
+            const std::size_t to = static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
+            for (int x = 0; x < r.width; ++x) {
+                const std::size_t i = to + static_cast<std::size_t>(x);
+                const int along = std::max(0,
+                    (chroma.a[from + static_cast<std::size_t>(x)] * hue.a
+                        + chroma.b[from + static_cast<std::size_t>(x)] * hue.b)
+                        >> 12);
+                points[i] = {light[i], along * light[i] / 4096};
+            }
+        }
+        std::vector<std::uint8_t> dithered(points.size());
+        DitherInks(s.dither, s.serpentine, points, r.width, r.height, r.x, r.y, InksOf(s), dithered);
+        for (int y = r.y; y < r.y + r.height; ++y)
+            std::copy_n(dithered.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width),
+                r.width, inks.row(y) + r.x);
+    }
+    if (s.invert) {
+        for (std::uint8_t& v : inks.values)
+            v = v == kAccentPixel ? v : static_cast<std::uint8_t>(v ^ 1);
+    }
+    return inks;
+}
+
+} // namespace monoslate
