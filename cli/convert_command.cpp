@@ -51,7 +51,7 @@ int RunConvert(const std::vector<std::string>& args)
             FramesDefinitionsText(conversions, options->text, header.substr(header.find_last_of('/') + 1))});
     }
     if (!options->preview.empty())
-        outputs.push_back({options->preview, BlackAndWhitePng(conversions.front().result.workingFrame)});
+        outputs.push_back({options->preview, PreviewPng(conversions.front().result.workingFrame)});
     if (const std::string error = WriteOutputFiles(outputs); !error.empty()) {
         PrintError(error);
         return kExitFailure;

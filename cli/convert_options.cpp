@@ -1,6 +1,7 @@
 #include "convert_options.h"
 
 #include "command_support.h"
+#include "conversion.h"
 #include "frame_options.h"
 #include "output_file.h"
 #include "utf8.h"
@@ -199,6 +200,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     if (!turn)
         return usage(error);
     options.settings.turn = *turn;
+    if (const std::string why = ConversionSettingsError(options.settings); !why.empty())
+        return usage(why);
 
     options.pictures.assign(positional.begin() + 1, positional.end());
     const bool several = options.pictures.size() > 1;
@@ -258,9 +261,9 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
     for (std::size_t i = 0; i < options.names.size(); ++i) {
-        for (const std::string& mine : DeclaredIdentifiers(options.names[i], ownSizes, declarations)) {
+        for (const std::string& mine : DeclaredIdentifiers(options.names[i], ownSizes, declarations, options.settings.format)) {
             for (std::size_t j = 0; j < i; ++j) {
-                const std::vector<std::string> theirs = DeclaredIdentifiers(options.names[j], ownSizes, declarations);
+                const std::vector<std::string> theirs = DeclaredIdentifiers(options.names[j], ownSizes, declarations, options.settings.format);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
                     return usage("'" + options.pictures[j] + "' and '" + options.pictures[i] + "' would both declare '"
                         + mine + "'; rename one.");

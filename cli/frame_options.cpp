@@ -1,6 +1,7 @@
 #include "frame_options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <type_traits>
 
 namespace monoslate::cli {
@@ -57,6 +58,18 @@ std::vector<Option> FrameFormatOptions()
         {{"bit-order"}, "msb|lsb", "Which bit of a byte takes the first of its pixels."},
         {{"padding"}, "padded|packed", "Each line starts on a whole byte, or the bits run on."},
         {{"white-bit"}, "1|0", "The bit a white pixel takes."},
+        {{"depth"}, "1|2",
+            "Bits a pixel: 1 (black and white, the default) or 2 (four greys: 0 black, 1 dark grey, 2 light grey, "
+            "3 white)."},
+        {{"planes"}, "1|2",
+            "With --depth 2: 1 packs two bits a pixel, 2 writes the high bit plane, then the low one (\"_low\")."},
+        {{"colours"}, "bw|bwr|bwy",
+            "Black and white (the default), or black, white and red or yellow: two planes, the black and white "
+            "one, then the accent's (\"_red\", \"_yellow\")."},
+        {{"accent"}, "0xRRGGBB",
+            "The panel's accent colour as it looks, for dithering and the preview (default 0xC81E1E red, 0xE6C800 "
+            "yellow)."},
+        {{"accent-bit"}, "1|0", "The bit an accent pixel takes in the accent plane (default 1)."},
     };
 }
 
@@ -102,6 +115,36 @@ std::optional<FrameFormat> ReadFrameFormat(const Arguments& arguments, std::stri
     }
     if (l.scan == Scan::Pages)
         l.start = Corner::TopLeft;
+    if (!readWord(arguments, "depth", {{"1", 1}, {"2", 2}}, format.depth, "1 or 2", error)
+        || !readWord(arguments, "planes", {{"1", 1}, {"2", 2}}, format.planes, "1 or 2", error)
+        || !readWord(arguments, "colours",
+            {{"bw", Colours::BlackWhite}, {"bwr", Colours::BlackWhiteRed}, {"bwy", Colours::BlackWhiteYellow}},
+            format.colours, "bw, bwr or bwy", error)
+        || !readWord(arguments, "accent-bit", {{"1", AccentBit::One}, {"0", AccentBit::Zero}}, format.accentBit,
+            "1 or 0", error))
+        return std::nullopt;
+    // Black, white and an accent always take two planes: --planes need not say so.
+    if (format.colours != Colours::BlackWhite && !arguments.isSet("planes"))
+        format.planes = 2;
+    if (arguments.isSet("accent")) {
+        const std::string text = arguments.value("accent");
+        std::uint32_t rgb = 0;
+        bool read = text.size() == 8 && (text.starts_with("0x") || text.starts_with("0X"));
+        if (read) {
+            const char* end = text.data() + text.size();
+            const auto [at, failed] = std::from_chars(text.data() + 2, end, rgb, 16);
+            read = failed == std::errc() && at == end;
+        }
+        if (!read) {
+            error = "--accent must be a colour 0xRRGGBB, not '" + text + "'.";
+            return std::nullopt;
+        }
+        format.accent = rgb;
+    }
+    if (const std::string why = FrameFormatError(format); !why.empty()) {
+        error = why;
+        return std::nullopt;
+    }
     return format;
 }
 

@@ -100,7 +100,7 @@ int RunRender(const std::vector<std::string>& args)
         return kExitWrongCount;
     }
     const std::string path = arguments.value("output");
-    if (const std::string failed = WriteOutputFiles({{path, BlackAndWhitePng(RenderFrame(*parsed.frame))}});
+    if (const std::string failed = WriteOutputFiles({{path, PreviewPng(RenderFrame(*parsed.frame))}});
         !failed.empty()) {
         PrintError(failed);
         return kExitFailure;
