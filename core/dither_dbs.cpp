@@ -293,6 +293,148 @@ private:
     std::int32_t m_pass = 0;
 };
 
+// The search over four levels. A pixel of level a changed by d (one step up
+// or down, the outputs being uneven in most gammas) changes the error by
+// d² C(0) + 2 d c(m); a swap of levels a and b between m and its neighbour
+// n, d = b − a, by 2 d² (C(0) − C(n − m)) + 2 d (c(m) − c(n)). Steps are
+// tried only where the blurred picture lies between the two outputs
+// around it, far enough from each that a lone dot of either pays for itself,
+// as the one-bit search's lone-dot rule has it; swaps everywhere.
+class FourLevelSearch {
+public:
+    FourLevelSearch(std::span<const std::uint16_t> levels, int width, int height, const FourLevels& outputs,
+        std::span<std::uint8_t> values)
+        : m_width(width), m_height(height), m_stride(width + 2 * kRadius),
+          m_c(static_cast<std::size_t>(m_stride) * static_cast<std::size_t>(height + 2 * kRadius), 0),
+          m_blurred(levels.size()), m_values(values)
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            m_outputs[k] = outputs[k];
+        // The blurred error and the blurred picture, straight from the taps:
+        // the search runs once per conversion, so the plain sum will do.
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                std::int64_t e = 0, f = 0, r = 0;
+                for (int dy = -kRadius; dy <= kRadius; ++dy) {
+                    const int sy = y + dy;
+                    if (sy < 0 || sy >= height)
+                        continue;
+                    for (int dx = -kRadius; dx <= kRadius; ++dx) {
+                        const int sx = x + dx;
+                        if (sx < 0 || sx >= width)
+                            continue;
+                        const auto i = static_cast<std::size_t>(sy * width + sx);
+                        const std::int32_t tap = kTaps[static_cast<std::size_t>((dy + kRadius) * kSide + dx + kRadius)];
+                        const int level = std::min<int>(levels[i], kLevelWhite);
+                        e += tap * (m_outputs[values[i]] - level);
+                        f += tap * level;
+                        r += tap;
+                    }
+                }
+                m_c[cIndex(x, y)] = static_cast<std::int32_t>(e);
+                m_blurred[static_cast<std::size_t>(y * width + x)] = {f, r};
+            }
+        }
+    }
+
+    int pass(const std::atomic<bool>* cancel)
+    {
+        int changed = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x)
+                changed += trial(x, y);
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                return -1;
+        }
+        return changed;
+    }
+
+private:
+    std::size_t cIndex(int x, int y) const
+    {
+        return static_cast<std::size_t>((y + kRadius) * m_stride + x + kRadius);
+    }
+    std::uint8_t& value(int x, int y) { return m_values[static_cast<std::size_t>(y * m_width + x)]; }
+
+    // A lone step between outputs lo and lo + 1 pays for itself, among
+    // pixels of either, where 2 (C * (f − lo))(m) > (hi − lo) C(0) and
+    // 2 (C * (hi − f))(m) > (hi − lo) C(0), C summed within the rectangle.
+    bool mayStep(int x, int y, int from, int to) const
+    {
+        const auto lo = static_cast<std::size_t>(std::min(from, to));
+        const std::int64_t lone = (m_outputs[lo + 1] - m_outputs[lo]) * kCentre;
+        const Blurred b = m_blurred[static_cast<std::size_t>(y * m_width + x)];
+        return 2 * (b.picture - m_outputs[lo] * b.reach) > lone && 2 * (m_outputs[lo + 1] * b.reach - b.picture) > lone;
+    }
+
+    void change(int x, int y, std::int64_t d)
+    {
+        std::int32_t* row = m_c.data() + cIndex(x - kRadius, y - kRadius);
+        const std::int32_t* taps = kTaps.data();
+        for (int dy = 0; dy < kSide; ++dy, row += m_stride, taps += kSide)
+            for (int dx = 0; dx < kSide; ++dx)
+                row[dx] += static_cast<std::int32_t>(d * taps[dx]);
+    }
+
+    int trial(int x, int y)
+    {
+        const int now = value(x, y);
+        const std::int64_t c = m_c[cIndex(x, y)];
+        std::int64_t best = 0;
+        int bestTo = now, bestK = -1;
+        for (const int to : {now + 1, now - 1}) {
+            if (to < 0 || to > 3 || !mayStep(x, y, now, to))
+                continue;
+            const std::int64_t d = m_outputs[static_cast<std::size_t>(to)] - m_outputs[static_cast<std::size_t>(now)];
+            const std::int64_t fall = d * d * kCentre + 2 * d * c;
+            if (fall < best) {
+                best = fall;
+                bestTo = to;
+            }
+        }
+        for (std::size_t k = 0; k < kNeighbours.size(); ++k) {
+            const int nx = x + kNeighbours[k].dx, ny = y + kNeighbours[k].dy;
+            if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height)
+                continue;
+            const int other = value(nx, ny);
+            if (other == now)
+                continue;
+            const std::int64_t d
+                = m_outputs[static_cast<std::size_t>(other)] - m_outputs[static_cast<std::size_t>(now)];
+            const std::int32_t cn = kTaps[static_cast<std::size_t>(
+                (kNeighbours[k].dy + kRadius) * kSide + kNeighbours[k].dx + kRadius)];
+            const std::int64_t fall = 2 * d * d * (kCentre - cn) + 2 * d * (c - m_c[cIndex(nx, ny)]);
+            if (fall < best) {
+                best = fall;
+                bestTo = other;
+                bestK = static_cast<int>(k);
+            }
+        }
+        if (best >= 0)
+            return 0;
+        const std::int64_t d
+            = m_outputs[static_cast<std::size_t>(bestTo)] - m_outputs[static_cast<std::size_t>(now)];
+        value(x, y) = static_cast<std::uint8_t>(bestTo);
+        change(x, y, d);
+        if (bestK < 0)
+            return 1;
+        const Step n = kNeighbours[static_cast<std::size_t>(bestK)];
+        value(x + n.dx, y + n.dy) = static_cast<std::uint8_t>(now);
+        change(x + n.dx, y + n.dy, -d);
+        return 2;
+    }
+
+    int m_width, m_height, m_stride;
+    std::vector<std::int32_t> m_c; // the blurred error, with room for the filter's reach on every side
+    struct Blurred {
+        std::int64_t picture = 0; // (C * f)(m)
+        std::int64_t reach = 0; // (C * 1)(m)
+    };
+    std::vector<Blurred> m_blurred;
+    std::array<std::int64_t, 4> m_outputs{};
+    std::span<std::uint8_t> m_values;
+};
+
 } // namespace
 
 DbsFilter DbsEyeFilter()
@@ -320,10 +462,23 @@ int RefineByBinarySearch(std::span<const std::uint16_t> levels, int width, int h
     return passes;
 }
 
-int RefineFourLevels(std::span<const std::uint16_t>, int, int, const FourLevels&, std::span<std::uint8_t>,
-    const std::atomic<bool>*)
+int RefineFourLevels(std::span<const std::uint16_t> levels, int width, int height, const FourLevels& outputs,
+    std::span<std::uint8_t> values, const std::atomic<bool>* cancel)
 {
-    return 0; // the four-level search follows
+    if (width <= 0 || height <= 0)
+        return 0;
+    FourLevelSearch search(levels, width, height, outputs, values);
+    const long long pixels = static_cast<long long>(width) * height;
+    int passes = 0;
+    while (passes < kDbsMaxPasses) {
+        const int changed = search.pass(cancel);
+        if (changed < 0)
+            break;
+        ++passes;
+        if (1000LL * changed < pixels)
+            break;
+    }
+    return passes;
 }
 
 } // namespace monoslate

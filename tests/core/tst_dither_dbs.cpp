@@ -115,6 +115,43 @@ Halftone smallFrame(const QString& kind, int width, int height, quint32 seed)
     return frame(width, height, levels);
 }
 
+
+// Four levels at uneven outputs: E as above with e = outputs[value] − level.
+struct FourGrey {
+    int width = 0, height = 0;
+    std::vector<std::uint16_t> levels;
+    std::vector<std::uint8_t> values;
+};
+constexpr FourLevels kUneven{0, 1100, 2600, kLevelWhite};
+
+std::int64_t error(const FourGrey& f)
+{
+    const auto n = static_cast<int>(f.levels.size());
+    std::int64_t sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t ei = kUneven[f.values[std::size_t(i)]] - f.levels[std::size_t(i)];
+        for (int j = 0; j < n; ++j) {
+            const std::int64_t ej = kUneven[f.values[std::size_t(j)]] - f.levels[std::size_t(j)];
+            sum += ei * ej * tap(j % f.width - i % f.width, j / f.width - i / f.width);
+        }
+    }
+    return sum;
+}
+
+// Whether a lone step between outputs lo and lo + 1 may be tried at (x, y):
+// the one-bit rule with lo for black and lo + 1 for white.
+bool mayStep(const FourGrey& f, int x, int y, std::size_t lo)
+{
+    std::int64_t dark = 0, light = 0;
+    for (int j = 0; j < int(f.levels.size()); ++j) {
+        const std::int64_t c = tap(j % f.width - x, j / f.width - y);
+        dark += c * (f.levels[std::size_t(j)] - kUneven[lo]);
+        light += c * (kUneven[lo + 1] - f.levels[std::size_t(j)]);
+    }
+    const std::int64_t lone = (kUneven[lo + 1] - kUneven[lo]) * tap(0, 0);
+    return 2 * dark > lone && 2 * light > lone;
+}
+
 } // namespace
 
 class TestDitherDbs : public QObject {
@@ -125,6 +162,8 @@ private slots:
     void oneChangeLowersTheErrorAsWorked();
     void theResultIsALocalMinimum_data();
     void theResultIsALocalMinimum();
+    void fourLevelsEndAtALocalMinimum_data();
+    void fourLevelsEndAtALocalMinimum();
     void flatGreyKeepsItsLevel_data();
     void flatGreyKeepsItsLevel();
     void sparseDotsStay_data();
@@ -275,6 +314,61 @@ void TestDitherDbs::theResultIsALocalMinimum()
             }
         }
     }
+}
+
+void TestDitherDbs::fourLevelsEndAtALocalMinimum_data()
+{
+    theResultIsALocalMinimum_data();
+}
+
+void TestDitherDbs::fourLevelsEndAtALocalMinimum()
+{
+    // As for two levels: no step up or down where steps are tried, and no
+    // swap of two different greys between neighbours, lowers the error.
+    QFETCH(QString, kind);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, seed);
+    const Halftone start = smallFrame(kind, width, height, quint32(seed));
+    FourGrey f{width, height, start.levels, std::vector<std::uint8_t>(start.levels.size())};
+    DitherFourLevels(Dither::DirectBinarySearch, true, f.levels, width, height, 0, 0, kUneven, f.values);
+    const std::int64_t e = error(f);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto i = std::size_t(y * width + x);
+            const std::uint8_t now = f.values[i];
+            for (const int to : {now - 1, now + 1}) {
+                if (to < 0 || to > 3 || !mayStep(f, x, y, std::size_t(std::min<int>(now, to))))
+                    continue;
+                f.values[i] = std::uint8_t(to);
+                if (error(f) < e)
+                    QFAIL(qPrintable(QStringLiteral("%1 to %2 at (%3, %4) lowers the error").arg(now).arg(to).arg(x).arg(y)));
+                f.values[i] = now;
+            }
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height)
+                        continue;
+                    const auto j = std::size_t(ny * width + nx);
+                    if (f.values[i] == f.values[j])
+                        continue;
+                    std::swap(f.values[i], f.values[j]);
+                    if (error(f) < e)
+                        QFAIL(qPrintable(QStringLiteral("swapping (%1, %2) and (%3, %4) lowers the error")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(nx)
+                                             .arg(ny)));
+                    std::swap(f.values[i], f.values[j]);
+                }
+            }
+        }
+    }
+    // And it searched: the error is below error diffusion's.
+    FourGrey diffused = f;
+    DitherFourLevels(kDbsStart, true, f.levels, width, height, 0, 0, kUneven, diffused.values);
+    QVERIFY(e <= error(diffused));
 }
 
 void TestDitherDbs::flatGreyKeepsItsLevel_data()
