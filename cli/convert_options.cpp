@@ -261,9 +261,11 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
     for (std::size_t i = 0; i < options.names.size(); ++i) {
-        for (const std::string& mine : DeclaredIdentifiers(options.names[i], ownSizes, declarations, options.settings.format)) {
+        for (const std::string& mine :
+            DeclaredIdentifiers(options.names[i], ownSizes, declarations, options.settings.format)) {
             for (std::size_t j = 0; j < i; ++j) {
-                const std::vector<std::string> theirs = DeclaredIdentifiers(options.names[j], ownSizes, declarations, options.settings.format);
+                const std::vector<std::string> theirs
+                    = DeclaredIdentifiers(options.names[j], ownSizes, declarations, options.settings.format);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
                     return usage("'" + options.pictures[j] + "' and '" + options.pictures[i] + "' would both declare '"
                         + mine + "'; rename one.");

@@ -2,7 +2,6 @@
 
 #include "format_contents.h"
 
-
 namespace monoslate {
 
 std::string_view PlaneByteList(std::string_view byteList, int plane, std::int64_t planeBytes)
@@ -55,8 +54,7 @@ std::string PictureCode(const ConversionResult& result, std::string_view name, c
     std::string text = FrameDeclarations(result.frame, result.frameByteList, name, d);
     if (result.partial) {
         text += '\n';
-        text += PartialBlock(
-            *result.partial, *result.partialByteList, name, d, SecondPlaneSuffix(result.frame.format));
+        text += PartialBlock(*result.partial, *result.partialByteList, name, d, SecondPlaneSuffix(result.frame.format));
     }
     return text;
 }

@@ -5,8 +5,8 @@
 #include "partial_image.h"
 #include "picture.h"
 #include "placed_luma.h"
-#include "placement_cache.h"
 #include "placement.h"
+#include "placement_cache.h"
 #include "source_picture.h"
 
 #include <atomic>

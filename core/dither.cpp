@@ -1,8 +1,8 @@
 #include "dither.h"
 
 #include "blue_noise_map.h"
-#include "dither_kernels.h"
 #include "dither_dbs.h"
+#include "dither_kernels.h"
 
 #include <algorithm>
 #include <array>
@@ -98,7 +98,7 @@ bool diffuseBy(Dither dither, bool serpentine, std::span<const std::uint16_t> le
     std::span<std::uint8_t> out, const Quantise& quantise)
 {
     return VisitKernel(
-        dither, [&]<const auto& K>() { diffuse<K>(serpentine, levels, width, height, out, quantise); });
+        dither, [&]<const auto & K>() { diffuse<K>(serpentine, levels, width, height, out, quantise); });
 }
 
 // The Bayer matrix of side n (a power of two), ranks 0 to n² − 1.

@@ -44,7 +44,8 @@ void diffuseRow(const InkPoint* colours, std::uint8_t* out, InkPoint* errors, In
     for (int i = 0; i < width; ++i) {
         const int x = Step > 0 ? i : width - 1 - i;
         const int light = colours[x].light + errors[x].light + carry1.light;
-        const int chroma = std::clamp(colours[x].chroma + errors[x].chroma + carry1.chroma, nearest.least, nearest.most);
+        const int chroma
+            = std::clamp(colours[x].chroma + errors[x].chroma + carry1.chroma, nearest.least, nearest.most);
         const int v = nearest(light, chroma);
         out[x] = static_cast<std::uint8_t>(v);
         const int el = light - ink[v].light, ec = chroma - ink[v].chroma;
@@ -134,7 +135,8 @@ void DitherInks(Dither dither, bool serpentine, std::span<const InkPoint> colour
         return;
     if (dither == Dither::DirectBinarySearch)
         dither = kDbsStart;
-    if (VisitKernel(dither, [&]<const auto& K>() { diffuse<K>(serpentine, colours, width, height, inks, values); }))
+    if (VisitKernel(
+            dither, [&]<const auto & K>() { diffuse<K>(serpentine, colours, width, height, inks, values); }))
         return;
     if (IsOrdered(dither)) {
         ordered(ThresholdMapOf(dither), colours, width, height, originX, originY, inks, values);

@@ -18,7 +18,8 @@ struct InkPoint {
 
 // The accent and how the nearest ink is chosen: by the distance
 // light² + (chromaWeight × chroma / 4)², so that chroma weighs more than
-// light (a grey never takes the accent for a dark grey of its own light).
+// light (InksOf weighs it so that no grey is nearer the accent than black
+// or white).
 struct Inks {
     InkPoint accent;
     int chromaWeight = 4;

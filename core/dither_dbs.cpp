@@ -350,10 +350,7 @@ public:
     }
 
 private:
-    std::size_t cIndex(int x, int y) const
-    {
-        return static_cast<std::size_t>((y + kRadius) * m_stride + x + kRadius);
-    }
+    std::size_t cIndex(int x, int y) const { return static_cast<std::size_t>((y + kRadius) * m_stride + x + kRadius); }
     std::uint8_t& value(int x, int y) { return m_values[static_cast<std::size_t>(y * m_width + x)]; }
 
     // A lone step between outputs lo and lo + 1 pays for itself, among
@@ -401,8 +398,8 @@ private:
                 continue;
             const std::int64_t d
                 = m_outputs[static_cast<std::size_t>(other)] - m_outputs[static_cast<std::size_t>(now)];
-            const std::int32_t cn = kTaps[static_cast<std::size_t>(
-                (kNeighbours[k].dy + kRadius) * kSide + kNeighbours[k].dx + kRadius)];
+            const std::int32_t cn
+                = kTaps[static_cast<std::size_t>((kNeighbours[k].dy + kRadius) * kSide + kNeighbours[k].dx + kRadius)];
             const std::int64_t fall = 2 * d * d * (kCentre - cn) + 2 * d * (c - m_c[cIndex(nx, ny)]);
             if (fall < best) {
                 best = fall;
@@ -412,8 +409,7 @@ private:
         }
         if (best >= 0)
             return 0;
-        const std::int64_t d
-            = m_outputs[static_cast<std::size_t>(bestTo)] - m_outputs[static_cast<std::size_t>(now)];
+        const std::int64_t d = m_outputs[static_cast<std::size_t>(bestTo)] - m_outputs[static_cast<std::size_t>(now)];
         value(x, y) = static_cast<std::uint8_t>(bestTo);
         change(x, y, d);
         if (bestK < 0)

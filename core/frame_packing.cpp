@@ -260,9 +260,8 @@ FramePixels UnpackFrame(const Frame& frame)
     unpack(bytes.subspan(std::min(planeBytes, bytes.size())), all, format.layout, 1, secondForm.flip, second);
     const bool accent = format.colours != Colours::BlackWhite;
     for (std::size_t i = 0; i < pixels.values.size(); ++i) {
-        pixels.values[i] = accent
-            ? static_cast<std::uint8_t>(second.values[i] != 0 ? kAccentPixel : first.values[i])
-            : static_cast<std::uint8_t>(first.values[i] << 1 | second.values[i]);
+        pixels.values[i] = accent ? static_cast<std::uint8_t>(second.values[i] != 0 ? kAccentPixel : first.values[i])
+                                  : static_cast<std::uint8_t>(first.values[i] << 1 | second.values[i]);
     }
     return pixels;
 }
@@ -318,8 +317,8 @@ std::uint8_t Frame::pixel(int x, int y) const
 {
     if (format.planes == 1) {
         const PixelAddress a = AddressIn(format, x, y);
-        const unsigned bits = static_cast<unsigned>(bytes[static_cast<std::size_t>(a.index)] & a.mask)
-            >> std::countr_zero(a.mask);
+        const unsigned bits
+            = static_cast<unsigned>(bytes[static_cast<std::size_t>(a.index)] & a.mask) >> std::countr_zero(a.mask);
         return static_cast<std::uint8_t>(bits ^ planeForm(format, format.layout.white, 0).flip);
     }
     unsigned value[2]{};

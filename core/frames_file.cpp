@@ -2,7 +2,6 @@
 
 #include "code_text.h"
 
-
 namespace monoslate {
 
 namespace {

@@ -71,7 +71,8 @@ LumaPlane PlaceLuma(const SourcePicture& source, const Turn& turn, const Placeme
 LumaPlane LumaOf(const Picture& colour)
 {
     LumaPlane luma{colour.size(),
-        std::vector<std::uint8_t>(static_cast<std::size_t>(colour.width()) * static_cast<std::size_t>(colour.height()))};
+        std::vector<std::uint8_t>(
+            static_cast<std::size_t>(colour.width()) * static_cast<std::size_t>(colour.height()))};
     const LumaTerms& t = lumaTerms();
     for (int y = 0; y < colour.height(); ++y) {
         const std::uint32_t* in = colour.row(y);

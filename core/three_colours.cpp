@@ -39,15 +39,21 @@ int thresholdLight(int toned, int threshold)
 Inks InksOf(const ConversionSettings& s)
 {
     const std::uint32_t accent = AccentOf(s.format);
-    const auto luma = static_cast<std::uint8_t>(Luma(int(accent >> 16 & 0xFF), int(accent >> 8 & 0xFF), int(accent & 0xFF)));
+    const auto luma
+        = static_cast<std::uint8_t>(Luma(int(accent >> 16 & 0xFF), int(accent >> 8 & 0xFF), int(accent & 0xFF)));
     const int light = s.dither == Dither::None ? luma * 16 : Light(luma, s.gamma);
     Inks inks;
     inks.accent = {light, hueOf(accent).purity * light / 4096};
+    // Chroma weighs so that the accent lies at least half of white from
+    // every grey: no grey is nearer the accent than black or white.
+    if (inks.accent.chroma > 0)
+        inks.chromaWeight
+            = std::max(inks.chromaWeight, (4 * (kLevelWhite / 2) + inks.accent.chroma - 1) / inks.accent.chroma);
     return inks;
 }
 
-FramePixels ThreeColours(const LumaPlane& luma, const ChromaPlane& chroma, Rect r, const ConversionSettings& s,
-    const std::atomic<bool>*)
+FramePixels ThreeColours(
+    const LumaPlane& luma, const ChromaPlane& chroma, Rect r, const ConversionSettings& s, const std::atomic<bool>*)
 {
     FramePixels inks(luma.size, 0);
     std::transform(luma.values.begin(), luma.values.end(), inks.values.begin(),

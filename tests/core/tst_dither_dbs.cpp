@@ -115,7 +115,6 @@ Halftone smallFrame(const QString& kind, int width, int height, quint32 seed)
     return frame(width, height, levels);
 }
 
-
 // Four levels at uneven outputs: E as above with e = outputs[value] − level.
 struct FourGrey {
     int width = 0, height = 0;
@@ -342,7 +341,8 @@ void TestDitherDbs::fourLevelsEndAtALocalMinimum()
                     continue;
                 f.values[i] = std::uint8_t(to);
                 if (error(f) < e)
-                    QFAIL(qPrintable(QStringLiteral("%1 to %2 at (%3, %4) lowers the error").arg(now).arg(to).arg(x).arg(y)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1 to %2 at (%3, %4) lowers the error").arg(now).arg(to).arg(x).arg(y)));
                 f.values[i] = now;
             }
             for (int dy = -1; dy <= 1; ++dy) {
