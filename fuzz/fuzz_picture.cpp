@@ -23,13 +23,25 @@ using namespace monoslate;
 
 namespace {
 
-// Panels and layouts the steps go through.
+FrameFormat withColours(FrameFormat f, int depth, int planes, Colours colours)
+{
+    f.depth = depth;
+    f.planes = planes;
+    f.colours = colours;
+    return f;
+}
+
+// Panels, layouts, depths and colours the steps go through.
 const FrameFormat kFormats[] = {
     {},
     {{250, 122}, *LayoutNamed("gfx")},
     {{128, 64}, *LayoutNamed("pages")},
     {{13, 9}, *LayoutNamed("xbm")},
     {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}},
+    withColours({}, 2, 1, Colours::BlackWhite),
+    withColours({{13, 9}, *LayoutNamed("pages")}, 2, 2, Colours::BlackWhite),
+    withColours({}, 1, 2, Colours::BlackWhiteRed),
+    withColours({{250, 122}, *LayoutNamed("xbm")}, 1, 2, Colours::BlackWhiteYellow),
 };
 
 ConversionSettings settingsFrom(const std::uint8_t* b)
@@ -109,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 8: step.format = kFormats[static_cast<std::size_t>(b / 10) % std::size(kFormats)]; break;
         default: step.turn = {90 * ((b / 10) % 4), bool(b & 0x40), bool(b & 0x80)}; break;
         }
+        if (!ConversionSettingsError(step).empty())
+            continue; // direct binary search with an accent
         const ConversionResult warm = ConvertPicture(picture, step, &cache);
         if (!sameResult(warm, ConvertPicture(picture, step)) || RenderFrame(warm.frame) != warm.workingFrame
             || warm.frame.bytes.size() != std::size_t(FrameByteCount(step.format)))

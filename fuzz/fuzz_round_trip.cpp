@@ -1,5 +1,5 @@
 // Every text Monoslate writes reads back as the frame it was written from,
-// for any panel and layout:
+// for any panel, layout, depth and colours:
 // the byte list, a declaration under any name, the sample layout, and
 // convert's whole output with a partial block; each also with white space
 // added anywhere and prefixes written "0X". The input gives the frame's
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 using namespace monoslate;
 
@@ -67,7 +68,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {{13, 9}, *LayoutNamed("xbm")},
         {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}},
     };
-    const FrameFormat& format = kFormats[in.next() % std::size(kFormats)];
+    FrameFormat format = kFormats[in.next() % std::size(kFormats)];
+    // Four greys packed or in planes, or black, white and an accent.
+    switch (in.next() % 4) {
+    case 1: format.depth = 2; break;
+    case 2: format.depth = format.planes = 2; break;
+    case 3:
+        format.planes = 2;
+        format.colours = Colours::BlackWhiteRed;
+        break;
+    default: break;
+    }
     Frame frame(format);
     for (std::uint8_t& b : frame.bytes)
         b = in.next();
@@ -90,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FormatContents(SampleLayout(frame.bytes), name, count),
         declaration + '\n' + PartialBlock(partial, ByteList(partial.bytes), name),
     };
-    for (const std::string& text : texts) {
+    // A two-plane frame's second declaration is its second plane: the
+    // partial block follows both, never one that holds both planes.
+    for (const std::string& text : std::span(texts).first(format.planes == 1 ? std::size(texts) : std::size(texts) - 1)) {
         for (const std::string& form : {text, disturbed(text, in)}) {
             const ParsedFrame parsed = ParseCodeText(form, format);
             if (!parsed.frame || *parsed.frame != frame)

@@ -328,7 +328,8 @@ void TestConversion::reducedPixelsKeepTheTrueSize()
 void TestConversion::aCacheNeverChangesTheResult()
 {
     // A walk through the settings, mostly threshold steps as from a dragged
-    // slider, now and then another option, panel, turn or picture: every
+    // slider, now and then another option, panel (of four greys, or of an
+    // accent), turn or picture: every
     // conversion through the cache equals the same conversion without one.
     const SourcePicture pictures[] = {Source(testpictures::Noise({900, 500}, 1)),
         SourcePicture(ToPicture(testpictures::Noise({750, 500}, 2)), Size{6000, 4000}),
@@ -350,14 +351,21 @@ void TestConversion::aCacheNeverChangesTheResult()
             s.gamma = random.bounded(2) ? Gamma::Linear : Gamma::Perceptual;
             break;
         case 6: {
-            const FrameFormat formats[]
-                = {{}, {{250, 122}, *LayoutNamed("gfx")}, {{128, 64}, *LayoutNamed("pages")}, {{400, 300}, {}}};
-            s.format = formats[random.bounded(4)];
+            FrameFormat greys{{296, 128}, *LayoutNamed("xbm")}, greyPlanes, red{{250, 122}, *LayoutNamed("gfx")};
+            greys.depth = 2;
+            greyPlanes.depth = greyPlanes.planes = 2;
+            red.planes = 2;
+            red.colours = random.bounded(2) ? Colours::BlackWhiteRed : Colours::BlackWhiteYellow;
+            const FrameFormat formats[] = {{}, {{250, 122}, *LayoutNamed("gfx")}, {{128, 64}, *LayoutNamed("pages")},
+                {{400, 300}, {}}, greys, greyPlanes, red};
+            s.format = formats[random.bounded(7)];
             break;
         }
         case 7: s.turn = {90 * int(random.bounded(4)), random.bounded(2) == 1, random.bounded(2) == 1}; break;
         default: s.threshold = 32 + int(random.bounded(161)); break;
         }
+        if (!ConversionSettingsError(s).empty())
+            continue; // direct binary search with an accent
         const ConversionResult warm = ConvertPicture(pictures[picture], s, &cache);
         const ConversionResult cold = ConvertPicture(pictures[picture], s);
         QCOMPARE(warm.frame, cold.frame);
