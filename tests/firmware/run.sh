@@ -31,13 +31,15 @@ project="$work/project"
 cp -r "$here" "$project"
 cp -r "$here/../consumer/art" "$project/art"
 cp -r "$here/../consumer/art" "$project/make/art"
+cp "$here"/inks/*.png "$project/art/"
 
 # Each frame symbol defined exactly once, of its full size, in a read-only
 # section at an address in [low, high). Reads `nm -S` of the program.
 frames_once() {
   local nm="$1" program="$2" low="$3" high="$4"
   local symbol size
-  for pair in gwhite:10800 gblack:10800 gPartial_white:2700 gPartial_black:675; do
+  for pair in gwhite:10800 gblack:10800 gPartial_white:2700 gPartial_black:675 gred:10800 gred_red:10800 \
+    gPartial_red:675 gPartial_red_red:675 ggrey:21600 gPartial_grey:1350; do
     symbol="${pair%%:*}"
     size="${pair##*:}"
     mapfile -t found < <("$nm" -S "$program" | awk -v s="$symbol" '$NF == s')
@@ -72,7 +74,7 @@ arm)
   data="$(arm-none-eabi-size -A "$elf" | awk '$1 == ".data" {print $2}')"
   [ "${data:-0}" -eq 0 ] || fail ".data holds $data bytes"
   rodata="$(arm-none-eabi-size -A "$elf" | awk '$1 == ".rodata" {print $2}')"
-  frames=$((10800 + 10800 + 2700 + 675))
+  frames=$((10800 + 10800 + 2700 + 675 + 2 * (10800 + 675) + 21600 + 1350))
   [ "$rodata" -ge "$frames" ] && [ "$rodata" -lt $((frames + 512)) ] || fail ".rodata holds $rodata bytes for $frames bytes of frames"
   echo "firmware arm: each frame once in flash, .rodata $rodata bytes for $frames bytes of frames, nothing in .data"
   ;;
