@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     // A two-plane frame's second declaration is its second plane: the
     // partial block follows both, never one that holds both planes.
-    for (const std::string& text : std::span(texts).first(format.planes == 1 ? std::size(texts) : std::size(texts) - 1)) {
+    for (const std::string& text :
+        std::span(texts).first(format.planes == 1 ? std::size(texts) : std::size(texts) - 1)) {
         for (const std::string& form : {text, disturbed(text, in)}) {
             const ParsedFrame parsed = ParseCodeText(form, format);
             if (!parsed.frame || *parsed.frame != frame)

@@ -89,6 +89,8 @@ private slots:
     void convertForAPanelAndTurn_data();
     void convertForAPanelAndTurn();
     void renderReadsThePanelsLayout();
+    void renderReadsAccentsAndGreys_data();
+    void renderReadsAccentsAndGreys();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -367,6 +369,19 @@ void TestCli::usageErrors_data()
     QTest::newRow("rotation of 45") << QStringList{"convert", "--rotate", "45", "x.png"}
                                     << "--rotate must be 0, 90, 180 or 270, not '45'";
     QTest::newRow("flip sideways") << QStringList{"convert", "--flip", "sideways", "x.png"} << "--flip must be";
+    QTest::newRow("three bits") << QStringList{"convert", "--depth", "3", "x.png"} << "--depth must be 1 or 2";
+    QTest::newRow("unknown colours") << QStringList{"convert", "--colours", "rgb", "x.png"}
+                                     << "--colours must be bw, bwr or bwy, not 'rgb'";
+    QTest::newRow("accent not a colour") << QStringList{"convert", "--colours", "bwr", "--accent", "red", "x.png"}
+                                         << "--accent must be a colour 0xRRGGBB, not 'red'";
+    QTest::newRow("accent without one") << QStringList{"convert", "--accent", "0xFF0000", "x.png"}
+                                        << "An accent colour needs black, white and red or yellow";
+    QTest::newRow("red in two bits") << QStringList{"convert", "--colours", "bwr", "--depth", "2", "x.png"}
+                                     << "Black, white and red take one bit a pixel in two planes";
+    QTest::newRow("black and white in two planes")
+        << QStringList{"render", "--planes", "2", "-o", "p.png"} << "Black and white take one plane";
+    QTest::newRow("direct binary search with red")
+        << QStringList{"convert", "--colours", "bwr", "--dither", "dbs", "x.png"} << "Direct binary search makes";
     QTest::newRow("name that is no C identifier") << QStringList{"convert", "--name", "my logo", "x.png"} << "--name";
     QTest::newRow("name with a brace") << QStringList{"convert", "--name", "a{b", "x.png"} << "--name";
     QTest::newRow("unknown dither mode") << QStringList{"convert", "--dither", "floyd", "x.png"}
@@ -849,6 +864,30 @@ void TestCli::convertForAPanelAndTurn_data()
     turned.turn = {270, false, true};
     QTest::newRow("default panel, turned and flipped")
         << QStringList{"--rotate", "270", "--flip", "vertical"} << turned;
+    ConversionSettings greys;
+    greys.format = {{250, 122}, *LayoutNamed("gfx")};
+    greys.format.depth = 2;
+    greys.dither = Dither::FloydSteinberg;
+    QTest::newRow("four greys, packed") << QStringList{"--size", "250x122", "--layout", "gfx", "--depth", "2",
+        "--dither", "floyd-steinberg"} << greys;
+    ConversionSettings greyPlanes;
+    greyPlanes.format.depth = greyPlanes.format.planes = 2;
+    greyPlanes.dither = Dither::Bayer4;
+    QTest::newRow("four greys, planes") << QStringList{"--depth", "2", "--planes", "2", "--dither", "bayer4"}
+                                        << greyPlanes;
+    ConversionSettings red;
+    red.format.planes = 2;
+    red.format.colours = Colours::BlackWhiteRed;
+    red.format.accent = 0xE00000;
+    red.format.accentBit = AccentBit::Zero;
+    red.dither = Dither::Atkinson;
+    QTest::newRow("red, its own accent and bit")
+        << QStringList{"--colours", "bwr", "--accent", "0xE00000", "--accent-bit", "0", "--dither", "atkinson"} << red;
+    ConversionSettings yellow;
+    yellow.format = {{128, 64}, *LayoutNamed("pages")};
+    yellow.format.planes = 2;
+    yellow.format.colours = Colours::BlackWhiteYellow;
+    QTest::newRow("yellow pages") << QStringList{"--size", "128x64", "--layout", "pages", "--colours", "bwy"} << yellow;
 }
 
 void TestCli::convertForAPanelAndTurn()
@@ -863,7 +902,7 @@ void TestCli::convertForAPanelAndTurn()
     const ConversionResult expected = ConvertPicture(*read.picture, settings);
     QCOMPARE(QString::fromUtf8(run.out), ToQString(CodeAreaText(expected, "X")));
     QVERIFY(
-        run.out.startsWith(QStringLiteral("unsigned char gX[%1] = {").arg(FrameByteCount(settings.format)).toUtf8()));
+        run.out.startsWith(QStringLiteral("unsigned char gX[%1] = {").arg(PlaneByteCount(settings.format)).toUtf8()));
 }
 
 void TestCli::renderReadsThePanelsLayout()
@@ -880,6 +919,34 @@ void TestCli::renderReadsThePanelsLayout()
     const Run wrong = runCli({"render", "--size", "296x128", "--layout", "xbm", "-o", png}, converted.out);
     QCOMPARE(wrong.exitCode, 1);
     QCOMPARE(wrong.err, QByteArray("monoslate-cli: Byte count is incorrect: 3904 vs 4,736!\n"));
+}
+
+void TestCli::renderReadsAccentsAndGreys_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("red") << QStringList{"--colours", "bwr", "--dither", "floyd-steinberg"};
+    QTest::newRow("four greys in planes, gfx")
+        << QStringList{"--depth", "2", "--planes", "2", "--layout", "gfx", "--dither", "blue-noise"};
+}
+
+void TestCli::renderReadsAccentsAndGreys()
+{
+    // convert → render: the preview convert writes, and every plane read.
+    QFETCH(QStringList, options);
+    const QString preview = path(QStringLiteral("accent-preview.png"));
+    const Run converted
+        = runCli(QStringList{"convert", "--preview", preview} + options + QStringList{path("photo.jpg")});
+    QCOMPARE(converted.exitCode, 0);
+    const QString png = path(QStringLiteral("accent-render.png"));
+    QStringList formatOptions = options.mid(0, options.indexOf("--dither"));
+    const Run rendered = runCli(QStringList{"render", "-o", png} + formatOptions, converted.out);
+    QCOMPARE(rendered.exitCode, 0);
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), QImage(preview).convertToFormat(QImage::Format_RGB32));
+    // One plane alone is half the count.
+    const QByteArray firstPlane = converted.out.left(converted.out.indexOf("};") + 2);
+    const Run half = runCli(QStringList{"render", "-o", png} + formatOptions, firstPlane);
+    QCOMPARE(half.exitCode, 1);
+    QVERIFY2(half.err.contains("Byte count is incorrect"), half.err.constData());
 }
 
 QTEST_MAIN(TestCli)
