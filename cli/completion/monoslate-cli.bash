@@ -33,6 +33,10 @@ _monoslate_cli()
         --white-bit) COMPREPLY=($(compgen -W '1 0' -- "$cur")); return ;;
         --rotate) COMPREPLY=($(compgen -W '0 90 180 270' -- "$cur")); return ;;
         --flip) COMPREPLY=($(compgen -W 'none horizontal vertical both' -- "$cur")); return ;;
+        --depth | --planes) COMPREPLY=($(compgen -W '1 2' -- "$cur")); return ;;
+        --colours) COMPREPLY=($(compgen -W 'bw bwr bwy' -- "$cur")); return ;;
+        --accent-bit) COMPREPLY=($(compgen -W '1 0' -- "$cur")); return ;;
+        --accent) COMPREPLY=($(compgen -W '0xC81E1E 0xE6C800' -- "$cur")); return ;;
         --align) COMPREPLY=($(compgen -W '1 2 4 8 16 32 64' -- "$cur")); return ;;
         --threshold | --zoom | --brightness | --contrast | --name | --section) return ;;
         --preview) _filedir png; return ;;
@@ -58,7 +62,7 @@ _monoslate_cli()
                     --dither= --serpentine= --gamma= --brightness= --contrast= --invert --name= --header --const
                     --declarations= --picture-sizes --type= --progmem --section= --align= --log --preview=
                     --size= --layout= --scan= --start= --bit-order= --padding= --white-bit= --rotate= --flip=
-                    --output= -o --help' -- "$cur"))
+                    --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir '@(jpg|jpeg|jpe|png|JPG|JPEG|JPE|PNG)'
@@ -66,7 +70,7 @@ _monoslate_cli()
         render)
             if [[ $cur == -* && $ended == 0 ]]; then
                 COMPREPLY=($(compgen -W '--size= --layout= --scan= --start= --bit-order= --padding= --white-bit=
-                    --output= -o --help' -- "$cur"))
+                    --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir
