@@ -50,4 +50,24 @@ const QList<LayoutChoice>& LayoutChoices()
     return choices;
 }
 
+const QList<DepthChoice>& DepthChoices()
+{
+    static const QList<DepthChoice> choices{
+        {1, 1, QStringLiteral("1 bit")},
+        {2, 1, QStringLiteral("2 bits (four greys)")},
+        {2, 2, QStringLiteral("2 bits in 2 planes")},
+    };
+    return choices;
+}
+
+QString ColoursLabel(Colours colours)
+{
+    switch (colours) {
+    case Colours::BlackWhiteRed: return QStringLiteral("Black, white, red");
+    case Colours::BlackWhiteYellow: return QStringLiteral("Black, white, yellow");
+    case Colours::BlackWhite: break;
+    }
+    return QStringLiteral("Black and white");
+}
+
 } // namespace monoslate

@@ -33,4 +33,16 @@ struct LayoutChoice {
 };
 const QList<LayoutChoice>& LayoutChoices();
 
+// The depths the Depth popup offers: one bit, and four greys packed or in
+// two bit planes.
+struct DepthChoice {
+    int depth;
+    int planes;
+    QString label;
+};
+const QList<DepthChoice>& DepthChoices();
+
+// "Black and white", "Black, white, red", "Black, white, yellow".
+QString ColoursLabel(Colours colours);
+
 } // namespace monoslate

@@ -84,6 +84,12 @@ public:
     QLabel* Label12() const { return m_Label12; }
     QComboBox* panelSelector() const { return m_panelSelector; }
     QComboBox* layoutSelector() const { return m_layoutSelector; }
+    // Bits a pixel (one, or four greys packed or in two planes), and the
+    // panel's colours (black and white, or with red or yellow).
+    QLabel* Label14() const { return m_Label14; }
+    QComboBox* depthSelector() const { return m_depthSelector; }
+    QLabel* Label15() const { return m_Label15; }
+    QComboBox* coloursSelector() const { return m_coloursSelector; }
     QLabel* Label13() const { return m_Label13; }
     QComboBox* rotateSelector() const { return m_rotateSelector; }
     QCheckBox* cbFlipHorizontal() const { return m_cbFlipHorizontal; }
@@ -186,6 +192,8 @@ private:
     void gammaSelector_SelectionChanged(int row);
     void panelSelector_SelectionChanged(int row);
     void layoutSelector_SelectionChanged(int row);
+    void depthSelector_SelectionChanged(int row);
+    void coloursSelector_SelectionChanged(int row);
     void rotateSelector_SelectionChanged(int row);
     void cbFlipHorizontal_ValueChanged();
     void cbFlipVertical_ValueChanged();
@@ -243,6 +251,7 @@ private:
     // it, and the picture is converted for it (or the code read for it).
     void panelChanged();
     void showPanel(const FrameFormat& format);
+    void followColours();
     void updateSampleRows();
     // The canvas's size in the window: one device pixel per panel pixel,
     // times the whole scale nearest the screen's.
@@ -340,6 +349,10 @@ private:
     QComboBox* m_panelSelector = nullptr;
     QComboBox* m_layoutSelector = nullptr;
     QLabel* m_Label13 = nullptr;
+    QLabel* m_Label14 = nullptr;
+    QComboBox* m_depthSelector = nullptr;
+    QLabel* m_Label15 = nullptr;
+    QComboBox* m_coloursSelector = nullptr;
     QComboBox* m_rotateSelector = nullptr;
     QCheckBox* m_cbFlipHorizontal = nullptr;
     QCheckBox* m_cbFlipVertical = nullptr;

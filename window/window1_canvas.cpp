@@ -183,7 +183,7 @@ bool Window1::Canvas1_MouseDrag(int x, int y)
         m_Canvas1->setFocus();
 
     // The same one-bit PNG that Export PNG writes.
-    const std::string png = BlackAndWhitePng(ToPicture(m_canvasPicture));
+    const std::string png = PreviewPng(ToPicture(m_canvasPicture));
     const QString file = ExportPicture(png, QDir::tempPath(), ExportFileName(now));
     if (file.isEmpty())
         return false;

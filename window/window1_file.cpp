@@ -254,7 +254,7 @@ void Window1::FileExportPng_Action()
     if (m_canvasPicture.isNull())
         return;
     const QString path = writeChosenFile(QStringLiteral("Export PNG"), QStringLiteral(".png"),
-        QStringLiteral("PNG pictures (*.png)"), BlackAndWhitePng(ToPicture(m_canvasPicture)));
+        QStringLiteral("PNG pictures (*.png)"), PreviewPng(ToPicture(m_canvasPicture)));
     if (path.isEmpty())
         return;
     if (m_imageSelector->currentIndex() >= 0)

@@ -194,7 +194,7 @@ bool Window1::Code2Image(QStringView text, CountReport report)
 // list, a stray word) is named with its line, since it was read as something.
 void Window1::showOddTokens(std::string_view codeText)
 {
-    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(codeText);
+    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(codeText, panelFormat());
     showStatus(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString());
 }
 

@@ -3,7 +3,9 @@
 #include "window1.h"
 
 #include "control_layout.h"
+#include "dither_dbs.h"
 #include "image_rows.h"
+#include "option_labels.h"
 #include "panel_choices.h"
 #include "qt_bridge.h"
 
@@ -58,6 +60,26 @@ void Window1::_CreateControls1()
     connect(m_layoutSelector, &QComboBox::currentIndexChanged, this, &Window1::layoutSelector_SelectionChanged);
 
     bar->addSeparator();
+    m_Label14 = new QLabel(QStringLiteral("Depth "));
+    m_Label14->setObjectName(QStringLiteral("Label14"));
+    bar->addWidget(m_Label14);
+    m_depthSelector = new QComboBox;
+    m_depthSelector->setObjectName(QStringLiteral("depthSelector"));
+    for (const DepthChoice& choice : DepthChoices())
+        m_depthSelector->addItem(choice.label, QPoint(choice.depth, choice.planes));
+    bar->addWidget(m_depthSelector);
+    connect(m_depthSelector, &QComboBox::currentIndexChanged, this, &Window1::depthSelector_SelectionChanged);
+    m_Label15 = new QLabel(QStringLiteral(" Colours "));
+    m_Label15->setObjectName(QStringLiteral("Label15"));
+    bar->addWidget(m_Label15);
+    m_coloursSelector = new QComboBox;
+    m_coloursSelector->setObjectName(QStringLiteral("coloursSelector"));
+    for (const Colours colours : {Colours::BlackWhite, Colours::BlackWhiteRed, Colours::BlackWhiteYellow})
+        m_coloursSelector->addItem(ColoursLabel(colours), int(colours));
+    bar->addWidget(m_coloursSelector);
+    connect(m_coloursSelector, &QComboBox::currentIndexChanged, this, &Window1::coloursSelector_SelectionChanged);
+
+    bar->addSeparator();
     m_Label13 = new QLabel(QStringLiteral("Rotate "));
     m_Label13->setObjectName(QStringLiteral("Label13"));
     bar->addWidget(m_Label13);
@@ -81,13 +103,19 @@ void Window1::_CreateControls1()
         {m_layoutSelector,
             "How the frame's pixels are laid out in its bytes: Monoslate's default, gfx for Adafruit GFX and "
             "GxEPD2 drawBitmap, xbm for u8g2 drawXBM, pages for SSD1306 and SH1106 memory."},
+        {m_depthSelector,
+            "Bits a pixel: one for black and white, two for four greys, packed or as two bit planes (\"_low\")."},
+        {m_coloursSelector,
+            "The panel's inks: black and white, or black, white and red or yellow, written as two planes (the "
+            "accent's named \"_red\" or \"_yellow\")."},
         {m_rotateSelector, "Turn the picture clockwise before it is placed."},
         {m_cbFlipHorizontal, "Mirror the picture left to right, after any turn."},
         {m_cbFlipVertical, "Mirror the picture top to bottom, after any turn."},
     };
     for (const auto& [control, tip] : tips)
         control->setToolTip(QString::fromUtf8(tip));
-    for (QWidget* option : std::initializer_list<QWidget*>{m_panelSelector, m_layoutSelector, m_rotateSelector}) {
+    for (QWidget* option : std::initializer_list<QWidget*>{
+             m_panelSelector, m_layoutSelector, m_depthSelector, m_coloursSelector, m_rotateSelector}) {
         option->setFocusPolicy(Qt::StrongFocus);
         option->installEventFilter(this);
     }
@@ -139,6 +167,16 @@ void Window1::layoutSelector_SelectionChanged(int)
     panelChanged();
 }
 
+void Window1::depthSelector_SelectionChanged(int)
+{
+    panelChanged();
+}
+
+void Window1::coloursSelector_SelectionChanged(int)
+{
+    panelChanged();
+}
+
 void Window1::rotateSelector_SelectionChanged(int)
 {
     reconvertLastPicture();
@@ -159,6 +197,13 @@ void Window1::panelChanged()
     const QSize size = m_panelSelector->currentData().toSize();
     m_format.panel = {size.width(), size.height()};
     m_format.layout = LayoutNamed(ToUtf8(m_layoutSelector->currentData().toString())).value_or(kDefaultLayout);
+    m_format.colours = static_cast<Colours>(m_coloursSelector->currentData().toInt());
+    const QPoint depth = m_depthSelector->currentData().toPoint();
+    const bool accent = m_format.colours != Colours::BlackWhite;
+    // An accent is one bit a pixel in two planes.
+    m_format.depth = accent ? 1 : depth.x();
+    m_format.planes = accent ? 2 : depth.y();
+    followColours();
     // A window no larger than the last panel needed follows the new one's
     // size, smaller as well as larger, and never below the size it opens at.
     const bool atMinimum = centralWidget()->size() == centralWidget()->minimumSize();
@@ -193,10 +238,38 @@ void Window1::showPanel(const FrameFormat& format)
     m_panelSelector->setCurrentIndex(row);
     m_layoutSelector->setCurrentIndex(
         std::max(0, m_layoutSelector->findData(ToQString(std::string(LayoutName(format.layout))))));
+    {
+        const QSignalBlocker quietDepth(m_depthSelector);
+        const QSignalBlocker quietColours(m_coloursSelector);
+        m_coloursSelector->setCurrentIndex(std::max(0, m_coloursSelector->findData(int(format.colours))));
+        if (format.colours == Colours::BlackWhite)
+            m_depthSelector->setCurrentIndex(
+                std::max(0, m_depthSelector->findData(QPoint(format.depth, format.planes))));
+    }
     if (format != m_format) {
         m_format = format;
+        followColours();
         layOutControls();
         updateSampleRows();
+    }
+}
+
+// With an accent the depth is one bit in two planes, and direct binary
+// search, which makes black and white or greys, cannot be chosen: a frame
+// that used it takes the mode the search starts from.
+void Window1::followColours()
+{
+    const bool accent = m_format.colours != Colours::BlackWhite;
+    m_depthSelector->setEnabled(!accent);
+    auto* modes = qobject_cast<QStandardItemModel*>(m_ditherSelector->model());
+    if (QStandardItem* search
+        = modes ? modes->item(m_ditherSelector->findData(int(Dither::DirectBinarySearch))) : nullptr)
+        search->setEnabled(!accent);
+    if (accent && m_ditherSelector->currentData().toInt() == int(Dither::DirectBinarySearch)) {
+        const QSignalBlocker quiet(m_ditherSelector);
+        m_ditherSelector->setCurrentIndex(m_ditherSelector->findData(int(kDbsStart)));
+        showStatus(QStringLiteral("Direct binary search makes black and white or four greys: %1 dithers the accent.")
+                       .arg(DitherLabel(kDbsStart)));
     }
 }
 

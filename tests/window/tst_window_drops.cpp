@@ -780,6 +780,16 @@ void TestWindowDrops::windowAndCliWriteTheSameText_data()
     QTest::newRow("123 x 77 of the user's, turned 180 and flipped")
         << "720x480.png" << QStringList{"--size", "123x77", "--rotate", "180", "--flip", "vertical", "--zoom", "150"};
     QTest::newRow("default panel, turned 270") << "photo.JPG" << QStringList{"--rotate", "270"};
+    // Four greys and accents.
+    QTest::newRow("four greys, packed, gfx, floyd-steinberg")
+        << "photo.JPG"
+        << QStringList{"--size", "250x122", "--layout", "gfx", "--depth", "2", "--dither", "floyd-steinberg"};
+    QTest::newRow("four greys in planes, blue noise")
+        << "720x480.png" << QStringList{"--depth", "2", "--planes", "2", "--dither", "blue-noise"};
+    QTest::newRow("red, atkinson, centred")
+        << "photo.JPG" << QStringList{"--colours", "bwr", "--dither", "atkinson", "--center", "--zoom", "60"};
+    QTest::newRow("yellow, no dithering, xbm")
+        << "720x480.png" << QStringList{"--colours", "bwy", "--layout", "xbm", "--threshold", "120"};
 }
 
 void TestWindowDrops::windowAndCliWriteTheSameText()
@@ -812,6 +822,10 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
         w.panelSelector()->setCurrentIndex(w.panelSelector()->count() - 1);
     }
     w.layoutSelector()->setCurrentIndex(w.layoutSelector()->findData(option("--layout", "default")));
+    w.depthSelector()->setCurrentIndex(
+        w.depthSelector()->findData(QPoint(option("--depth", "1").toInt(), option("--planes", "1").toInt())));
+    w.coloursSelector()->setCurrentIndex(
+        w.coloursSelector()->findData(int(*ColoursNamed(option("--colours", "bw").toStdString()))));
     w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(option("--rotate", "0").toInt()));
     w.cbFlipHorizontal()->setChecked(option("--flip", "none") == u"horizontal");
     w.cbFlipVertical()->setChecked(option("--flip", "none") == u"vertical");

@@ -117,6 +117,7 @@ private slots:
     void otherSizesAreAskedForAgain_data();
     void otherSizesAreAskedForAgain();
     void theWindowFollowsASmallerPanel();
+    void accentsAreOneBitInTwoPlanes();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -134,6 +135,7 @@ void TestWindowTuning::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(WriteFile(path("first.png"), Encode(Noise({600, 400}, 7), "PNG")));
     QVERIFY(WriteFile(path("second.png"), Encode(Quadrants({300, 200}), "PNG")));
+    QVERIFY(WriteFile(path("red.png"), Encode(Solid({360, 240}, QColor(0xC8, 0x1E, 0x1E)), "PNG")));
     // Quit closes the window; the test goes on.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -667,6 +669,41 @@ void TestWindowTuning::theWindowFollowsASmallerPanel()
     QTRY_VERIFY(w.width() > start.width() + 400);
     w.panelSelector()->setCurrentIndex(0);
     QTRY_COMPARE(w.size(), start);
+}
+
+void TestWindowTuning::accentsAreOneBitInTwoPlanes()
+{
+    // Red chosen while direct binary search is: the mode becomes the one the
+    // search starts from, and says so; the depth is one bit in two planes.
+    Window1& w = m_w->window();
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)));
+    w.depthSelector()->setCurrentIndex(w.depthSelector()->findData(QPoint(2, 1)));
+    w.coloursSelector()->setCurrentIndex(w.coloursSelector()->findData(int(Colours::BlackWhiteRed)));
+    QCOMPARE(w.ditherSelector()->currentData().toInt(), int(kDbsStart));
+    QVERIFY(status().startsWith(u"Direct binary search makes black and white or four greys"));
+    QVERIFY(!w.depthSelector()->isEnabled());
+    auto* modes = qobject_cast<QStandardItemModel*>(w.ditherSelector()->model());
+    QVERIFY(!modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
+    // A red picture shows red, and its text declares the red plane.
+    w.OpenPictureFiles({path(QStringLiteral("red.png"))});
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.canvasPicture().pixel(180, 120), 0xFFC81E1Eu);
+    const QString code = w.taData()->toPlainText();
+    QVERIFY(code.contains(u"unsigned char gImage_4_red[10800] = {"));
+    // Pasted back, both planes read: the same picture.
+    const QImage shown = w.canvasPicture();
+    w.taData()->clear();
+    w.taData()->setFocus();
+    QApplication::clipboard()->setText(code);
+    QTest::keySequence(w.taData(), QKeySequence::Paste);
+    QCOMPARE(w.canvasPicture(), shown);
+    // Black and white again: the search can be chosen, and the depth too.
+    w.coloursSelector()->setCurrentIndex(0);
+    QVERIFY(w.depthSelector()->isEnabled());
+    QVERIFY(modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
+    // The picture converts again, in the four greys chosen before.
+    QVERIFY(m_w->settle());
+    QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char gImage_4[21600] = {"));
 }
 
 QTEST_MAIN(TestWindowTuning)
