@@ -1,4 +1,5 @@
-// The perceptual score of a one-bit frame against its grey source:
+// The perceptual score of a frame (black and white, or four greys) against its
+// grey source:
 //   quality_score SOURCE.png RESULT.png
 // Both are blurred with a Gaussian of sigma 1.5 and of sigma 2.5 pixels,
 // averaging in linear light (what the eye adds up at a distance), turned back
@@ -6,6 +7,7 @@
 // of sigma 1.5, K1 = 0.01, K2 = 0.03, levels 0 to 255); the score is the mean
 // of the two SSIMs. Prints the score, then the two SSIMs.
 #include "conversion.h"
+#include "linear_blur.h"
 #include "picture_file.h"
 
 #include <algorithm>
@@ -16,25 +18,6 @@
 using namespace monoslate;
 
 namespace {
-
-struct Plane {
-    int width = 0, height = 0;
-    std::vector<double> v;
-    double& at(int x, int y) { return v[static_cast<std::size_t>(y * width + x)]; }
-    double at(int x, int y) const { return v[static_cast<std::size_t>(y * width + x)]; }
-};
-
-double toLinear(double level)
-{
-    const double c = level / 255;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double toLevel(double linear)
-{
-    const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
-    return std::clamp(c, 0.0, 1.0) * 255;
-}
 
 // The picture's luma, as the conversion computes it, in linear light.
 bool load(const char* path, Plane& plane)
@@ -51,58 +34,24 @@ bool load(const char* path, Plane& plane)
     for (int y = 0; y < p.height(); ++y) {
         for (int x = 0; x < p.width(); ++x) {
             const std::uint32_t c = p.pixel(x, y);
-            plane.at(x, y) = toLinear(Luma(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)));
+            plane.at(x, y) = ToLinear(Luma(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)));
         }
     }
     return true;
-}
-
-std::vector<double> gaussian(double sigma, int radius)
-{
-    std::vector<double> k(static_cast<std::size_t>(2 * radius + 1));
-    double sum = 0;
-    for (int i = -radius; i <= radius; ++i)
-        sum += k[static_cast<std::size_t>(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
-    for (double& w : k)
-        w /= sum;
-    return k;
-}
-
-// A separable blur; beyond the edges the edge pixels stand in.
-Plane blur(const Plane& in, double sigma)
-{
-    const int radius = static_cast<int>(std::ceil(3 * sigma));
-    const std::vector<double> k = gaussian(sigma, radius);
-    Plane across = in, out = in;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            double s = 0;
-            for (int i = -radius; i <= radius; ++i)
-                s += k[static_cast<std::size_t>(i + radius)] * in.at(std::clamp(x + i, 0, in.width - 1), y);
-            across.at(x, y) = s;
-        }
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x) {
-            double s = 0;
-            for (int i = -radius; i <= radius; ++i)
-                s += k[static_cast<std::size_t>(i + radius)] * across.at(x, std::clamp(y + i, 0, in.height - 1));
-            out.at(x, y) = s;
-        }
-    return out;
 }
 
 Plane levels(const Plane& linear)
 {
     Plane out = linear;
     for (double& v : out.v)
-        v = toLevel(v);
+        v = ToLevel(v);
     return out;
 }
 
 double ssim(const Plane& a, const Plane& b)
 {
     constexpr double c1 = (0.01 * 255) * (0.01 * 255), c2 = (0.03 * 255) * (0.03 * 255);
-    const std::vector<double> k = gaussian(1.5, 5);
+    const std::vector<double> k = Gaussian(1.5, 5);
     auto windowed = [&](auto value) {
         Plane p{a.width, a.height, std::vector<double>(a.v.size())};
         for (int y = 0; y < a.height; ++y)
@@ -155,8 +104,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quality_score: the pictures differ in size\n");
         return 1;
     }
-    const double near = ssim(levels(blur(source, 1.5)), levels(blur(result, 1.5)));
-    const double far = ssim(levels(blur(source, 2.5)), levels(blur(result, 2.5)));
+    const double near = ssim(levels(Blur(source, 1.5)), levels(Blur(result, 1.5)));
+    const double far = ssim(levels(Blur(source, 2.5)), levels(Blur(result, 2.5)));
     std::printf("%.4f %.4f %.4f\n", (near + far) / 2, near, far);
     return 0;
 }
