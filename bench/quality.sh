@@ -13,28 +13,20 @@ cmake --preset default >/dev/null
 cmake --build --preset default --target monoslate-cli quality_score >/dev/null
 cli="$PWD/build/default/cli/monoslate-cli"
 score="$PWD/build/default/bench/quality_score"
-imagemagick=/usr/bin/convert
-data=/usr/lib/python3/dist-packages/skimage/data
+source bench/quality_photos.sh
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$imagemagick" -size 1x2 xc:black xc:white -append "$work/bw.png"
 
-# Ten photos: people, animals, things, a night launch, coins under a lamp,
-# the moon, the Hubble deep field (sparse light on black) and a retina.
-photos=(astronaut.png coffee.png chelsea.png camera.png rocket.jpg motorcycle_left.png coins.png moon.png
-  hubble_deep_field.jpg retina.jpg)
 modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise
   dbs)
 header="| Photo |"; rule="|---|"
 for m in "${modes[@]}"; do header+=" $m |"; rule+="---|"; done
 header+=" IM Floyd-Steinberg | IM o8x8 |"; rule+="---|---|"
 echo "$header"; echo "$rule"
-for photo in "${photos[@]}"; do
+for photo in "${grey_photos[@]}"; do
   name="${photo%.*}"
-  # Filled to 360 x 240 and cut at the middle, then grey as Monoslate's
-  # luma makes it.
-  "$imagemagick" "$data/$photo" -resize '360x240^' -gravity center -extent 360x240 \
-    -fx '0.299*r+0.587*g+0.114*b' -colorspace Gray -depth 8 "PNG8:$work/$name.png" 2>/dev/null
+  grey_photo "$photo" "$work/$name.png"
   row="| $name |"
   for m in "${modes[@]}"; do
     "$cli" convert --dither "$m" --gamma "$gamma" --preview "$work/$name-$m.png" -o /dev/null "$work/$name.png"
