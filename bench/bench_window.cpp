@@ -95,13 +95,23 @@ const QString& photo24()
     return path;
 }
 
+// A frame's depth, planes and colours, as the Depth and Colours popups set
+// them.
+struct FrameForm {
+    int depth = 1;
+    int planes = 1;
+    Colours colours = Colours::BlackWhite;
+};
+
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
 // was dropped: each step is one conversion, log, preview and code text.
 void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b,
-    Dither dither = Dither::None, QSize panel = QSize(360, 240))
+    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {})
 {
     OpenWindow w;
     w.usePanel(panel);
+    w.window->depthSelector()->setCurrentIndex(w.window->depthSelector()->findData(QPoint(form.depth, form.planes)));
+    w.window->coloursSelector()->setCurrentIndex(w.window->coloursSelector()->findData(int(form.colours)));
     w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
     w.dropFile(photo24());
     if (!w.window->state().LastPicture) {
@@ -151,6 +161,22 @@ BENCHMARK(BM_SliderStepPanel)
     ->Args({360, 240})
     ->Args({800, 480})
     ->Args({1304, 984})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same steps in four greys (packed, or in planes) and in black, white
+// and red, without dithering and with Floyd-Steinberg, beside one bit.
+void BM_SliderStepForm(benchmark::State& state)
+{
+    const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
+    const FrameForm forms[] = {{}, {2, 1}, {2, 2}, {1, 2, Colours::BlackWhiteRed}};
+    const char* names[] = {"one bit", "four greys", "four greys in planes", "red"};
+    stepSlider(state, &Window1::SliderBW, 96, 97, mode, QSize(360, 240), forms[state.range(1)]);
+    state.SetLabel(std::string(names[state.range(1)]) + ", " + std::string(DitherName(mode)));
+}
+BENCHMARK(BM_SliderStepForm)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

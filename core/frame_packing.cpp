@@ -80,12 +80,16 @@ Line lineOf(const Walk& walk, int line, int width)
     return {std::ptrdiff_t(y) * width + x, step};
 }
 
-// Packs `rect` of the pixels, `bits` a value, each value XORed with
-// `flip` (which turns its bits into the polarity's); with `dropTail`, the
-// pixels after the last whole byte are dropped instead of filled out.
-// Appends to `bytes`.
+// The values a plane takes of a pixel's: all of it, or one bit of it.
+using ValueMap = std::array<std::uint8_t, 4>;
+inline constexpr ValueMap kWholeValue{0, 1, 2, 3};
+
+// Packs `rect` of the pixels, `bits` a value, each value first mapped by
+// `valueOf` and then XORed with `flip` (which turns its bits into the
+// polarity's); with `dropTail`, the pixels after the last whole byte are
+// dropped instead of filled out. Appends to `bytes`.
 void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int bits, unsigned flip, bool dropTail,
-    std::vector<std::uint8_t>& bytes)
+    std::vector<std::uint8_t>& bytes, const ValueMap& valueOf = kWholeValue)
 {
     const Walk walk{rect, layout, bits};
     const bool msb = layout.bitOrder == BitOrder::MsbFirst;
@@ -93,8 +97,8 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
     bytes.reserve(bytes.size() + static_cast<std::size_t>((std::int64_t(walk.lines()) * walk.length() * bits + 7) / 8));
     unsigned byte = 0;
     int filled = 0;
-    auto put = [&](unsigned value) {
-        byte |= ((value ^ flip) & ones) << (msb ? 8 - bits - filled : filled);
+    auto emit = [&](unsigned written) {
+        byte |= (written & ones) << (msb ? 8 - bits - filled : filled);
         filled += bits;
         if (filled == 8) {
             bytes.push_back(static_cast<std::uint8_t>(byte));
@@ -102,6 +106,8 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
             filled = 0;
         }
     };
+    auto put = [&](unsigned value) { emit(valueOf[value & 3u] ^ flip); };
+    const bool whole = valueOf == kWholeValue;
     const int lines = walk.lines(), length = walk.length();
     const std::uint8_t* values = pixels.values.data();
     for (int line = 0; line < lines; ++line) {
@@ -115,19 +121,34 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
                 for (int k = 0; k < rows; ++k)
                     put(column[std::ptrdiff_t(k) * pixels.size.width]);
                 for (int k = rows; k < band; ++k)
-                    put(flip); // zero bits
+                    emit(0); // zero bits
             }
         } else {
             const Line l = lineOf(walk, line, pixels.size.width);
             const std::uint8_t* p = values + l.start;
             int along = 0;
-            if (filled == 0 && bits == 1) {
+            if (filled == 0 && bits == 1 && whole) {
                 // Whole bytes at a time while the line lasts.
                 for (; along + 8 <= length; along += 8, p += 8 * l.step) {
                     unsigned b = 0;
                     for (int k = 0; k < 8; ++k)
                         b |= (p[k * l.step] & 1u) << (msb ? 7 - k : k);
                     bytes.push_back(static_cast<std::uint8_t>(b ^ (flip * 0xFFu)));
+                }
+            } else if (filled == 0 && bits == 1) {
+                // The same for one bit of each value.
+                for (; along + 8 <= length; along += 8, p += 8 * l.step) {
+                    unsigned b = 0;
+                    for (int k = 0; k < 8; ++k)
+                        b |= (valueOf[p[k * l.step] & 3u] & 1u) << (msb ? 7 - k : k);
+                    bytes.push_back(static_cast<std::uint8_t>(b ^ (flip * 0xFFu)));
+                }
+            } else if (filled == 0 && bits == 2) {
+                for (; along + 4 <= length; along += 4, p += 4 * l.step) {
+                    unsigned b = 0;
+                    for (int k = 0; k < 4; ++k)
+                        b |= ((valueOf[p[k * l.step] & 3u] ^ flip) & 3u) << (msb ? 6 - 2 * k : 2 * k);
+                    bytes.push_back(static_cast<std::uint8_t>(b));
                 }
             }
             for (; along < length; ++along, p += l.step)
@@ -180,7 +201,7 @@ void unpack(std::span<const std::uint8_t> bytes, Rect rect, const BitmapLayout& 
 struct PlaneForm {
     int bits = 1;
     unsigned flip = 0;
-    std::array<std::uint8_t, 4> valueOf{0, 1, 2, 3};
+    ValueMap valueOf = kWholeValue;
 };
 
 PlaneForm planeForm(const FrameFormat& format, WhiteBit white, int plane)
@@ -196,7 +217,7 @@ PlaneForm planeForm(const FrameFormat& format, WhiteBit white, int plane)
             form.flip = format.accentBit == AccentBit::Zero ? 1u : 0u;
         }
     } else if (format.depth == 2 && format.planes == 2) {
-        form.valueOf = plane == 0 ? std::array<std::uint8_t, 4>{0, 0, 1, 1} : std::array<std::uint8_t, 4>{0, 1, 0, 1};
+        form.valueOf = plane == 0 ? ValueMap{0, 0, 1, 1} : ValueMap{0, 1, 0, 1};
         form.flip = inverted;
     } else if (format.depth == 2) {
         form.bits = 2;
@@ -207,26 +228,13 @@ PlaneForm planeForm(const FrameFormat& format, WhiteBit white, int plane)
     return form;
 }
 
-// A frame's pixels, or a plane's values of them.
-const FramePixels& planeValues(
-    const FramePixels& pixels, const FrameFormat& format, const PlaneForm& form, FramePixels& store)
-{
-    if (format.planes == 1)
-        return pixels;
-    store = FramePixels(pixels.size, 0);
-    std::transform(pixels.values.begin(), pixels.values.end(), store.values.begin(),
-        [&](std::uint8_t v) { return form.valueOf[v & 3u]; });
-    return store;
-}
-
 std::vector<std::uint8_t> packPlanes(
     const FramePixels& pixels, Rect rect, const FrameFormat& format, const BitmapLayout& layout, bool dropTail)
 {
     std::vector<std::uint8_t> bytes;
-    FramePixels store;
     for (int plane = 0; plane < format.planes; ++plane) {
         const PlaneForm form = planeForm(format, layout.white, plane);
-        pack(planeValues(pixels, format, form, store), rect, layout, form.bits, form.flip, dropTail, bytes);
+        pack(pixels, rect, layout, form.bits, form.flip, dropTail, bytes, form.valueOf);
     }
     return bytes;
 }
