@@ -436,7 +436,7 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     w.taData()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
-    for (int i = 0; i < 21; ++i) {
+    for (int i = 0; i < 23; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
@@ -444,8 +444,8 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     QCOMPARE(order,
         (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
             "rbBGColour", "SliderZoom", "ditherSelector", "cbSerpentine", "cbInvert", "SliderBrightness",
-            "SliderContrast", "gammaSelector", "panelSelector", "layoutSelector", "rotateSelector", "cbFlipHorizontal",
-            "cbFlipVertical", "taData"}));
+            "SliderContrast", "gammaSelector", "panelSelector", "layoutSelector", "depthSelector", "coloursSelector",
+            "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 
