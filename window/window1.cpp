@@ -119,7 +119,8 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
     CreateControls();
     resize(kDesignArea.width(),
         kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height()
-            + (m_panelSelector->parentWidget() ? m_panelSelector->parentWidget()->sizeHint().height() : 0));
+            + m_panelSelector->parentWidget()->sizeHint().height()
+            + m_depthSelector->parentWidget()->sizeHint().height());
 }
 
 void Window1::Layout(QMenuBar* menuBar)

@@ -59,24 +59,31 @@ void Window1::_CreateControls1()
     bar->addWidget(m_layoutSelector);
     connect(m_layoutSelector, &QComboBox::currentIndexChanged, this, &Window1::layoutSelector_SelectionChanged);
 
-    bar->addSeparator();
+    // The frame's depth and colours, on a line of their own below.
+    auto* frameBar = new QToolBar(QStringLiteral("Frame"), this);
+    frameBar->setObjectName(QStringLiteral("FrameBar"));
+    frameBar->setMovable(false);
+    frameBar->setFloatable(false);
+    frameBar->toggleViewAction()->setEnabled(false);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, frameBar);
     m_Label14 = new QLabel(QStringLiteral("Depth "));
     m_Label14->setObjectName(QStringLiteral("Label14"));
-    bar->addWidget(m_Label14);
+    frameBar->addWidget(m_Label14);
     m_depthSelector = new QComboBox;
     m_depthSelector->setObjectName(QStringLiteral("depthSelector"));
     for (const DepthChoice& choice : DepthChoices())
         m_depthSelector->addItem(choice.label, QPoint(choice.depth, choice.planes));
-    bar->addWidget(m_depthSelector);
+    frameBar->addWidget(m_depthSelector);
     connect(m_depthSelector, &QComboBox::currentIndexChanged, this, &Window1::depthSelector_SelectionChanged);
     m_Label15 = new QLabel(QStringLiteral(" Colours "));
     m_Label15->setObjectName(QStringLiteral("Label15"));
-    bar->addWidget(m_Label15);
+    frameBar->addWidget(m_Label15);
     m_coloursSelector = new QComboBox;
     m_coloursSelector->setObjectName(QStringLiteral("coloursSelector"));
     for (const Colours colours : {Colours::BlackWhite, Colours::BlackWhiteRed, Colours::BlackWhiteYellow})
         m_coloursSelector->addItem(ColoursLabel(colours), int(colours));
-    bar->addWidget(m_coloursSelector);
+    frameBar->addWidget(m_coloursSelector);
     connect(m_coloursSelector, &QComboBox::currentIndexChanged, this, &Window1::coloursSelector_SelectionChanged);
 
     bar->addSeparator();

@@ -309,7 +309,7 @@ void TestWindowLayout::noControlOverlapsAnother_data()
     QTest::addColumn<QSize>("window");
     QTest::newRow("as opened") << QSize();
     QTest::newRow("1400 x 900") << QSize(1400, 900);
-    QTest::newRow("3000 x 560") << QSize(3000, 560);
+    QTest::newRow("3000 x 578, the least height") << QSize(3000, 578);
 }
 
 void TestWindowLayout::noControlOverlapsAnother()
