@@ -251,7 +251,9 @@ private:
     // it, and the picture is converted for it (or the code read for it).
     void panelChanged();
     void showPanel(const FrameFormat& format);
-    void followColours();
+    // Follows the Colours popup: the depth in force and the modes that can
+    // be chosen; says what changed with it (a mode), if anything.
+    QString followColours();
     void updateSampleRows();
     // The canvas's size in the window: one device pixel per panel pixel,
     // times the whole scale nearest the screen's.
@@ -353,6 +355,7 @@ private:
     QComboBox* m_depthSelector = nullptr;
     QLabel* m_Label15 = nullptr;
     QComboBox* m_coloursSelector = nullptr;
+    int m_depthBeforeAccent = 0; // the Depth popup's row while an accent is chosen
     QComboBox* m_rotateSelector = nullptr;
     QCheckBox* m_cbFlipHorizontal = nullptr;
     QCheckBox* m_cbFlipVertical = nullptr;

@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <cmath>
@@ -111,7 +112,8 @@ void Window1::_CreateControls1()
             "How the frame's pixels are laid out in its bytes: Monoslate's default, gfx for Adafruit GFX and "
             "GxEPD2 drawBitmap, xbm for u8g2 drawXBM, pages for SSD1306 and SH1106 memory."},
         {m_depthSelector,
-            "Bits a pixel: one for black and white, two for four greys, packed or as two bit planes (\"_low\")."},
+            "Bits a pixel: one for black and white, two for four greys, packed or as two bit planes (\"_low\"). "
+            "With red or yellow a frame is one bit a pixel in two planes."},
         {m_coloursSelector,
             "The panel's inks: black and white, or black, white and red or yellow, written as two planes (the "
             "accent's named \"_red\" or \"_yellow\")."},
@@ -205,12 +207,12 @@ void Window1::panelChanged()
     m_format.panel = {size.width(), size.height()};
     m_format.layout = LayoutNamed(ToUtf8(m_layoutSelector->currentData().toString())).value_or(kDefaultLayout);
     m_format.colours = static_cast<Colours>(m_coloursSelector->currentData().toInt());
+    const QString note = followColours();
     const QPoint depth = m_depthSelector->currentData().toPoint();
     const bool accent = m_format.colours != Colours::BlackWhite;
     // An accent is one bit a pixel in two planes.
-    m_format.depth = accent ? 1 : depth.x();
+    m_format.depth = depth.x();
     m_format.planes = accent ? 2 : depth.y();
-    followColours();
     // A window no larger than the last panel needed follows the new one's
     // size, smaller as well as larger, and never below the size it opens at.
     const bool atMinimum = centralWidget()->size() == centralWidget()->minimumSize();
@@ -222,13 +224,18 @@ void Window1::panelChanged()
     updateSampleRows();
     if (m_state.LastPicture) {
         reconvertLastPicture();
-        return;
+    } else {
+        // Nothing to convert: the code is read for the new panel, or the
+        // canvas is left empty.
+        const QString code = m_taData->toPlainText();
+        if (code.trimmed().isEmpty() || !Code2Image(QStringView(code).trimmed(), CountReport::StatusLine))
+            setCanvasPicture({});
     }
-    // Nothing to convert: the code is read for the new panel, or the canvas
-    // is left empty.
-    const QString code = m_taData->toPlainText();
-    if (code.trimmed().isEmpty() || !Code2Image(QStringView(code).trimmed(), CountReport::StatusLine))
-        setCanvasPicture({});
+    // A mode that changed with the colours says so, before what converted.
+    if (!note.isEmpty()) {
+        const QString status = statusBar()->currentMessage();
+        showStatus(status.isEmpty() ? note : note + QStringLiteral(". ") + status);
+    }
 }
 
 // The panel and layout of a converted image shown, quietly: nothing converts.
@@ -246,16 +253,16 @@ void Window1::showPanel(const FrameFormat& format)
     m_layoutSelector->setCurrentIndex(
         std::max(0, m_layoutSelector->findData(ToQString(std::string(LayoutName(format.layout))))));
     {
-        const QSignalBlocker quietDepth(m_depthSelector);
         const QSignalBlocker quietColours(m_coloursSelector);
         m_coloursSelector->setCurrentIndex(std::max(0, m_coloursSelector->findData(int(format.colours))));
-        if (format.colours == Colours::BlackWhite)
-            m_depthSelector->setCurrentIndex(
-                std::max(0, m_depthSelector->findData(QPoint(format.depth, format.planes))));
+    }
+    followColours();
+    if (format.colours == Colours::BlackWhite) {
+        const QSignalBlocker quietDepth(m_depthSelector);
+        m_depthSelector->setCurrentIndex(std::max(0, m_depthSelector->findData(QPoint(format.depth, format.planes))));
     }
     if (format != m_format) {
         m_format = format;
-        followColours();
         layOutControls();
         updateSampleRows();
     }
@@ -264,20 +271,28 @@ void Window1::showPanel(const FrameFormat& format)
 // With an accent the depth is one bit in two planes, and direct binary
 // search, which makes black and white or greys, cannot be chosen: a frame
 // that used it takes the mode the search starts from.
-void Window1::followColours()
+QString Window1::followColours()
 {
-    const bool accent = m_format.colours != Colours::BlackWhite;
+    const bool accent = m_coloursSelector->currentData().toInt() != int(Colours::BlackWhite);
+    // The depth shown is the one in force: one bit (in two planes) with an
+    // accent; the depth chosen before comes back with black and white.
+    if (accent == m_depthSelector->isEnabled()) {
+        const QSignalBlocker quiet(m_depthSelector);
+        if (accent)
+            m_depthBeforeAccent = m_depthSelector->currentIndex();
+        m_depthSelector->setCurrentIndex(accent ? 0 : m_depthBeforeAccent);
+    }
     m_depthSelector->setEnabled(!accent);
     auto* modes = qobject_cast<QStandardItemModel*>(m_ditherSelector->model());
     if (QStandardItem* search
         = modes ? modes->item(m_ditherSelector->findData(int(Dither::DirectBinarySearch))) : nullptr)
         search->setEnabled(!accent);
-    if (accent && m_ditherSelector->currentData().toInt() == int(Dither::DirectBinarySearch)) {
-        const QSignalBlocker quiet(m_ditherSelector);
-        m_ditherSelector->setCurrentIndex(m_ditherSelector->findData(int(kDbsStart)));
-        showStatus(QStringLiteral("Direct binary search makes black and white or four greys: %1 dithers the accent.")
-                       .arg(DitherLabel(kDbsStart)));
-    }
+    if (!accent || m_ditherSelector->currentData().toInt() != int(Dither::DirectBinarySearch))
+        return {};
+    const QSignalBlocker quiet(m_ditherSelector);
+    m_ditherSelector->setCurrentIndex(m_ditherSelector->findData(int(kDbsStart)));
+    return QStringLiteral("Direct binary search makes black and white or four greys: %1 dithers the accent")
+        .arg(DitherLabel(kDbsStart));
 }
 
 // The sample cards are frames of the default panel: for another they cannot

@@ -673,20 +673,25 @@ void TestWindowTuning::theWindowFollowsASmallerPanel()
 
 void TestWindowTuning::accentsAreOneBitInTwoPlanes()
 {
-    // Red chosen while direct binary search is: the mode becomes the one the
-    // search starts from, and says so; the depth is one bit in two planes.
+    // A red picture in four greys by direct binary search; then red is
+    // chosen: the mode becomes the one the search starts from, and the
+    // status line says so after the conversion; the depth shown is the one
+    // in force, one bit in two planes.
     Window1& w = m_w->window();
-    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)));
-    w.depthSelector()->setCurrentIndex(w.depthSelector()->findData(QPoint(2, 1)));
-    w.coloursSelector()->setCurrentIndex(w.coloursSelector()->findData(int(Colours::BlackWhiteRed)));
-    QCOMPARE(w.ditherSelector()->currentData().toInt(), int(kDbsStart));
-    QVERIFY(status().startsWith(u"Direct binary search makes black and white or four greys"));
-    QVERIFY(!w.depthSelector()->isEnabled());
-    auto* modes = qobject_cast<QStandardItemModel*>(w.ditherSelector()->model());
-    QVERIFY(!modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
-    // A red picture shows red, and its text declares the red plane.
     w.OpenPictureFiles({path(QStringLiteral("red.png"))});
     QVERIFY(m_w->settle());
+    w.depthSelector()->setCurrentIndex(w.depthSelector()->findData(QPoint(2, 1)));
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)));
+    QVERIFY(m_w->settle());
+    w.coloursSelector()->setCurrentIndex(w.coloursSelector()->findData(int(Colours::BlackWhiteRed)));
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.ditherSelector()->currentData().toInt(), int(kDbsStart));
+    QVERIFY2(status().startsWith(u"Direct binary search makes black and white or four greys"), qPrintable(status()));
+    QVERIFY(!w.depthSelector()->isEnabled());
+    QCOMPARE(w.depthSelector()->currentData().toPoint(), QPoint(1, 1));
+    auto* modes = qobject_cast<QStandardItemModel*>(w.ditherSelector()->model());
+    QVERIFY(!modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
+    // The red picture shows red, and its text declares the red plane.
     QCOMPARE(w.canvasPicture().pixel(180, 120), 0xFFC81E1Eu);
     const QString code = w.taData()->toPlainText();
     QVERIFY(code.contains(u"unsigned char gImage_4_red[10800] = {"));
@@ -697,11 +702,12 @@ void TestWindowTuning::accentsAreOneBitInTwoPlanes()
     QApplication::clipboard()->setText(code);
     QTest::keySequence(w.taData(), QKeySequence::Paste);
     QCOMPARE(w.canvasPicture(), shown);
-    // Black and white again: the search can be chosen, and the depth too.
+    // Black and white again: the search can be chosen, and the four greys
+    // chosen before are in force again.
     w.coloursSelector()->setCurrentIndex(0);
     QVERIFY(w.depthSelector()->isEnabled());
+    QCOMPARE(w.depthSelector()->currentData().toPoint(), QPoint(2, 1));
     QVERIFY(modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
-    // The picture converts again, in the four greys chosen before.
     QVERIFY(m_w->settle());
     QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char gImage_4[21600] = {"));
 }
