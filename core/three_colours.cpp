@@ -34,6 +34,13 @@ int thresholdLight(int toned, int threshold)
     return std::clamp((toned - threshold) * 16 + kLevelWhite / 2 - 8, 0, kLevelWhite);
 }
 
+// A colour's chroma along the accent's hue counts only beyond this share of
+// the accent's own (1/kCoring): the faint tints of greys (a warm wall, a
+// concrete floor) stay black and white dots instead of taking scattered
+// accent dots. A sixteenth costs the colour photos of the quality table
+// about 1 % of their mean colour difference.
+constexpr int kCoring = 16;
+
 } // namespace
 
 Inks InksOf(const ConversionSettings& s)
@@ -82,9 +89,10 @@ FramePixels ThreeColours(
             for (int x = 0; x < r.width; ++x) {
                 const std::size_t i = to + static_cast<std::size_t>(x);
                 const int along = std::max(0,
-                    (chroma.a[from + static_cast<std::size_t>(x)] * hue.a
-                        + chroma.b[from + static_cast<std::size_t>(x)] * hue.b)
-                        >> 12);
+                    ((chroma.a[from + static_cast<std::size_t>(x)] * hue.a
+                         + chroma.b[from + static_cast<std::size_t>(x)] * hue.b)
+                        >> 12)
+                        - hue.purity / kCoring);
                 points[i] = {light[i], along * light[i] / 4096};
             }
         }

@@ -20,7 +20,9 @@ namespace monoslate {
 // after brightness and contrast, shifted by the threshold and measured in
 // the gamma (GreyLevels), so a grey picture gets a one-bit frame's tones.
 // Its chroma is its Oklab chromaticity (the placed colour's ChromaOf)
-// along the accent's hue, none for the hues opposite it, times its light:
+// along the accent's hue, less a sixteenth of the accent's own (so that the
+// faint tints of greys take no accent), none for the hues opposite it,
+// times its light:
 // a colour the inks cannot show (blue) is taken to the nearest one they can
 // (a grey of its light) before anything is dithered, and a pixel of the
 // accent's own hue and purity stands on the line from black to the accent.

@@ -92,6 +92,8 @@ private slots:
     void packing();
     void fourGreysWithoutDitheringMeetThreeThresholds();
     void inksWithoutDitheringAreTheNearest();
+    void tintedGreysTakeNoAccent_data();
+    void tintedGreysTakeNoAccent();
     void everyFormReadsBack_data();
     void everyFormReadsBack();
     void invalidFormsAreRefused_data();
@@ -183,6 +185,36 @@ void TestGreysAndInks::inksWithoutDitheringAreTheNearest()
             settings);
     QCOMPARE(firstRowValues(y), (QList<int>{0, 1, 2, 2, 0, 1, 0, 2}));
     QCOMPARE(y.workingFrame.pixel(2, 0), 0xFFF0E000u);
+}
+
+void TestGreysAndInks::tintedGreysTakeNoAccent_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("accented");
+    QTest::newRow("grey") << QColor(180, 180, 180) << false;
+    QTest::newRow("a warm grey") << QColor(185, 180, 180) << false;
+    QTest::newRow("a sandy grey") << QColor(190, 188, 180) << false;
+    QTest::newRow("a brownish grey") << QColor(171, 160, 155) << false;
+    QTest::newRow("a dull pink") << QColor(200, 120, 120) << true;
+}
+
+void TestGreysAndInks::tintedGreysTakeNoAccent()
+{
+    // A flat field dithered in black, white and red: a grey or a faint tint
+    // of one takes no red dot at all; a colour of red's hue takes many.
+    QFETCH(QColor, colour);
+    QFETCH(bool, accented);
+    ConversionSettings settings;
+    settings.format = format("gfx", 1, 2, Colours::BlackWhiteRed);
+    settings.format.panel = {120, 80};
+    settings.dither = Dither::FloydSteinberg;
+    const ConversionResult r = ConvertPicture(testpictures::Source(testpictures::Solid({120, 80}, colour)), settings);
+    const FramePixels p = UnpackFrame(r.frame);
+    const auto red = std::count(p.values.begin(), p.values.end(), kAccentPixel);
+    if (accented)
+        QVERIFY2(red > 120 * 80 / 2, qPrintable(QString::number(red)));
+    else
+        QCOMPARE(red, 0);
 }
 
 void TestGreysAndInks::everyFormReadsBack_data()
