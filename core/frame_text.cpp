@@ -251,9 +251,18 @@ ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format)
     if (texts.size() == 1)
         return ParseFrameText(texts.front(), format);
     ParsedFrame parsed;
-    for (const std::string_view text : texts)
-        parsed.tokenCount += CountTokens(text);
-    if (parsed.tokenCount != FrameByteCount(format))
+    bool shares = true; // each plane holds its own bytes
+    for (const std::string_view text : texts) {
+        const std::int64_t count = CountTokens(text);
+        parsed.tokenCount += count;
+        shares = shares && count == PlaneByteCount(format);
+    }
+    if (!shares && parsed.tokenCount == FrameByteCount(format)) {
+        // Bytes moved from one plane to the other: counted as the first
+        // plane's are, so the count says by how many it is off.
+        parsed.tokenCount = CountTokens(texts.front()) + FrameByteCount(format) - PlaneByteCount(format);
+    }
+    if (!shares)
         return parsed;
     Frame frame(format);
     std::size_t index = 0;

@@ -158,10 +158,14 @@ void Window1::stampText(const QString& text, QPoint at)
     m_imageSelector->setCurrentIndex(-1);
     // The stamped picture is the frame as shown: converted as it stands,
     // without the zoom and centring that placed the picture under it, and
-    // already black and white, so not toned, dithered or inverted again.
+    // already in the frame's colours, so not toned, dithered or inverted
+    // again. Black and white stand either side of any threshold; greys and
+    // an accent keep their values at the middle one (four greys' thresholds
+    // then fall at 64, 128 and 192, between 0, 85, 170 and 255).
     ConversionSettings asShown;
-    asShown.threshold = m_SliderBW->value();
     asShown.format = panelFormat();
+    asShown.threshold
+        = asShown.format == FrameFormat{asShown.format.panel, asShown.format.layout} ? m_SliderBW->value() : 128;
     convertIntoLibrary(SourcePicture(ToPicture(composed)), asShown, QStringLiteral("the stamped frame"), Made::Stamp);
 }
 

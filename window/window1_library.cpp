@@ -126,10 +126,11 @@ void Window1::showLibraryText(const QString& frameText, const QString& name)
 }
 
 // The user's edits: typed, pasted, dropped, cut or undone. The text is
-// previewed; only a bare byte list that holds a frame is turned into a
-// declaration, in place. A text that holds a declaration already (the
-// program's own output, with or without the partial block) is left as the
-// user made it.
+// previewed; only a bare byte list that holds a frame of one plane is turned
+// into a declaration, in place (a frame of two planes takes two, which a
+// bare list cannot say where to part). A text that holds a declaration
+// already (the program's own output, with or without the partial block) is
+// left as the user made it.
 void Window1::taData_TextChanged()
 {
     if (!m_state.RefreshTaData)
@@ -142,7 +143,8 @@ void Window1::taData_TextChanged()
     }
     const CountReport report = m_taData->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
     // An undo or redo brings back a text as it was, never to be wrapped.
-    if (Code2Image(trimmed, report) && !m_taData->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed))) {
+    if (Code2Image(trimmed, report) && !m_taData->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed))
+        && panelFormat().planes == 1) {
         declareInPlace(text, trimmed);
         // Named by the line it now stands on.
         showOddTokens(ToUtf8(m_taData->toPlainText()));

@@ -96,6 +96,7 @@ private slots:
     void tintedGreysTakeNoAccent();
     void everyFormReadsBack_data();
     void everyFormReadsBack();
+    void planesHoldTheirOwnBytes();
     void invalidFormsAreRefused_data();
     void invalidFormsAreRefused();
 };
@@ -277,6 +278,24 @@ void TestGreysAndInks::everyFormReadsBack()
         for (int x = 0; x < r.workingFrame.width(); ++x)
             seen.insert(r.workingFrame.pixel(x, y));
     QCOMPARE(int(seen.size()), LevelCount(format));
+}
+
+void TestGreysAndInks::planesHoldTheirOwnBytes()
+{
+    // A byte moved from the first plane's declaration to the second's: the
+    // total is a frame's, the planes are not; no frame, and the count says
+    // the first plane is one short.
+    const FrameFormat f = format("gfx", 1, 2, Colours::BlackWhiteRed);
+    const QString byte = QStringLiteral("0x00,");
+    const QString text = QStringLiteral("unsigned char gX[7] = {") + byte.repeated(7) + QStringLiteral("};\n")
+        + QStringLiteral("unsigned char gX_red[9] = {") + byte.repeated(9) + QStringLiteral("};\n");
+    const ParsedFrame parsed = ParseCodeText(text.toStdString(), f);
+    QVERIFY(!parsed.frame);
+    QCOMPARE(parsed.tokenCount, std::int64_t(15));
+    // Each its own: a frame.
+    const QString right = QStringLiteral("unsigned char gX[8] = {") + byte.repeated(8) + QStringLiteral("};\n")
+        + QStringLiteral("unsigned char gX_red[8] = {") + byte.repeated(8) + QStringLiteral("};\n");
+    QVERIFY(ParseCodeText(right.toStdString(), f).frame);
 }
 
 void TestGreysAndInks::invalidFormsAreRefused_data()

@@ -118,6 +118,8 @@ private slots:
     void optionsDoNothingBeforeAPicture();
     void optionsAfterATextDropLeaveTheStamp();
     void aStampKeepsAnInvertedDitheredFrameAsShown();
+    void aStampKeepsGreysAndTheAccent_data();
+    void aStampKeepsGreysAndTheAccent();
     void anOptionChangeKeepsTheUserTextOneUndoAway();
     void anEmptiedCodeAreaIsTheUserTextToo();
     void draggingTheSliderConvertsAtEveryValue();
@@ -637,6 +639,48 @@ void TestWindowDrops::aStampKeepsAnInvertedDitheredFrameAsShown()
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 360; ++x) {
             if (stamped.pixel(x, y) != shown.pixel(x, y)) {
+                QVERIFY2(QRect(100, 45, 40, 25).contains(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                ++changed;
+            }
+        }
+    }
+    QVERIFY(changed > 10);
+}
+
+void TestWindowDrops::aStampKeepsGreysAndTheAccent_data()
+{
+    QTest::addColumn<QPoint>("depth");
+    QTest::addColumn<int>("colours");
+    QTest::newRow("four greys") << QPoint(2, 1) << int(Colours::BlackWhite);
+    QTest::newRow("four greys in planes") << QPoint(2, 2) << int(Colours::BlackWhite);
+    QTest::newRow("red") << QPoint(1, 1) << int(Colours::BlackWhiteRed);
+}
+
+void TestWindowDrops::aStampKeepsGreysAndTheAccent()
+{
+    // A frame of four greys, or with red, stamped at a threshold far from
+    // the middle: every grey and every red pixel outside the text stays.
+    QFETCH(QPoint, depth);
+    QFETCH(int, colours);
+    Window1& w = m_w->window();
+    w.depthSelector()->setCurrentIndex(w.depthSelector()->findData(depth));
+    w.coloursSelector()->setCurrentIndex(w.coloursSelector()->findData(colours));
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::FloydSteinberg)));
+    QVERIFY(m_w->drop(*files({path("photo.JPG")})));
+    w.SliderBW()->setValue(170);
+    const QImage shown = w.canvasPicture();
+    // Text of the colour that shows on what lies under it.
+    int light = 0;
+    for (int y = 45; y < 70; ++y)
+        for (int x = 100; x < 140; ++x)
+            light += qGray(shown.pixel(x, y)) > 127;
+    Window1::Buttons(w.rbColour())->button(light < 40 * 25 / 2 ? 1 : 0)->setChecked(true);
+    QVERIFY(m_w->drop(*text(QStringLiteral("Hi")), QPoint(100, 50)));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
+    int changed = 0;
+    for (int y = 0; y < 240; ++y) {
+        for (int x = 0; x < 360; ++x) {
+            if (w.canvasPicture().pixel(x, y) != shown.pixel(x, y)) {
                 QVERIFY2(QRect(100, 45, 40, 25).contains(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
                 ++changed;
             }
