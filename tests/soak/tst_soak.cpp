@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +21,15 @@ qint64 residentBytes()
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// What the program holds from the allocator now: the heap's blocks in use
+// and its own mappings of large blocks. Unlike resident memory, this does
+// not count pages the allocator keeps for later after they were freed.
+qint64 heapInUse()
+{
+    const struct mallinfo2 m = ::mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
 }
 
 } // namespace
@@ -53,9 +63,11 @@ void TestSoak::sliderStepsDoNotGrowMemory()
     };
     steps(500); // caches, fonts and the allocator settle first
     const qint64 before = residentBytes();
+    const qint64 heapBefore = heapInUse();
     steps(10'000);
-    const qint64 grown = residentBytes() - before;
-    qInfo("resident memory after 10,000 slider steps: %+lld KiB", grown / 1024);
+    const qint64 grown = heapInUse() - heapBefore;
+    qInfo("after 10,000 slider steps: heap in use %+lld KiB, resident memory %+lld KiB", grown / 1024,
+        (residentBytes() - before) / 1024);
     QVERIFY2(grown < 1024 * 1024, qPrintable(QString::number(grown)));
 }
 
