@@ -2,7 +2,7 @@
 # Builds firmware with Monoslate's frames, with real toolchains, and reads
 # what the linker made of them:
 #   run.sh arm BUILD_FOLDER      the CMake project cross-built for a Cortex-M4
-#                                (arm-none-eabi-gcc, nano.specs), found with
+#                                (arm-none-eabi-gcc, nothing of the C library), found with
 #                                CMAKE_PREFIX_PATH alone and again through
 #                                CMAKE_FIND_ROOT_PATH; every frame once, in
 #                                flash, nothing in .data
