@@ -431,6 +431,25 @@ private:
     std::span<std::uint8_t> m_values;
 };
 
+// Passes of a search until one changes fewer than one pixel in a thousand,
+// kDbsMaxPasses have run or the search is cancelled; returns the passes
+// run to their end.
+template <typename S>
+int runPasses(S& search, int width, int height, const std::atomic<bool>* cancel)
+{
+    const long long pixels = static_cast<long long>(width) * height;
+    int passes = 0;
+    while (passes < kDbsMaxPasses) {
+        const int changed = search.pass(cancel);
+        if (changed < 0)
+            break;
+        ++passes;
+        if (1000LL * changed < pixels)
+            break;
+    }
+    return passes;
+}
+
 } // namespace
 
 DbsFilter DbsEyeFilter()
@@ -444,16 +463,7 @@ int RefineByBinarySearch(std::span<const std::uint16_t> levels, int width, int h
     if (width <= 0 || height <= 0)
         return 0;
     Search search(levels, width, height, white);
-    const long long pixels = static_cast<long long>(width) * height;
-    int passes = 0;
-    while (passes < kDbsMaxPasses) {
-        const int changed = search.pass(cancel);
-        if (changed < 0)
-            break;
-        ++passes;
-        if (1000LL * changed < pixels)
-            break;
-    }
+    const int passes = runPasses(search, width, height, cancel);
     search.write();
     return passes;
 }
@@ -464,17 +474,7 @@ int RefineFourLevels(std::span<const std::uint16_t> levels, int width, int heigh
     if (width <= 0 || height <= 0)
         return 0;
     FourLevelSearch search(levels, width, height, outputs, values);
-    const long long pixels = static_cast<long long>(width) * height;
-    int passes = 0;
-    while (passes < kDbsMaxPasses) {
-        const int changed = search.pass(cancel);
-        if (changed < 0)
-            break;
-        ++passes;
-        if (1000LL * changed < pixels)
-            break;
-    }
-    return passes;
+    return runPasses(search, width, height, cancel);
 }
 
 } // namespace monoslate

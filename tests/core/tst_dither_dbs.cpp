@@ -151,6 +151,29 @@ bool mayStep(const FourGrey& f, int x, int y, std::size_t lo)
     return 2 * dark > lone && 2 * light > lone;
 }
 
+// A swap of (x, y)'s value with a different neighbour's that lowers the
+// frame's error below `e`, in words; empty when none does.
+template <typename Frame>
+QString swapThatLowers(Frame& f, std::vector<std::uint8_t>& values, int x, int y, std::int64_t e)
+{
+    const auto i = std::size_t(y * f.width + x);
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= f.width || ny >= f.height)
+                continue;
+            const auto j = std::size_t(ny * f.width + nx);
+            if (values[i] == values[j])
+                continue;
+            std::swap(values[i], values[j]);
+            const bool lower = error(f) < e;
+            std::swap(values[i], values[j]);
+            if (lower)
+                return QStringLiteral("swapping (%1, %2) and (%3, %4) lowers the error").arg(x).arg(y).arg(nx).arg(ny);
+        }
+    }
+    return {};
+}
 } // namespace
 
 class TestDitherDbs : public QObject {
@@ -293,24 +316,8 @@ void TestDitherDbs::theResultIsALocalMinimum()
                     QFAIL(qPrintable(QStringLiteral("flipping (%1, %2) lowers the error").arg(x).arg(y)));
                 f.white[i] ^= 1;
             }
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height)
-                        continue;
-                    const auto j = std::size_t(ny * width + nx);
-                    if (f.white[i] == f.white[j])
-                        continue;
-                    std::swap(f.white[i], f.white[j]);
-                    if (error(f) < e)
-                        QFAIL(qPrintable(QStringLiteral("swapping (%1, %2) and (%3, %4) lowers the error")
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(nx)
-                                             .arg(ny)));
-                    std::swap(f.white[i], f.white[j]);
-                }
-            }
+            const QString lowering = swapThatLowers(f, f.white, x, y, e);
+            QVERIFY2(lowering.isEmpty(), qPrintable(lowering));
         }
     }
 }
@@ -345,24 +352,8 @@ void TestDitherDbs::fourLevelsEndAtALocalMinimum()
                         QStringLiteral("%1 to %2 at (%3, %4) lowers the error").arg(now).arg(to).arg(x).arg(y)));
                 f.values[i] = now;
             }
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int nx = x + dx, ny = y + dy;
-                    if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height)
-                        continue;
-                    const auto j = std::size_t(ny * width + nx);
-                    if (f.values[i] == f.values[j])
-                        continue;
-                    std::swap(f.values[i], f.values[j]);
-                    if (error(f) < e)
-                        QFAIL(qPrintable(QStringLiteral("swapping (%1, %2) and (%3, %4) lowers the error")
-                                             .arg(x)
-                                             .arg(y)
-                                             .arg(nx)
-                                             .arg(ny)));
-                    std::swap(f.values[i], f.values[j]);
-                }
-            }
+            const QString lowering = swapThatLowers(f, f.values, x, y, e);
+            QVERIFY2(lowering.isEmpty(), qPrintable(lowering));
         }
     }
     // And it searched: the error is below error diffusion's.

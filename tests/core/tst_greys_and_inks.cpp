@@ -96,6 +96,8 @@ private slots:
     void tintedGreysTakeNoAccent();
     void everyFormReadsBack_data();
     void everyFormReadsBack();
+    void everyPixelHasItsOwnBits_data();
+    void everyPixelHasItsOwnBits();
     void planesHoldTheirOwnBytes();
     void invalidFormsAreRefused_data();
     void invalidFormsAreRefused();
@@ -278,6 +280,39 @@ void TestGreysAndInks::everyFormReadsBack()
         for (int x = 0; x < r.workingFrame.width(); ++x)
             seen.insert(r.workingFrame.pixel(x, y));
     QCOMPARE(int(seen.size()), LevelCount(format));
+}
+
+void TestGreysAndInks::everyPixelHasItsOwnBits_data()
+{
+    everyFormReadsBack_data();
+}
+
+void TestGreysAndInks::everyPixelHasItsOwnBits()
+{
+    // A pixel's address (AddressIn, which Frame::pixel and setPixel go by)
+    // and the packer's walk through the lines agree for every form: a frame
+    // made pixel by pixel is the packed one, and reads back as it unpacks.
+    QFETCH(FrameFormat, format);
+    FramePixels pixels(format.panel, 0);
+    quint32 state = 11;
+    for (std::uint8_t& v : pixels.values) {
+        state = state * 1664525u + 1013904223u;
+        v = static_cast<std::uint8_t>((state >> 28) % std::uint32_t(LevelCount(format)));
+    }
+    const Frame packed = PackFrame(pixels, format);
+    Frame set(format);
+    for (int y = 0; y < format.panel.height; ++y)
+        for (int x = 0; x < format.panel.width; ++x)
+            set.setPixel(x, y, pixels.row(y)[x]);
+    QCOMPARE(hex(set.bytes), hex(packed.bytes));
+    for (int y = 0; y < format.panel.height; ++y)
+        for (int x = 0; x < format.panel.width; ++x)
+            if (packed.pixel(x, y) != pixels.row(y)[x])
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) reads %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(packed.pixel(x, y))
+                                     .arg(pixels.row(y)[x])));
 }
 
 void TestGreysAndInks::planesHoldTheirOwnBytes()
