@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <span>
 
 namespace monoslate {
@@ -84,6 +85,99 @@ Line lineOf(const Walk& walk, int line, int width)
 using ValueMap = std::array<std::uint8_t, 4>;
 inline constexpr ValueMap kWholeValue{0, 1, 2, 3};
 
+// Eight pixels' values, a byte each (the first in memory in the lowest
+// lane), each mapped as a plane takes it: `valueOf`'s value, XORed with
+// `flip`, of `bits` bits, still a byte each.
+class LaneMap {
+public:
+    LaneMap(const ValueMap& valueOf, int bits, unsigned flip)
+    {
+        const unsigned ones = (1u << bits) - 1;
+        for (std::size_t v = 0; v < m_value.size(); ++v)
+            m_value[v] = (valueOf[v] ^ flip) & ones;
+    }
+    std::uint64_t operator()(std::uint64_t eight) const
+    {
+        // Lanes of 1 where a pixel's value (its two low bits) is 0, 1, 2 or 3.
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        const std::uint64_t low = eight & kOnes, high = eight >> 1 & kOnes;
+        const std::uint64_t notLow = low ^ kOnes, notHigh = high ^ kOnes;
+        return (notHigh & notLow) * m_value[0] | (notHigh & low) * m_value[1] | (high & notLow) * m_value[2]
+            | (high & low) * m_value[3];
+    }
+    unsigned one(std::uint8_t value) const { return static_cast<unsigned>(m_value[value & 3u]); }
+
+private:
+    std::array<std::uint64_t, 4> m_value{};
+};
+
+// The byte of eight lanes of one bit: the lowest lane in the high bit, or
+// in the low bit. One multiply moves every lane's bit to its place in the
+// top byte; no two of the products overlap there, so nothing carries.
+std::uint8_t gatherBits(std::uint64_t lanes, bool lowLaneHigh)
+{
+    return static_cast<std::uint8_t>((lanes * (lowLaneHigh ? 0x8040201008040201u : 0x0102040810204080u)) >> 56);
+}
+
+// The byte of four lanes of two bits, alike.
+std::uint8_t gatherPairs(std::uint32_t lanes, bool lowLaneHigh)
+{
+    return static_cast<std::uint8_t>((std::uint64_t{lanes} * (lowLaneHigh ? 0x40100401u : 0x01041040u)) >> 24);
+}
+
+// Packs a columns or pages walk whose bytes each hold a whole run down one
+// column (the rectangle's height a whole number of them): eight columns at a
+// time, each of a byte's rows shifted into place in every column's lane at
+// once.
+void packUpright(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int bits, const LaneMap& lanes,
+    std::vector<std::uint8_t>& bytes)
+{
+    const int perByte = 8 / bits;
+    const int bands = rect.height / perByte;
+    const bool pages = layout.scan == Scan::Pages;
+    const bool top = pages || layout.start == Corner::TopLeft || layout.start == Corner::TopRight;
+    const bool left = pages || layout.start == Corner::TopLeft || layout.start == Corner::BottomLeft;
+    const bool msb = layout.bitOrder == BitOrder::MsbFirst;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(bands) * static_cast<std::size_t>(rect.width));
+    std::uint8_t* out = bytes.data() + at;
+    // Where the byte of band `band` of column `x` (from the rectangle's
+    // left) goes: pages are bands of columns, columns lines of bands.
+    auto index = [&](int x, int band) {
+        if (pages)
+            return static_cast<std::size_t>(band) * static_cast<std::size_t>(rect.width) + static_cast<std::size_t>(x);
+        const int line = left ? x : rect.width - 1 - x;
+        return static_cast<std::size_t>(line) * static_cast<std::size_t>(bands) + static_cast<std::size_t>(band);
+    };
+    for (int band = 0; band < bands; ++band) {
+        // The band's rows in the walk's order, and where each one's bits go.
+        std::array<const std::uint8_t*, 8> rows{};
+        std::array<int, 8> shifts{};
+        for (int k = 0; k < perByte; ++k) {
+            const int along = band * perByte + k;
+            rows[static_cast<std::size_t>(k)] = pixels.row(rect.y + (top ? along : rect.height - 1 - along)) + rect.x;
+            shifts[static_cast<std::size_t>(k)] = msb ? 8 - bits - k * bits : k * bits;
+        }
+        int x = 0;
+        for (; x + 8 <= rect.width; x += 8) {
+            std::uint64_t columns = 0; // a byte a column
+            for (std::size_t k = 0; k < static_cast<std::size_t>(perByte); ++k) {
+                std::uint64_t eight;
+                std::memcpy(&eight, rows[k] + x, sizeof eight);
+                columns |= lanes(eight) << shifts[k];
+            }
+            for (int j = 0; j < 8; ++j)
+                out[index(x + j, band)] = static_cast<std::uint8_t>(columns >> (8 * j));
+        }
+        for (; x < rect.width; ++x) {
+            unsigned byte = 0;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(perByte); ++k)
+                byte |= lanes.one(rows[k][x]) << shifts[k];
+            out[index(x, band)] = static_cast<std::uint8_t>(byte);
+        }
+    }
+}
+
 // Packs `rect` of the pixels, `bits` a value, each value first mapped by
 // `valueOf` and then XORed with `flip` (which turns its bits into the
 // polarity's); with `dropTail`, the pixels after the last whole byte are
@@ -91,6 +185,10 @@ inline constexpr ValueMap kWholeValue{0, 1, 2, 3};
 void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int bits, unsigned flip, bool dropTail,
     std::vector<std::uint8_t>& bytes, const ValueMap& valueOf = kWholeValue)
 {
+    if (layout.scan != Scan::Rows && rect.height % (8 / bits) == 0) {
+        packUpright(pixels, rect, layout, bits, LaneMap(valueOf, bits, flip), bytes);
+        return;
+    }
     const Walk walk{rect, layout, bits};
     const bool msb = layout.bitOrder == BitOrder::MsbFirst;
     const unsigned ones = (1u << bits) - 1;
@@ -127,7 +225,31 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
             const Line l = lineOf(walk, line, pixels.size.width);
             const std::uint8_t* p = values + l.start;
             int along = 0;
-            if (filled == 0 && bits == 1 && whole) {
+            if (filled == 0 && (l.step == 1 || l.step == -1)) {
+                // A row, eight bytes of pixels at a time.
+                const LaneMap lanes(valueOf, bits, flip);
+                const bool forward = l.step == 1;
+                const std::size_t eights = static_cast<std::size_t>(length / 8);
+                const std::size_t at = bytes.size();
+                bytes.resize(at + eights * static_cast<std::size_t>(bits));
+                std::uint8_t* out = bytes.data() + at;
+                for (std::size_t k = 0; k < eights; ++k, p += 8 * l.step) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, forward ? p : p - 7, sizeof eight);
+                    // Backwards, the row's first pixel is the last lane.
+                    const bool lowLaneHigh = msb == forward;
+                    const std::uint64_t mapped = lanes(eight);
+                    if (bits == 1) {
+                        *out++ = gatherBits(mapped, lowLaneHigh);
+                    } else {
+                        const std::uint8_t low = gatherPairs(static_cast<std::uint32_t>(mapped), lowLaneHigh);
+                        const std::uint8_t high = gatherPairs(static_cast<std::uint32_t>(mapped >> 32), lowLaneHigh);
+                        *out++ = forward ? low : high;
+                        *out++ = forward ? high : low;
+                    }
+                }
+                along = static_cast<int>(eights) * 8;
+            } else if (filled == 0 && bits == 1 && whole) {
                 // Whole bytes at a time while the line lasts.
                 for (; along + 8 <= length; along += 8, p += 8 * l.step) {
                     unsigned b = 0;

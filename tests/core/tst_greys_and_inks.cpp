@@ -127,6 +127,17 @@ void TestGreysAndInks::packing_data()
                               << plane("92", "FF") + ' ' + plane("24", "00");
     QTest::newRow("yellow, accent bit 0") << rowsWhiteOne(1, 2, Colours::BlackWhiteYellow, AccentBit::Zero) << inks
                                           << plane("6D", "00") + ' ' + plane("DB", "FF");
+    // Rows from the right: x = 7, 6, 5, 4 make the first byte, x = 7 in
+    // bits 1-0 (LSB first) or 7-6 (MSB first).
+    FrameFormat fromRight = rowsWhiteOne(2, 1);
+    fromRight.layout.start = Corner::TopRight;
+    QTest::newRow("four greys, packed, from the right, MSB") << fromRight << greys << plane("E4 E4", "00 00");
+    fromRight.layout.bitOrder = BitOrder::LsbFirst;
+    QTest::newRow("four greys, packed, from the right, LSB") << fromRight << greys << plane("1B 1B", "00 00");
+    fromRight.depth = 1;
+    fromRight.planes = 2;
+    fromRight.colours = Colours::BlackWhiteRed;
+    QTest::newRow("red, from the right, LSB") << fromRight << inks << plane("6D", "00") + ' ' + plane("24", "00");
 }
 
 void TestGreysAndInks::packing()
@@ -241,6 +252,16 @@ void TestGreysAndInks::everyFormReadsBack_data()
                     << fmt << int(Dither::FloydSteinberg);
             }
         }
+    }
+    // Rows from the bottom right, LSB first, running on: lines that start
+    // and end inside a byte.
+    for (const auto& [form, f] : forms) {
+        FrameFormat fmt{
+            {250, 122}, {Scan::Rows, Corner::BottomRight, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}};
+        fmt.depth = f[0];
+        fmt.planes = f[1];
+        fmt.colours = Colours(f[2]);
+        QTest::addRow("rows from the bottom right, %s", form) << fmt << int(Dither::FloydSteinberg);
     }
     FrameFormat defaultPanel;
     defaultPanel.depth = 2;
