@@ -24,14 +24,12 @@ struct Nearest {
             const std::int64_t dc = std::int64_t{chroma - c} * inks.chromaWeight / 4;
             return dl * dl + dc * dc;
         };
-        const std::int64_t black = distance(0, 0);
-        const std::int64_t white = distance(kLevelWhite, 0);
+        // Black and white differ in light alone: the nearer of them is
+        // white from half of white up. Ties: white over black (as a grey's
+        // threshold), black and white over the accent.
+        const int grey = 2 * light >= kLevelWhite ? 1 : 0;
         const std::int64_t accent = distance(inks.accent.light, inks.accent.chroma);
-        // Ties: white over black (as a grey's threshold), black and white
-        // over the accent.
-        if (accent < black && accent < white)
-            return kAccentInk;
-        return white <= black ? 1 : 0;
+        return accent < distance(grey * kLevelWhite, 0) ? kAccentInk : grey;
     }
     static constexpr int kAccentInk = 2;
 };

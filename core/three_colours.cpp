@@ -4,6 +4,7 @@
 #include "oklab.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace monoslate {
@@ -69,31 +70,35 @@ FramePixels ThreeColours(
         const Hue hue = hueOf(AccentOf(s.format));
         std::vector<std::uint16_t> light;
         if (s.dither == Dither::None) {
+            std::array<std::uint16_t, 256> lightOf{};
+            for (int l = 0; l < 256; ++l)
+                lightOf[static_cast<std::size_t>(l)] = static_cast<std::uint16_t>(
+                    thresholdLight(Toned(static_cast<std::uint8_t>(l), s.brightness, s.contrast), s.threshold));
             light.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
             for (int y = r.y; y < r.y + r.height; ++y) {
                 const std::uint8_t* in = luma.row(y) + r.x;
                 std::uint16_t* out
                     = light.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
                 for (int x = 0; x < r.width; ++x)
-                    out[x] = static_cast<std::uint16_t>(
-                        thresholdLight(Toned(in[x], s.brightness, s.contrast), s.threshold));
+                    out[x] = lightOf[in[x]];
             }
         } else {
             light = GreyLevels(luma, r, s);
         }
         std::vector<InkPoint> points(light.size());
+        const int cored = hue.purity / kCoring;
         for (int y = r.y; y < r.y + r.height; ++y) {
             const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(luma.size.width)
                 + static_cast<std::size_t>(r.x);
             const std::size_t to = static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
+            const auto* a = chroma.a.data() + from;
+            const auto* b = chroma.b.data() + from;
+            const std::uint16_t* l = light.data() + to;
+            InkPoint* point = points.data() + to;
             for (int x = 0; x < r.width; ++x) {
-                const std::size_t i = to + static_cast<std::size_t>(x);
-                const int along = std::max(0,
-                    ((chroma.a[from + static_cast<std::size_t>(x)] * hue.a
-                         + chroma.b[from + static_cast<std::size_t>(x)] * hue.b)
-                        >> 12)
-                        - hue.purity / kCoring);
-                points[i] = {light[i], along * light[i] / 4096};
+                const int along = std::max(0, ((a[x] * hue.a + b[x] * hue.b) >> 12) - cored);
+                // Both are at least 0: the shift is the division.
+                point[x] = {l[x], (along * l[x]) >> 12};
             }
         }
         std::vector<std::uint8_t> dithered(points.size());
