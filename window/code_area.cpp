@@ -166,25 +166,18 @@ void CodeArea::rewrite(const QString& text)
         replaceRange(changed.position, changed.removed.size(), changed.inserted, text);
         return;
     }
-    // The same lines, some of them changed (a slider step): each run of
-    // changed lines is replaced alone, so the rest is not laid out again.
+    // The same lines, some of them changed (a slider step): each changed
+    // line's text is replaced alone, its line break kept, so the document's
+    // blocks stay and the rest is not laid out again.
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (qsizetype i = head; i < old.size() - tail;) {
-        if (old[i] == now[i]) {
-            ++i;
+    QTextBlock block = document()->findBlockByNumber(int(head));
+    for (qsizetype i = head; i < old.size() - tail; ++i, block = block.next()) {
+        if (old[i] == now[i])
             continue;
-        }
-        qsizetype last = i;
-        while (last + 1 < old.size() - tail && old[last + 1] != now[last + 1])
-            ++last;
-        const QTextBlock first = document()->findBlockByNumber(int(i));
-        const int start = first.position();
-        const int end = start + int(old[last].data() + old[last].size() - old[i].data());
-        edit.setPosition(start);
-        edit.setPosition(end, QTextCursor::KeepAnchor);
-        edit.insertText(QString(now[i].data(), now[last].data() + now[last].size() - now[i].data()));
-        i = last + 1;
+        edit.setPosition(block.position());
+        edit.setPosition(block.position() + int(old[i].size()), QTextCursor::KeepAnchor);
+        edit.insertText(now[i].toString());
     }
     edit.endEditBlock();
     m_shown = text;
