@@ -171,12 +171,12 @@ void CodeArea::rewrite(const QString& text)
     // blocks stay and the rest is not laid out again.
     QTextCursor edit(document());
     edit.beginEditBlock();
-    QTextBlock block = document()->findBlockByNumber(int(head));
-    for (qsizetype i = head; i < old.size() - tail; ++i, block = block.next()) {
+    int position = document()->findBlockByNumber(int(head)).position(); // of line i, as written so far
+    for (qsizetype i = head; i < old.size() - tail; position += int(now[i].size()) + 1, ++i) {
         if (old[i] == now[i])
             continue;
-        edit.setPosition(block.position());
-        edit.setPosition(block.position() + int(old[i].size()), QTextCursor::KeepAnchor);
+        edit.setPosition(position);
+        edit.setPosition(position + int(old[i].size()), QTextCursor::KeepAnchor);
         edit.insertText(now[i].toString());
     }
     edit.endEditBlock();
