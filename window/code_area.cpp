@@ -177,7 +177,8 @@ void CodeArea::rewrite(const QString& text)
             continue;
         edit.setPosition(position);
         edit.setPosition(position + int(old[i].size()), QTextCursor::KeepAnchor);
-        edit.insertText(now[i].toString());
+        // The document copies the line's text: no copy of its own is made.
+        edit.insertText(QString::fromRawData(now[i].data(), now[i].size()));
     }
     edit.endEditBlock();
     m_shown = text;
