@@ -14,11 +14,24 @@ namespace {
 struct Nearest {
     Inks inks;
     int least = 0, most = 0; // the chroma a colour plus its error may ask for
+    // The accent's weighed chroma alone puts it at least half of white from
+    // every colour of no chroma towards it (as InksOf weighs it).
+    bool accentFarFromGreys = false;
 
-    explicit Nearest(const Inks& i) : inks(i), least(-i.accent.chroma), most(2 * i.accent.chroma) {}
+    explicit Nearest(const Inks& i)
+        : inks(i), least(-i.accent.chroma), most(2 * i.accent.chroma),
+          accentFarFromGreys(i.accent.chroma > 0 && std::int64_t{i.accent.chroma} * i.chromaWeight >= 2 * kLevelWhite)
+    {}
 
     int operator()(int light, int chroma) const
     {
+        // A colour of no chroma towards the accent (or less) is at least as
+        // near black or white as the accent: its distance from the accent
+        // in chroma alone is half of white more than from them, and in
+        // light the nearer of black and white is at most half of white away
+        // (or, beyond them, nearer than the accent, which lies between).
+        if (chroma <= 0 && accentFarFromGreys)
+            return 2 * light >= kLevelWhite ? 1 : 0;
         auto distance = [&](int l, int c) {
             const std::int64_t dl = light - l;
             const std::int64_t dc = std::int64_t{chroma - c} * inks.chromaWeight / 4;
