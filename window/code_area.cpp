@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace monoslate {
 
@@ -68,6 +71,58 @@ CodeArea::CodeArea()
     // The history is the code area's own.
     document()->setUndoRedoEnabled(false);
     connect(this, &QPlainTextEdit::textChanged, this, &CodeArea::takeChange);
+    m_rest = new QTimer(this);
+    m_rest->setSingleShot(true);
+    m_rest->setInterval(kRestMs);
+    connect(m_rest, &QTimer::timeout, this, &CodeArea::catchUp);
+    // A selection (Select All from the menu, say) is of the whole text.
+    connect(this, &QPlainTextEdit::selectionChanged, this, &CodeArea::catchUp);
+}
+
+QString CodeArea::toPlainText()
+{
+    catchUp();
+    return QPlainTextEdit::toPlainText();
+}
+
+void CodeArea::catchUp()
+{
+    if (m_writing || !isBehind())
+        return;
+    const QScopedValueRollback writing(m_writing, true);
+    // The text itself is as it was: nobody is told of a change.
+    const QSignalBlocker quiet(this);
+    rewrite(m_shown, Pace::Now);
+}
+
+std::pair<qsizetype, qsizetype> CodeArea::linesAroundView() const
+{
+    const qsizetype first = firstVisibleBlock().blockNumber();
+    const qsizetype screenful = std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()));
+    return {std::max<qsizetype>(0, first - screenful), first + 2 * screenful};
+}
+
+bool CodeArea::event(QEvent* event)
+{
+    // Whatever a key, a focus or a resize does, it does to the whole text.
+    if (event->isInputEvent() || event->type() == QEvent::FocusIn || event->type() == QEvent::InputMethod
+        || event->type() == QEvent::Resize)
+        catchUp();
+    return QPlainTextEdit::event(event);
+}
+
+bool CodeArea::viewportEvent(QEvent* event)
+{
+    // A click, the wheel or a drop on the text.
+    if (event->isInputEvent() || event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)
+        catchUp();
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+void CodeArea::scrollContentsBy(int dx, int dy)
+{
+    catchUp(); // lines come into view
+    QPlainTextEdit::scrollContentsBy(dx, dy);
 }
 
 // Every change that is not the program's own write: typed, pasted, dropped,
@@ -85,6 +140,7 @@ void CodeArea::takeChange()
         m_history.record(std::move(edit));
     }
     m_shown = now;
+    m_written = now;
     // An edit that removes the last long line lets the text wrap at word
     // boundaries again.
     if (wordWrapMode() != QTextOption::WordWrap && !hasLongLine(now))
@@ -110,7 +166,7 @@ void CodeArea::wrapFor(QStringView text)
         setWordWrapMode(QTextOption::WrapAnywhere);
 }
 
-void CodeArea::setCode(const QString& text)
+void CodeArea::setCode(const QString& text, Pace pace)
 {
     const QScopedValueRollback writing(m_writing, true);
     if (m_userText) {
@@ -125,12 +181,13 @@ void CodeArea::setCode(const QString& text)
         m_history.clear();
     }
     m_userText = false;
-    rewrite(text);
+    rewrite(text, pace);
     reportHistory();
 }
 
 void CodeArea::amendEdit(const QString& text)
 {
+    catchUp();
     const QScopedValueRollback writing(m_writing, true);
     if (m_history.canUndo())
         m_history.replaceLast(Difference(Reverted(m_shown, m_history.last()), text));
@@ -140,11 +197,14 @@ void CodeArea::amendEdit(const QString& text)
     reportHistory();
 }
 
-void CodeArea::rewrite(const QString& text)
+void CodeArea::rewrite(const QString& text, Pace pace)
 {
-    const QStringView before(m_shown);
-    if (before == text)
+    const QStringView before(m_written);
+    if (before == text) {
+        m_shown = text;
+        m_rest->stop();
         return;
+    }
     const QList<QStringView> old = linesOf(before);
     const QList<QStringView> now = linesOf(text);
     qsizetype head = 0;
@@ -168,11 +228,18 @@ void CodeArea::rewrite(const QString& text)
     }
     // The same lines, some of them changed (a slider step): each changed
     // line's text is replaced alone, its line break kept, so the document's
-    // blocks stay and the rest is not laid out again.
+    // blocks stay and the rest is not laid out again. Live, and with no text
+    // selected, only the lines around the view are written now.
+    qsizetype from = head, until = old.size() - tail;
+    if (pace == Pace::Live && !textCursor().hasSelection()) {
+        const auto [first, last] = linesAroundView();
+        from = std::max(from, first);
+        until = std::min(until, last);
+    }
     QTextCursor edit(document());
     edit.beginEditBlock();
-    int position = document()->findBlockByNumber(int(head)).position(); // of line i, as written so far
-    for (qsizetype i = head; i < old.size() - tail; position += int(now[i].size()) + 1, ++i) {
+    int position = from < until ? document()->findBlockByNumber(int(from)).position() : 0; // of line i
+    for (qsizetype i = from; i < until; position += int(now[i].size()) + 1, ++i) {
         if (old[i] == now[i])
             continue;
         edit.setPosition(position);
@@ -182,6 +249,25 @@ void CodeArea::rewrite(const QString& text)
     }
     edit.endEditBlock();
     m_shown = text;
+    if (from == head && until == old.size() - tail) {
+        m_written = text;
+        m_rest->stop();
+        return;
+    }
+    // What the document now holds: the new lines around the view, the old
+    // ones elsewhere.
+    QString written;
+    written.reserve(std::max(text.size(), before.size()));
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (i > 0)
+            written += u'\n';
+        written += i >= from && i < until ? now[i] : old[i];
+    }
+    m_written = std::move(written);
+    if (isBehind())
+        m_rest->start();
+    else
+        m_rest->stop();
 }
 
 // Replaces `length` characters at `position` by `by`, giving `result`; the
@@ -206,6 +292,8 @@ void CodeArea::replaceRange(qsizetype position, qsizetype length, const QString&
         edit.endEditBlock();
     }
     m_shown = result;
+    m_written = result;
+    m_rest->stop();
 }
 
 void CodeArea::replay(const TextEdit& edit, bool back)
@@ -225,6 +313,7 @@ void CodeArea::replay(const TextEdit& edit, bool back)
 
 void CodeArea::undo()
 {
+    catchUp();
     if (m_history.canUndo())
         replay(m_history.undo(), true);
     reportHistory();
@@ -232,6 +321,7 @@ void CodeArea::undo()
 
 void CodeArea::redo()
 {
+    catchUp();
     if (m_history.canRedo())
         replay(m_history.redo(), false);
     reportHistory();
@@ -296,6 +386,7 @@ void CodeArea::insertFromMimeData(const QMimeData* source)
     case Fate::Take: m_diversion.take(*source); return;
     case Fate::Refuse: return;
     }
+    catchUp();
     const QScopedValueRollback inserting(m_inserting, true);
     const QScopedValueRollback typing(m_typing, false);
     if (source)

@@ -5,8 +5,10 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <utility>
 
 class QMimeData;
+class QTimer;
 
 namespace monoslate {
 
@@ -40,6 +42,17 @@ public:
     CodeArea();
     void setDiversion(Diversion diversion) { m_diversion = std::move(diversion); }
 
+    // How soon a write reaches lines out of view: at once, or, for a step of
+    // a control the user is moving (a slider drag), when the steps pause.
+    // The text is whole whenever anything but the eye can reach it: a
+    // key, a click, the wheel, a drop, a paste, a selection, scrolling,
+    // undo and toPlainText all write what is missing first. While text is
+    // selected every write is whole.
+    enum class Pace { Now, Live };
+    // How long the steps of a control pause before the lines out of view are
+    // written.
+    static constexpr int kRestMs = 120;
+
     // Replaces the whole text, as the program's own write. Only the lines
     // that differ are rewritten, so the cursor and the view stay where they
     // were. Text the user made or changed (even emptied) is never lost to
@@ -47,7 +60,11 @@ public:
     // replace only the program's text, so that one Undo always brings the
     // user's last text back. Writes over the program's own text leave no
     // undo step (a slider drag would pile them up).
-    void setCode(const QString& text);
+    void setCode(const QString& text, Pace pace = Pace::Now);
+    // The whole text, every line written.
+    QString toPlainText();
+    // Whether lines out of view still wait for a Live write.
+    bool isBehind() const { return m_written != m_shown; }
     // Replaces the text as part of the user's last edit: one undo takes back
     // both. The caller places the cursor.
     void amendEdit(const QString& text);
@@ -83,6 +100,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void takeChange();
@@ -90,8 +110,13 @@ private:
     Fate fateOf(const QMimeData* source) const;
     bool fromOutside(const QDropEvent* event) const;
 
-    // Puts `text` in place of the shown one, changing only what differs.
-    void rewrite(const QString& text);
+    // Puts `text` in place of the shown one, changing only what differs;
+    // Live, the lines out of view may wait (catchUp).
+    void rewrite(const QString& text, Pace pace);
+    // Writes the lines a Live write left out.
+    void catchUp();
+    // The lines around the view: a screenful before and after it.
+    std::pair<qsizetype, qsizetype> linesAroundView() const;
     void replaceRange(qsizetype position, qsizetype length, const QString& by, const QString& result);
     void replay(const TextEdit& edit, bool back);
     void reportHistory();
@@ -99,6 +124,8 @@ private:
     Diversion m_diversion;
     EditHistory m_history{kHistoryCap};
     QString m_shown; // the text shown, as the history last saw it
+    QString m_written; // the document's text: m_shown but for lines a Live write left out
+    QTimer* m_rest = nullptr; // a Live write's lines out of view follow when it fires
     bool m_inserting = false;
     bool m_typing = false; // inside a key press that types or erases
     bool m_writing = false; // inside a program write

@@ -525,7 +525,8 @@ void Window1::showCanvasPicture()
 void Window1::writeCodeArea(const QString& text)
 {
     const QScopedValueRollback quiet(m_state.RefreshTaData, false);
-    m_taData->setCode(text);
+    // A slider's steps write the lines in view; the rest follow when it rests.
+    m_taData->setCode(text, m_sliderStep ? CodeArea::Pace::Live : CodeArea::Pace::Now);
 }
 
 } // namespace monoslate

@@ -309,6 +309,7 @@ private:
     QImage m_canvasPicture;
     QByteArray m_exportMark; // marks this canvas's own export drags
     bool m_opened = false;
+    bool m_sliderStep = false; // inside a slider's step
     Press m_press = Press::None;
     QPoint m_pressAt;
     QString m_lastFolder; // where the last file was opened or written

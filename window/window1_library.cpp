@@ -464,6 +464,7 @@ void Window1::finishSearch()
 
 void Window1::SliderBW_ValueChanged()
 {
+    const QScopedValueRollback step(m_sliderStep, true);
     reconvertLastPicture();
 }
 void Window1::cbCenter_ValueChanged()
@@ -476,6 +477,7 @@ void Window1::rbBGColour_SelectionChanged(int)
 }
 void Window1::SliderZoom_ValueChanged()
 {
+    const QScopedValueRollback step(m_sliderStep, true);
     reconvertLastPicture();
 }
 void Window1::ditherSelector_SelectionChanged(int)
@@ -492,10 +494,12 @@ void Window1::cbInvert_ValueChanged()
 }
 void Window1::SliderBrightness_ValueChanged()
 {
+    const QScopedValueRollback step(m_sliderStep, true);
     reconvertLastPicture();
 }
 void Window1::SliderContrast_ValueChanged()
 {
+    const QScopedValueRollback step(m_sliderStep, true);
     reconvertLastPicture();
 }
 void Window1::gammaSelector_SelectionChanged(int)

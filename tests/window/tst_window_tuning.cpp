@@ -2,6 +2,7 @@
 // its own entry, its options come back when it is chosen, and nothing made
 // is lost to a wrong count or a quit. Through the real Window1, with the
 // core's own conversion as the reference.
+#include "code_area.h"
 #include "core_reference.h"
 #include "dither_dbs.h"
 #include "image_rows.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QStatusBar>
@@ -118,6 +120,8 @@ private slots:
     void otherSizesAreAskedForAgain();
     void theWindowFollowsASmallerPanel();
     void accentsAreOneBitInTwoPlanes();
+    void aSliderDragNeverLeavesStaleLines_data();
+    void aSliderDragNeverLeavesStaleLines();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -710,6 +714,65 @@ void TestWindowTuning::accentsAreOneBitInTwoPlanes()
     QVERIFY(modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
     QVERIFY(m_w->settle());
     QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char gImage_4[21600] = {"));
+}
+
+void TestWindowTuning::aSliderDragNeverLeavesStaleLines_data()
+{
+    QTest::addColumn<QString>("then");
+    for (const char* then : {"rest", "read", "select all and copy", "type", "click", "scroll", "undo"})
+        QTest::newRow(then) << QString::fromLatin1(then);
+}
+
+void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
+{
+    // A drag's steps write the lines in view at once and the rest when the
+    // slider rests; whatever comes first gets the whole new text.
+    QFETCH(QString, then);
+    Window1& w = m_w->window();
+    w.OpenPictureFiles({path("first.png")});
+    QVERIFY(m_w->settle());
+    CodeArea* code = w.taData();
+    const QString before = code->toPlainText();
+    for (const int value : {100, 104, 110})
+        w.SliderBW()->setValue(value);
+    const QString expected
+        = reference::CodeText(reference::ConvertFile(path("first.png"), shownSettings(w)), QStringLiteral("Image_4"));
+    QVERIFY(code->isBehind()); // lines below the view still wait
+    const QString shown = code->document()->toPlainText();
+    QCOMPARE(shown.first(200), expected.first(200)); // the lines in view are new
+    QVERIFY(shown != expected);
+
+    QString now = expected;
+    if (then == u"rest") {
+        QTRY_VERIFY(!code->isBehind());
+    } else if (then == u"read") {
+        QCOMPARE(code->toPlainText(), expected);
+    } else if (then == u"select all and copy") {
+        // As the Edit menu does it.
+        code->selectAll();
+        code->copy();
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+    } else if (then == u"type") {
+        // Into a line far below the view.
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_Home, Qt::ControlModifier);
+        for (int line = 0; line < 200; ++line)
+            QTest::keyClick(code, Qt::Key_Down);
+        QTest::keyClicks(code, QStringLiteral("x"));
+        qsizetype start = 0;
+        for (int line = 0; line < 200; ++line)
+            start = now.indexOf(u'\n', start) + 1;
+        now.insert(start, u'x');
+    } else if (then == u"click") {
+        QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    } else if (then == u"scroll") {
+        code->verticalScrollBar()->setValue(code->verticalScrollBar()->maximum());
+    } else if (then == u"undo") {
+        w.SliderBW()->setValue(96);
+        QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier); // nothing of the user's to undo
+        now = before;
+    }
+    QCOMPARE(code->document()->toPlainText(), now);
 }
 
 QTEST_MAIN(TestWindowTuning)
