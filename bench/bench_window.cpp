@@ -28,6 +28,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <unistd.h>
 
 using namespace monoslate;
@@ -104,9 +107,11 @@ struct FrameForm {
 };
 
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
-// was dropped: each step is one conversion, log, preview and code text.
+// was dropped: each step is one conversion, log, preview and the code
+// text's lines in view (a drag's steps). With `rest`, each step is followed
+// by a pause: the rest of the code text is written too.
 void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b,
-    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {})
+    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {}, bool rest = false)
 {
     OpenWindow w;
     w.usePanel(panel);
@@ -124,14 +129,23 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
         value = value == a ? b : a;
         s->setValue(value);
         QCoreApplication::processEvents(); // the canvas and the code area repaint
+        if (rest)
+            benchmark::DoNotOptimize(w.window->taData()->toPlainText());
     }
+}
+
+// The least of the repetitions beside their median: this machine's speed
+// drifts, and a repetition is only ever slowed by it.
+void withLeast(benchmark::internal::Benchmark* b)
+{
+    b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void BM_SliderStep(benchmark::State& state)
 {
     stepSlider(state, &Window1::SliderBW, 96, 97);
 }
-BENCHMARK(BM_SliderStep)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SliderStep)->Apply(withLeast)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same steps with the picture dithered.
 void BM_SliderStepDithered(benchmark::State& state)
@@ -166,17 +180,36 @@ BENCHMARK(BM_SliderStepPanel)
     ->ReportAggregatesOnly(true);
 
 // The same steps in four greys (packed, or in planes) and in black, white
-// and red, without dithering and with Floyd-Steinberg, beside one bit.
-void BM_SliderStepForm(benchmark::State& state)
+// and red, without dithering and with Floyd-Steinberg, beside one bit; with
+// `rest`, each step followed by a pause (what one step of the keyboard
+// costs).
+void stepForm(benchmark::State& state, bool rest)
 {
     const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
     const FrameForm forms[] = {{}, {2, 1}, {2, 2}, {1, 2, Colours::BlackWhiteRed}};
     const char* names[] = {"one bit", "four greys", "four greys in planes", "red"};
-    stepSlider(state, &Window1::SliderBW, 96, 97, mode, QSize(360, 240), forms[state.range(1)]);
+    stepSlider(state, &Window1::SliderBW, 96, 97, mode, QSize(360, 240), forms[state.range(1)], rest);
     state.SetLabel(std::string(names[state.range(1)]) + ", " + std::string(DitherName(mode)));
+}
+
+void BM_SliderStepForm(benchmark::State& state)
+{
+    stepForm(state, false);
 }
 BENCHMARK(BM_SliderStepForm)
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->Apply(withLeast)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_SliderStepFormAndRest(benchmark::State& state)
+{
+    stepForm(state, true);
+}
+BENCHMARK(BM_SliderStepFormAndRest)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+    ->Apply(withLeast)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
