@@ -4,7 +4,7 @@
 
 namespace monoslate {
 
-std::vector<std::uint16_t> GreyLevels(const LumaPlane& luma, Rect rect, const ConversionSettings& s)
+std::array<std::uint16_t, 256> GreyLevelTable(const ConversionSettings& s)
 {
     std::array<std::uint16_t, 256> levelOf{};
     const int shift = kNeutralThreshold - s.threshold;
@@ -13,6 +13,12 @@ std::vector<std::uint16_t> GreyLevels(const LumaPlane& luma, Rect rect, const Co
         levelOf[static_cast<std::size_t>(l)]
             = Light(static_cast<std::uint8_t>(std::clamp(toned + shift, 0, 255)), s.gamma);
     }
+    return levelOf;
+}
+
+std::vector<std::uint16_t> GreyLevels(const LumaPlane& luma, Rect rect, const ConversionSettings& s)
+{
+    const std::array<std::uint16_t, 256> levelOf = GreyLevelTable(s);
     std::vector<std::uint16_t> levels(static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height));
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
         const std::uint8_t* in = luma.row(y) + rect.x;

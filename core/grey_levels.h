@@ -14,6 +14,8 @@ namespace monoslate {
 // shifted by the threshold's distance from the neutral one, through the
 // gamma. Each luma's level is worked out once, in a table.
 std::vector<std::uint16_t> GreyLevels(const LumaPlane& luma, Rect rect, const ConversionSettings& settings);
+// That table: each luma's level.
+std::array<std::uint16_t, 256> GreyLevelTable(const ConversionSettings& settings);
 
 // Whether each luma 0 to 255 is white with no dithering: above the
 // threshold after brightness and contrast.

@@ -68,37 +68,29 @@ FramePixels ThreeColours(
         [](std::uint8_t l) { return static_cast<std::uint8_t>(l == 255 ? 1 : 0); });
     if (r.width > 0 && r.height > 0) {
         const Hue hue = hueOf(AccentOf(s.format));
-        std::vector<std::uint16_t> light;
+        // Each luma's light, as a threshold measures it or as dithering does.
+        std::array<std::uint16_t, 256> lightOf{};
         if (s.dither == Dither::None) {
-            std::array<std::uint16_t, 256> lightOf{};
             for (int l = 0; l < 256; ++l)
                 lightOf[static_cast<std::size_t>(l)] = static_cast<std::uint16_t>(
                     thresholdLight(Toned(static_cast<std::uint8_t>(l), s.brightness, s.contrast), s.threshold));
-            light.resize(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
-            for (int y = r.y; y < r.y + r.height; ++y) {
-                const std::uint8_t* in = luma.row(y) + r.x;
-                std::uint16_t* out
-                    = light.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
-                for (int x = 0; x < r.width; ++x)
-                    out[x] = lightOf[in[x]];
-            }
         } else {
-            light = GreyLevels(luma, r, s);
+            lightOf = GreyLevelTable(s);
         }
-        std::vector<InkPoint> points(light.size());
+        std::vector<InkPoint> points(static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height));
         const int cored = hue.purity / kCoring;
         for (int y = r.y; y < r.y + r.height; ++y) {
             const std::size_t from = static_cast<std::size_t>(y) * static_cast<std::size_t>(luma.size.width)
                 + static_cast<std::size_t>(r.x);
-            const std::size_t to = static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
+            const std::uint8_t* l = luma.values.data() + from;
             const auto* a = chroma.a.data() + from;
             const auto* b = chroma.b.data() + from;
-            const std::uint16_t* l = light.data() + to;
-            InkPoint* point = points.data() + to;
+            InkPoint* point = points.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width);
             for (int x = 0; x < r.width; ++x) {
+                const int light = lightOf[l[x]];
                 const int along = std::max(0, ((a[x] * hue.a + b[x] * hue.b) >> 12) - cored);
                 // Both are at least 0: the shift is the division.
-                point[x] = {l[x], (along * l[x]) >> 12};
+                point[x] = {light, (along * light) >> 12};
             }
         }
         std::vector<std::uint8_t> dithered(points.size());
