@@ -106,7 +106,7 @@ bool CodeArea::event(QEvent* event)
 {
     // Whatever a key, a focus or a resize does, it does to the whole text.
     if (event->isInputEvent() || event->type() == QEvent::FocusIn || event->type() == QEvent::InputMethod
-        || event->type() == QEvent::Resize)
+        || event->type() == QEvent::InputMethodQuery || event->type() == QEvent::Resize)
         catchUp();
     return QPlainTextEdit::event(event);
 }
@@ -131,7 +131,11 @@ void CodeArea::takeChange()
 {
     if (m_writing)
         return;
-    const QString now = toPlainText();
+    // The document as it is: lines a Live write left out are not written
+    // into the middle of an edit. (Every way a user edits writes them first;
+    // if one did not, the missing lines are part of what the edit changed,
+    // and Undo brings them back.)
+    const QString now = QPlainTextEdit::toPlainText();
     if (now == m_shown)
         return;
     if (!m_replaying) {

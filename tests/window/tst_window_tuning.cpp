@@ -719,7 +719,7 @@ void TestWindowTuning::accentsAreOneBitInTwoPlanes()
 void TestWindowTuning::aSliderDragNeverLeavesStaleLines_data()
 {
     QTest::addColumn<QString>("then");
-    for (const char* then : {"rest", "read", "select all and copy", "type", "click", "scroll", "undo"})
+    for (const char* then : {"rest", "read", "select all and copy", "paste", "type", "click", "scroll", "undo"})
         QTest::newRow(then) << QString::fromLatin1(then);
 }
 
@@ -732,7 +732,16 @@ void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
     w.OpenPictureFiles({path("first.png")});
     QVERIFY(m_w->settle());
     CodeArea* code = w.taData();
-    const QString before = code->toPlainText();
+    QString typed;
+    if (then == u"undo") {
+        // The user's own edit first; the drag replaces it.
+        code->setFocus();
+        QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(code, QStringLiteral("// mine"));
+        typed = code->toPlainText();
+        code->moveCursor(QTextCursor::Start); // the view back at the top
+        w.SliderBW()->setFocus();
+    }
     for (const int value : {100, 104, 110})
         w.SliderBW()->setValue(value);
     const QString expected
@@ -752,6 +761,12 @@ void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
         code->selectAll();
         code->copy();
         QCOMPARE(QApplication::clipboard()->text(), expected);
+    } else if (then == u"paste") {
+        // As the Edit menu does it, with no key or click first.
+        QApplication::clipboard()->setText(QStringLiteral("x"));
+        code->moveCursor(QTextCursor::Start);
+        code->paste();
+        now.prepend(u'x');
     } else if (then == u"type") {
         // Into a line far below the view.
         code->setFocus();
@@ -768,9 +783,9 @@ void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
     } else if (then == u"scroll") {
         code->verticalScrollBar()->setValue(code->verticalScrollBar()->maximum());
     } else if (then == u"undo") {
-        w.SliderBW()->setValue(96);
-        QTest::keyClick(code, Qt::Key_Z, Qt::ControlModifier); // nothing of the user's to undo
-        now = before;
+        // Ctrl+Z, the slider still focused: the user's text, whole.
+        QTest::keyClick(w.SliderBW(), Qt::Key_Z, Qt::ControlModifier);
+        now = typed;
     }
     QCOMPARE(code->document()->toPlainText(), now);
 }
