@@ -185,8 +185,9 @@ void packUpright(const FramePixels& pixels, Rect rect, const BitmapLayout& layou
 void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int bits, unsigned flip, bool dropTail,
     std::vector<std::uint8_t>& bytes, const ValueMap& valueOf = kWholeValue)
 {
+    const LaneMap lanes(valueOf, bits, flip);
     if (layout.scan != Scan::Rows && rect.height % (8 / bits) == 0) {
-        packUpright(pixels, rect, layout, bits, LaneMap(valueOf, bits, flip), bytes);
+        packUpright(pixels, rect, layout, bits, lanes, bytes);
         return;
     }
     const Walk walk{rect, layout, bits};
@@ -204,8 +205,7 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
             filled = 0;
         }
     };
-    auto put = [&](unsigned value) { emit(valueOf[value & 3u] ^ flip); };
-    const bool whole = valueOf == kWholeValue;
+    auto put = [&](std::uint8_t value) { emit(lanes.one(value)); };
     const int lines = walk.lines(), length = walk.length();
     const std::uint8_t* values = pixels.values.data();
     for (int line = 0; line < lines; ++line) {
@@ -226,9 +226,10 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
             const std::uint8_t* p = values + l.start;
             int along = 0;
             if (filled == 0 && (l.step == 1 || l.step == -1)) {
-                // A row, eight bytes of pixels at a time.
-                const LaneMap lanes(valueOf, bits, flip);
+                // A row, eight bytes of pixels at a time. Backwards, the
+                // row's first pixel is the last lane.
                 const bool forward = l.step == 1;
+                const bool lowLaneHigh = msb == forward;
                 const std::size_t eights = static_cast<std::size_t>(length / 8);
                 const std::size_t at = bytes.size();
                 bytes.resize(at + eights * static_cast<std::size_t>(bits));
@@ -236,8 +237,6 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
                 for (std::size_t k = 0; k < eights; ++k, p += 8 * l.step) {
                     std::uint64_t eight;
                     std::memcpy(&eight, forward ? p : p - 7, sizeof eight);
-                    // Backwards, the row's first pixel is the last lane.
-                    const bool lowLaneHigh = msb == forward;
                     const std::uint64_t mapped = lanes(eight);
                     if (bits == 1) {
                         *out++ = gatherBits(mapped, lowLaneHigh);
@@ -249,27 +248,13 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
                     }
                 }
                 along = static_cast<int>(eights) * 8;
-            } else if (filled == 0 && bits == 1 && whole) {
-                // Whole bytes at a time while the line lasts.
-                for (; along + 8 <= length; along += 8, p += 8 * l.step) {
+            } else if (filled == 0) {
+                // Down a column: whole bytes at a time while the line lasts.
+                const int perByte = 8 / bits;
+                for (; along + perByte <= length; along += perByte, p += perByte * l.step) {
                     unsigned b = 0;
-                    for (int k = 0; k < 8; ++k)
-                        b |= (p[k * l.step] & 1u) << (msb ? 7 - k : k);
-                    bytes.push_back(static_cast<std::uint8_t>(b ^ (flip * 0xFFu)));
-                }
-            } else if (filled == 0 && bits == 1) {
-                // The same for one bit of each value.
-                for (; along + 8 <= length; along += 8, p += 8 * l.step) {
-                    unsigned b = 0;
-                    for (int k = 0; k < 8; ++k)
-                        b |= (valueOf[p[k * l.step] & 3u] & 1u) << (msb ? 7 - k : k);
-                    bytes.push_back(static_cast<std::uint8_t>(b ^ (flip * 0xFFu)));
-                }
-            } else if (filled == 0 && bits == 2) {
-                for (; along + 4 <= length; along += 4, p += 4 * l.step) {
-                    unsigned b = 0;
-                    for (int k = 0; k < 4; ++k)
-                        b |= ((valueOf[p[k * l.step] & 3u] ^ flip) & 3u) << (msb ? 6 - 2 * k : 2 * k);
+                    for (int k = 0; k < perByte; ++k)
+                        b |= lanes.one(p[k * l.step]) << (msb ? 8 - bits - k * bits : k * bits);
                     bytes.push_back(static_cast<std::uint8_t>(b));
                 }
             }
