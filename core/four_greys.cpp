@@ -1,6 +1,7 @@
 #include "four_greys.h"
 
 #include "grey_levels.h"
+#include "placed_pixels.h"
 
 #include <algorithm>
 
@@ -13,9 +14,7 @@ FourLevels FourGreyLevels(Gamma gamma)
 
 FramePixels FourGreys(const LumaPlane& luma, Rect r, const ConversionSettings& s, const std::atomic<bool>* cancel)
 {
-    FramePixels greys(luma.size, 0);
-    std::transform(luma.values.begin(), luma.values.end(), greys.values.begin(),
-        [](std::uint8_t l) { return static_cast<std::uint8_t>(l == 255 ? 3 : 0); });
+    FramePixels greys = BackgroundPixels(luma, 3);
     if (r.width > 0 && r.height > 0) {
         if (s.dither == Dither::None) {
             std::array<std::uint8_t, 256> greyOf{};
@@ -26,20 +25,13 @@ FramePixels FourGreys(const LumaPlane& luma, Rect r, const ConversionSettings& s
                     grey += toned > std::clamp(s.threshold + step, 0, 254) ? 1 : 0;
                 greyOf[static_cast<std::size_t>(l)] = static_cast<std::uint8_t>(grey);
             }
-            for (int y = r.y; y < r.y + r.height; ++y) {
-                const std::uint8_t* in = luma.row(y) + r.x;
-                std::uint8_t* out = greys.row(y) + r.x;
-                for (int x = 0; x < r.width; ++x)
-                    out[x] = greyOf[in[x]];
-            }
+            MapRect(luma, r, greyOf, greys);
         } else {
             const std::vector<std::uint16_t> levels = GreyLevels(luma, r, s);
             std::vector<std::uint8_t> dithered(levels.size());
             DitherFourLevels(
                 s.dither, s.serpentine, levels, r.width, r.height, r.x, r.y, FourGreyLevels(s.gamma), dithered, cancel);
-            for (int y = r.y; y < r.y + r.height; ++y)
-                std::copy_n(dithered.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width),
-                    r.width, greys.row(y) + r.x);
+            PutRect(dithered, r, greys);
         }
     }
     if (s.invert) {

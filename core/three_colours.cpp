@@ -2,6 +2,7 @@
 
 #include "grey_levels.h"
 #include "oklab.h"
+#include "placed_pixels.h"
 
 #include <algorithm>
 #include <array>
@@ -63,9 +64,7 @@ Inks InksOf(const ConversionSettings& s)
 FramePixels ThreeColours(
     const LumaPlane& luma, const ChromaPlane& chroma, Rect r, const ConversionSettings& s, const std::atomic<bool>*)
 {
-    FramePixels inks(luma.size, 0);
-    std::transform(luma.values.begin(), luma.values.end(), inks.values.begin(),
-        [](std::uint8_t l) { return static_cast<std::uint8_t>(l == 255 ? 1 : 0); });
+    FramePixels inks = BackgroundPixels(luma, 1);
     if (r.width > 0 && r.height > 0) {
         const Hue hue = hueOf(AccentOf(s.format));
         // Each luma's light, as a threshold measures it or as dithering does.
@@ -95,9 +94,7 @@ FramePixels ThreeColours(
         }
         std::vector<std::uint8_t> dithered(points.size());
         DitherInks(s.dither, s.serpentine, points, r.width, r.height, r.x, r.y, InksOf(s), dithered);
-        for (int y = r.y; y < r.y + r.height; ++y)
-            std::copy_n(dithered.data() + static_cast<std::size_t>(y - r.y) * static_cast<std::size_t>(r.width),
-                r.width, inks.row(y) + r.x);
+        PutRect(dithered, r, inks);
     }
     if (s.invert) {
         for (std::uint8_t& v : inks.values)
