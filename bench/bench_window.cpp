@@ -192,27 +192,27 @@ void stepForm(benchmark::State& state, bool rest)
     state.SetLabel(std::string(names[state.range(1)]) + ", " + std::string(DitherName(mode)));
 }
 
+// Each mode (none, Floyd-Steinberg) × each form.
+void everyForm(benchmark::internal::Benchmark* b)
+{
+    b->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
+        ->Apply(withLeast)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
 void BM_SliderStepForm(benchmark::State& state)
 {
     stepForm(state, false);
 }
-BENCHMARK(BM_SliderStepForm)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
-    ->Apply(withLeast)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SliderStepForm)->Apply(everyForm);
 
 void BM_SliderStepFormAndRest(benchmark::State& state)
 {
     stepForm(state, true);
 }
-BENCHMARK(BM_SliderStepFormAndRest)
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
-    ->Apply(withLeast)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SliderStepFormAndRest)->Apply(everyForm);
 
 // monoslate-cli convert of the same 24 MP JPEG, process start to exit.
 void BM_CliConvert(benchmark::State& state)
