@@ -8,18 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gamma="${1:-perceptual}"
-tools/install-deps.sh python3-skimage imagemagick
-cmake --preset default >/dev/null
-cmake --build --preset default --target monoslate-cli quality_score >/dev/null
-cli="$PWD/build/default/cli/monoslate-cli"
-score="$PWD/build/default/bench/quality_score"
-source bench/quality_photos.sh
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/quality_common.sh
+quality_setup quality_score
 "$imagemagick" -size 1x2 xc:black xc:white -append "$work/bw.png"
 
-modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise
-  dbs)
 header="| Photo |"; rule="|---|"
 for m in "${modes[@]}"; do header+=" $m |"; rule+="---|"; done
 header+=" IM Floyd-Steinberg | IM o8x8 |"; rule+="---|---|"
@@ -30,15 +22,13 @@ for photo in "${grey_photos[@]}"; do
   row="| $name |"
   for m in "${modes[@]}"; do
     "$cli" convert --dither "$m" --gamma "$gamma" --preview "$work/$name-$m.png" -o /dev/null "$work/$name.png"
-    row+=" $("$score" "$work/$name.png" "$work/$name-$m.png" | cut -d' ' -f1) |"
+    row+=" $(score_of "$work/$name.png" "$work/$name-$m.png") |"
   done
   "$imagemagick" "$work/$name.png" -dither FloydSteinberg -remap "$work/bw.png" "$work/$name-im-fs.png"
   "$imagemagick" "$work/$name.png" -ordered-dither o8x8 "$work/$name-im-o8.png"
-  row+=" $("$score" "$work/$name.png" "$work/$name-im-fs.png" | cut -d' ' -f1) |"
-  row+=" $("$score" "$work/$name.png" "$work/$name-im-o8.png" | cut -d' ' -f1) |"
+  row+=" $(score_of "$work/$name.png" "$work/$name-im-fs.png") |"
+  row+=" $(score_of "$work/$name.png" "$work/$name-im-o8.png") |"
   echo "$row"
   echo "$row" >>"$work/rows"
 done
-# The mean of each column.
-awk -F'|' '{ for (i = 3; i < NF; ++i) sum[i] += $i; n = NF }
-  END { printf "| mean |"; for (i = 3; i < n; ++i) printf " %.4f |", sum[i] / NR; print "" }' "$work/rows"
+column_means "$work/rows"

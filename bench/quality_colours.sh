@@ -11,18 +11,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 gamma="${1:-perceptual}"
 accent=C81E1E
-tools/install-deps.sh python3-skimage imagemagick
-cmake --preset default >/dev/null
-cmake --build --preset default --target monoslate-cli colour_score >/dev/null
-cli="$PWD/build/default/cli/monoslate-cli"
-score="$PWD/build/default/bench/colour_score"
-source bench/quality_photos.sh
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/quality_common.sh
+quality_setup colour_score
 "$imagemagick" -size 1x1 xc:'#000000' xc:'#FFFFFF' xc:"#$accent" -append "$work/inks.png"
 
-# Direct binary search makes no colour frames.
-modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise)
+# Direct binary search (the last mode) makes no colour frames.
+unset 'modes[-1]'
 header="| Photo |"; rule="|---|"
 for m in "${modes[@]}"; do header+=" $m |"; rule+="---|"; done
 header+=" IM Floyd-Steinberg | IM nearest |"; rule+="---|---|"
@@ -34,18 +28,16 @@ for photo in "${colour_photos[@]}"; do
   for m in "${modes[@]}"; do
     "$cli" convert --colours bwr --accent "0x$accent" --dither "$m" --gamma "$gamma" --preview "$work/$name-$m.png" \
       -o /dev/null "$work/$name.png"
-    row+=" $("$score" "$work/$name.png" "$work/$name-$m.png" | cut -d' ' -f1) |"
+    row+=" $(score_of "$work/$name.png" "$work/$name-$m.png") |"
   done
   "$imagemagick" "$work/$name.png" -dither FloydSteinberg -remap "$work/inks.png" "$work/$name-im-fs.png"
   "$imagemagick" "$work/$name.png" -dither None -remap "$work/inks.png" "$work/$name-im-none.png"
-  row+=" $("$score" "$work/$name.png" "$work/$name-im-fs.png" | cut -d' ' -f1) |"
-  row+=" $("$score" "$work/$name.png" "$work/$name-im-none.png" | cut -d' ' -f1) |"
+  row+=" $(score_of "$work/$name.png" "$work/$name-im-fs.png") |"
+  row+=" $(score_of "$work/$name.png" "$work/$name-im-none.png") |"
   echo "$row"
   echo "$row" >>"$work/rows"
 done
-# The mean of each column.
-awk -F'|' '{ for (i = 3; i < NF; ++i) sum[i] += $i; n = NF }
-  END { printf "| mean |"; for (i = 3; i < n; ++i) printf " %.4f |", sum[i] / NR; print "" }' "$work/rows"
+column_means "$work/rows"
 # Floyd-Steinberg, Monoslate's (the table's third column) against
 # ImageMagick's (the last but one).
 awk -F'|' '{ ours += $4; theirs += $(NF - 2) }

@@ -10,18 +10,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 gamma="${1:-perceptual}"
-tools/install-deps.sh python3-skimage imagemagick
-cmake --preset default >/dev/null
-cmake --build --preset default --target monoslate-cli quality_score >/dev/null
-cli="$PWD/build/default/cli/monoslate-cli"
-score="$PWD/build/default/bench/quality_score"
-source bench/quality_photos.sh
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source bench/quality_common.sh
+quality_setup quality_score
 "$imagemagick" -size 1x1 xc:'#000000' xc:'#555555' xc:'#AAAAAA' xc:'#FFFFFF' -append "$work/greys.png"
 
-modes=(none floyd-steinberg atkinson jarvis-judice-ninke stucki burkes sierra sierra-lite bayer2 bayer4 bayer8 blue-noise
-  dbs)
 header="| Photo | 1 bit sierra-lite |"; rule="|---|---|"
 for m in "${modes[@]}"; do header+=" $m |"; rule+="---|"; done
 header+=" IM Floyd-Steinberg | IM o8x8,4 |"; rule+="---|---|"
@@ -31,12 +23,12 @@ for photo in "${grey_photos[@]}"; do
   name="${photo%.*}"
   grey_photo "$photo" "$work/$name.png"
   "$cli" convert --dither sierra-lite --gamma "$gamma" --preview "$work/$name-1.png" -o /dev/null "$work/$name.png"
-  one_bit="$("$score" "$work/$name.png" "$work/$name-1.png" | cut -d' ' -f1)"
+  one_bit="$(score_of "$work/$name.png" "$work/$name-1.png")"
   row="| $name | $one_bit |"
   for m in "${modes[@]}"; do
     "$cli" convert --depth 2 --dither "$m" --gamma "$gamma" --preview "$work/$name-$m.png" -o /dev/null \
       "$work/$name.png"
-    s="$("$score" "$work/$name.png" "$work/$name-$m.png" | cut -d' ' -f1)"
+    s="$(score_of "$work/$name.png" "$work/$name-$m.png")"
     row+=" $s |"
     if [ "$m" = floyd-steinberg ] && awk -v a="$s" -v b="$one_bit" 'BEGIN { exit !(a <= b) }'; then
       behind+=("$name")
@@ -44,14 +36,12 @@ for photo in "${grey_photos[@]}"; do
   done
   "$imagemagick" "$work/$name.png" -dither FloydSteinberg -remap "$work/greys.png" "$work/$name-im-fs.png"
   "$imagemagick" "$work/$name.png" -ordered-dither o8x8,4 "$work/$name-im-o8.png"
-  row+=" $("$score" "$work/$name.png" "$work/$name-im-fs.png" | cut -d' ' -f1) |"
-  row+=" $("$score" "$work/$name.png" "$work/$name-im-o8.png" | cut -d' ' -f1) |"
+  row+=" $(score_of "$work/$name.png" "$work/$name-im-fs.png") |"
+  row+=" $(score_of "$work/$name.png" "$work/$name-im-o8.png") |"
   echo "$row"
   echo "$row" >>"$work/rows"
 done
-# The mean of each column.
-awk -F'|' '{ for (i = 3; i < NF; ++i) sum[i] += $i; n = NF }
-  END { printf "| mean |"; for (i = 3; i < n; ++i) printf " %.4f |", sum[i] / NR; print "" }' "$work/rows"
+column_means "$work/rows"
 echo
 if [ ${#behind[@]} -eq 0 ]; then
   echo "Four-grey floyd-steinberg scores above 1 bit sierra-lite on every photo."
