@@ -1,7 +1,7 @@
 #include "placed_colour.h"
 
 #include "oklab.h"
-#include "resample.h"
+#include "placed_over_background.h"
 
 #include <algorithm>
 
@@ -10,24 +10,11 @@ namespace monoslate {
 Picture PlaceColour(const SourcePicture& source, const Turn& turn, const Placement& placement, Background background)
 {
     Picture colour(placement.panel, background == Background::White ? kOpaqueWhite : kOpaqueBlack);
-    if (placement.width <= 0 || placement.height <= 0 || source.isNull())
-        return colour;
-    const Picture turned = turn.isNone() ? Picture() : Turned(*source.pixels, turn);
-    const Picture scaled = Resample(turn.isNone() ? *source.pixels : turned, {placement.width, placement.height});
-    const Rect visible = placement.visibleRect();
-    const std::uint32_t white = background == Background::White ? 1 : 0;
-    for (int y = visible.y; y < visible.y + visible.height; ++y) {
-        const std::uint32_t* in = scaled.row(y - placement.y0);
-        std::uint32_t* out = colour.row(y);
-        for (int x = visible.x; x < visible.x + visible.width; ++x) {
-            const std::uint32_t p = in[x - placement.x0];
-            const std::uint32_t under = white * (255 - (p >> 24));
-            const std::uint32_t r = std::min<std::uint32_t>(((p >> 16) & 0xFF) + under, 255);
-            const std::uint32_t g = std::min<std::uint32_t>(((p >> 8) & 0xFF) + under, 255);
-            const std::uint32_t b = std::min<std::uint32_t>((p & 0xFF) + under, 255);
-            out[x] = kOpaqueBlack | r << 16 | g << 8 | b;
-        }
-    }
+    std::uint32_t* out = colour.data();
+    PlaceOverBackground(
+        source, turn, placement, background, [out](std::size_t i, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+            out[i] = kOpaqueBlack | r << 16 | g << 8 | b;
+        });
     return colour;
 }
 

@@ -1,6 +1,6 @@
 #include "placed_luma.h"
 
-#include "resample.h"
+#include "placed_over_background.h"
 
 #include <algorithm>
 #include <array>
@@ -44,27 +44,12 @@ LumaPlane PlaceLuma(const SourcePicture& source, const Turn& turn, const Placeme
     LumaPlane luma{panel,
         std::vector<std::uint8_t>(static_cast<std::size_t>(panel.width) * static_cast<std::size_t>(panel.height),
             background == Background::White ? 255 : 0)};
-    if (placement.width <= 0 || placement.height <= 0 || source.isNull())
-        return luma;
-    const Picture turned = turn.isNone() ? Picture() : Turned(*source.pixels, turn);
-    const Picture scaled = Resample(turn.isNone() ? *source.pixels : turned, {placement.width, placement.height});
-    const Rect visible = placement.visibleRect();
-    const std::uint32_t white = background == Background::White ? 1 : 0;
     const LumaTerms& t = lumaTerms();
-    for (int y = visible.y; y < visible.y + visible.height; ++y) {
-        const std::uint32_t* in = scaled.row(y - placement.y0);
-        std::uint8_t* out = luma.row(y);
-        for (int x = visible.x; x < visible.x + visible.width; ++x) {
-            const std::uint32_t p = in[x - placement.x0];
-            // A colour above its alpha is not validly premultiplied (a
-            // picture made in code may hold one): clamped, it stays white.
-            const std::uint32_t under = white * (255 - (p >> 24));
-            const std::size_t r = std::min<std::size_t>(((p >> 16) & 0xFF) + under, 255);
-            const std::size_t g = std::min<std::size_t>(((p >> 8) & 0xFF) + under, 255);
-            const std::size_t b = std::min<std::size_t>((p & 0xFF) + under, 255);
-            out[x] = static_cast<std::uint8_t>(static_cast<int>(t.red[r] + t.green[g] + t.blue[b]));
-        }
-    }
+    std::uint8_t* out = luma.values.data();
+    PlaceOverBackground(source, turn, placement, background,
+        [out, &t](std::size_t i, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+            out[i] = static_cast<std::uint8_t>(static_cast<int>(t.red[r] + t.green[g] + t.blue[b]));
+        });
     return luma;
 }
 
