@@ -1,9 +1,7 @@
-#include "byte_list.h"
 #include "conversion.h"
-#include "dither.h"
-#include "format_contents.h"
-#include "frame_text.h"
-#include "resample.h"
+#include "dither/dither.h"
+#include "read/resample.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <random>
@@ -108,13 +106,13 @@ std::vector<std::uint16_t> frameLevels()
 
 void modeLabel(benchmark::State& state)
 {
-    state.SetLabel(std::string(DitherName(kDithers[static_cast<std::size_t>(state.range(0))])));
+    state.SetLabel(std::string(NameOf(kValues<Dither>[static_cast<std::size_t>(state.range(0))])));
 }
 
 // One mode on a whole frame of levels.
 void BM_Dither(benchmark::State& state)
 {
-    const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
+    const Dither mode = kValues<Dither>[static_cast<std::size_t>(state.range(0))];
     const std::vector<std::uint16_t> levels = frameLevels();
     std::vector<std::uint8_t> white(levels.size());
     for (auto _ : state) {
@@ -123,7 +121,7 @@ void BM_Dither(benchmark::State& state)
     }
     modeLabel(state);
 }
-BENCHMARK(BM_Dither)->DenseRange(1, static_cast<int>(kDithers.size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dither)->DenseRange(1, static_cast<int>(kValues<Dither>.size()) - 1)->Unit(benchmark::kMicrosecond);
 
 // A threshold step with the placement cached, as the window converts while
 // the slider moves: tone, threshold or dithering, packing and both byte lists.
@@ -131,7 +129,7 @@ void BM_ThresholdStep(benchmark::State& state)
 {
     const SourcePicture picture(noise(720, 480));
     ConversionSettings settings;
-    settings.dither = kDithers[static_cast<std::size_t>(state.range(0))];
+    settings.dither = kValues<Dither>[static_cast<std::size_t>(state.range(0))];
     PlacementCache cache;
     for (auto _ : state) {
         settings.threshold = settings.threshold == 96 ? 97 : 96;
@@ -139,7 +137,7 @@ void BM_ThresholdStep(benchmark::State& state)
     }
     modeLabel(state);
 }
-BENCHMARK(BM_ThresholdStep)->DenseRange(0, static_cast<int>(kDithers.size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThresholdStep)->DenseRange(0, static_cast<int>(kValues<Dither>.size()) - 1)->Unit(benchmark::kMicrosecond);
 
 // The resampler alone: a 4000 × 3000 picture to the largest placement, as
 // the PNG decoder reduces it, and a 2:1 reduction to the frame.

@@ -5,7 +5,7 @@
 #include "main_menu_bar.h"
 #include "photo.h"
 #include "qt_bridge.h"
-#include "resample.h"
+#include "read/resample.h"
 #include "samples/sample_frames.h"
 #include "window1.h"
 
@@ -150,9 +150,9 @@ BENCHMARK(BM_SliderStep)->Apply(withLeast)->Unit(benchmark::kMillisecond)->Repet
 // The same steps with the picture dithered.
 void BM_SliderStepDithered(benchmark::State& state)
 {
-    const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
+    const Dither mode = kValues<Dither>[static_cast<std::size_t>(state.range(0))];
     stepSlider(state, &Window1::SliderBW, 96, 97, mode);
-    state.SetLabel(std::string(DitherName(mode)));
+    state.SetLabel(std::string(NameOf(mode)));
 }
 BENCHMARK(BM_SliderStepDithered)
     ->Arg(1)
@@ -185,11 +185,11 @@ BENCHMARK(BM_SliderStepPanel)
 // costs).
 void stepForm(benchmark::State& state, bool rest)
 {
-    const Dither mode = kDithers[static_cast<std::size_t>(state.range(0))];
+    const Dither mode = kValues<Dither>[static_cast<std::size_t>(state.range(0))];
     const FrameForm forms[] = {{}, {2, 1}, {2, 2}, {1, 2, Colours::BlackWhiteRed}};
     const char* names[] = {"one bit", "four greys", "four greys in planes", "red"};
     stepSlider(state, &Window1::SliderBW, 96, 97, mode, QSize(360, 240), forms[state.range(1)], rest);
-    state.SetLabel(std::string(names[state.range(1)]) + ", " + std::string(DitherName(mode)));
+    state.SetLabel(std::string(names[state.range(1)]) + ", " + std::string(NameOf(mode)));
 }
 
 // Each mode (none, Floyd-Steinberg) × each form.

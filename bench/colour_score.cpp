@@ -9,7 +9,7 @@
 // the two means.
 #include "colour_difference.h"
 #include "linear_blur.h"
-#include "picture_file.h"
+#include "read/read.h"
 
 #include <array>
 #include <cstdio>
@@ -23,12 +23,12 @@ using Channels = std::array<Plane, 3>; // red, green, blue
 // The picture's channels in linear light.
 bool load(const char* path, Channels& channels)
 {
-    const PictureReadResult read = ReadPictureFile(path);
-    if (!read.picture) {
-        std::fprintf(stderr, "colour_score: %s %s\n", path, read.error.c_str());
+    const Result<SourcePicture> read = ReadPictureFile(path);
+    if (!read) {
+        std::fprintf(stderr, "colour_score: %s %s\n", path, read.error().c_str());
         return false;
     }
-    const Picture& p = *read.picture->pixels;
+    const Picture& p = *read->pixels;
     for (Plane& c : channels)
         c = {p.width(), p.height(), std::vector<double>(static_cast<std::size_t>(p.width() * p.height()))};
     for (int y = 0; y < p.height(); ++y) {

@@ -2,7 +2,7 @@
 // djpeg's -scale takes it: decode_eighths WIDTH HEIGHT [PANEL_WIDTH
 // PANEL_HEIGHT] → "3/8". For compare.sh, so that djpeg's floor decodes as
 // much as Monoslate does.
-#include "jpeg_decoder.h"
+#include "read/jpeg_decoder.h"
 
 #include <cstdio>
 #include <cstdlib>

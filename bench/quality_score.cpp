@@ -8,7 +8,7 @@
 // of the two SSIMs. Prints the score, then the two SSIMs.
 #include "conversion.h"
 #include "linear_blur.h"
-#include "picture_file.h"
+#include "read/read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,12 +22,12 @@ namespace {
 // The picture's luma, as the conversion computes it, in linear light.
 bool load(const char* path, Plane& plane)
 {
-    const PictureReadResult read = ReadPictureFile(path);
-    if (!read.picture) {
-        std::fprintf(stderr, "quality_score: %s %s\n", path, read.error.c_str());
+    const Result<SourcePicture> read = ReadPictureFile(path);
+    if (!read) {
+        std::fprintf(stderr, "quality_score: %s %s\n", path, read.error().c_str());
         return false;
     }
-    const Picture& p = *read.picture->pixels;
+    const Picture& p = *read->pixels;
     plane.width = p.width();
     plane.height = p.height();
     plane.v.resize(static_cast<std::size_t>(p.width() * p.height()));

@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace monoslate::cli {
 
@@ -85,7 +86,7 @@ const Option* Arguments::find(std::string_view name) const
     return nullptr;
 }
 
-std::optional<std::string> Arguments::parse(const std::vector<std::string>& args, bool stopAtFirstPositional)
+Result<void> Arguments::parse(const std::vector<std::string>& args, bool stopAtFirstPositional)
 {
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -112,18 +113,18 @@ std::optional<std::string> Arguments::parse(const std::vector<std::string>& args
         }
         const Option* option = find(name);
         if (!option || (isLong && name.size() == 1))
-            return "Unknown option '" + name + "'.";
+            return Failure{"Unknown option '" + name + "'."};
         if (option->valueName.empty()) {
             if (value)
-                return "Unexpected value after '" + dashed(name) + "'.";
+                return Failure{"Unexpected value after '" + dashed(name) + "'."};
         } else if (!value) {
             if (i + 1 >= args.size())
-                return "Missing value after '" + arg + "'.";
+                return Failure{"Missing value after '" + arg + "'."};
             value = args[++i];
         }
         m_given.emplace_back(option, value.value_or(std::string()));
     }
-    return std::nullopt;
+    return {};
 }
 
 bool Arguments::isSet(std::string_view name) const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "values/result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,9 +39,9 @@ public:
     // the next argument or after "=" (--zoom=80, -ofile for one letter);
     // "--" ends them. With `stopAtFirstPositional`, everything from the
     // first positional argument on is positional (a front that passes a
-    // command its own options). Returns the error, e.g. "Unknown option
-    // 'sharpen'.", or nothing.
-    std::optional<std::string> parse(const std::vector<std::string>& args, bool stopAtFirstPositional = false);
+    // command its own options). The failure is a usage error, e.g.
+    // "Unknown option 'sharpen'.".
+    Result<void> parse(const std::vector<std::string>& args, bool stopAtFirstPositional = false);
 
     bool isSet(std::string_view name) const;
     // The option's last value, or `fallback` when it was not given.

@@ -29,17 +29,4 @@ int PrintOut(const std::string& text)
     return kExitFailure;
 }
 
-bool ParseCommand(Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode)
-{
-    if (const std::optional<std::string> error = arguments.parse(args)) {
-        exitCode = UsageError(command, *error);
-        return false;
-    }
-    if (arguments.isSet("help")) {
-        exitCode = PrintOut(arguments.help());
-        return false;
-    }
-    return true;
-}
-
 } // namespace monoslate::cli

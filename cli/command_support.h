@@ -1,9 +1,6 @@
 #pragma once
 
-#include "arguments.h"
-
 #include <string>
-#include <vector>
 
 namespace monoslate::cli {
 
@@ -23,11 +20,5 @@ int UsageError(const std::string& command, std::string message);
 // Prints text on standard output as it stands. Returns kExitOk, or
 // kExitFailure after saying why it could not be written.
 int PrintOut(const std::string& text);
-
-// Parses a command's arguments (`args` starts with the program); on failure
-// reports a usage error, and on --help prints the help. Returns whether the
-// command goes on; `exitCode` says how it ends otherwise.
-bool ParseCommand(
-    Arguments& arguments, const std::vector<std::string>& args, const std::string& command, int& exitCode);
 
 } // namespace monoslate::cli

@@ -1,10 +1,8 @@
 #include "convert_options.h"
 
-#include "command_support.h"
-#include "conversion.h"
 #include "frame_options.h"
-#include "output_file.h"
-#include "utf8.h"
+#include "text/text.h"
+#include "write/write.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,8 +10,6 @@
 namespace monoslate::cli {
 
 namespace {
-
-const std::string kCommand = "convert";
 
 std::optional<int> integerIn(const std::string& text, int min, int max)
 {
@@ -34,9 +30,15 @@ bool isIdentifierCharacter(char c)
 std::string ditherNames()
 {
     std::string names;
-    for (const Dither d : kDithers)
-        names += (names.empty() ? "" : ", ") + std::string(DitherName(d));
+    for (const auto& [dither, name, label] : kNames<Dither>)
+        names += (names.empty() ? "" : ", ") + std::string(name);
     return names;
+}
+
+// "from 32 to 192": an option's range, as its usage error says it.
+std::string range(int min, int max)
+{
+    return "from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
 bool beginsIdentifier(const std::string& name)
@@ -82,22 +84,36 @@ std::string ImageNameFromFile(const std::string& path)
     return identifier;
 }
 
-std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args, int& exitCode)
+Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
 {
+    const ConversionSettings defaults;
+    auto defaultOf = [](auto value) { return " (default " + std::string(NameOf(value)) + ")"; };
     std::vector<Option> declared{
         {{"threshold"}, "N",
-            "Black-and-white threshold, 32 to 192: a pixel whose luma is above it becomes white (default 96). "
-            "Dithered, the picture is lighter below 96 and darker above."},
-        {{"zoom"}, "PERCENT", "Zoom in percent, 20 to 200 (default 100)."},
+            "Black-and-white threshold, " + std::to_string(kMinThreshold) + " to " + std::to_string(kMaxThreshold)
+                + ": a pixel whose luma is above it becomes white (default " + std::to_string(defaults.threshold)
+                + "). Dithered, the picture is lighter below " + std::to_string(kNeutralThreshold)
+                + " and darker above."},
+        {{"zoom"}, "PERCENT",
+            "Zoom in percent, " + std::to_string(kMinZoomPercent) + " to " + std::to_string(kMaxZoomPercent)
+                + " (default " + std::to_string(defaults.zoomPercent) + ")."},
         {{"center", "centre"}, {}, "Centre the picture on the frame."},
-        {{"background"}, "COLOUR", "Background of the frame: black or white (default black)."},
-        {{"dither"}, "MODE", "How grey becomes black and white (default none): " + ditherNames() + "."},
-        {{"serpentine"}, "on|off", "Error diffusion alternates its direction from row to row (default on)."},
-        {{"gamma"}, "perceptual|linear|srgb",
-            "Where dithering measures grey: levels to the power 1.5, linear light, or sRGB levels "
-            "(default perceptual)."},
-        {{"brightness"}, "N", "Brightness, -100 to 100 (default 0)."},
-        {{"contrast"}, "N", "Contrast, -100 to 100 (default 0)."},
+        {{"background"}, "COLOUR",
+            "Background of the frame: " + kNames<Background>.choices() + defaultOf(defaults.background) + "."},
+        {{"dither"}, "MODE",
+            "How grey becomes black and white" + defaultOf(defaults.dither) + ": " + ditherNames() + "."},
+        {{"serpentine"}, "on|off",
+            "Error diffusion alternates its direction from row to row (default "
+                + std::string(defaults.serpentine ? "on" : "off") + ")."},
+        {{"gamma"}, kNames<Gamma>.joined("|"),
+            "Where dithering measures grey: levels to the power 1.5, linear light, or sRGB levels"
+                + defaultOf(defaults.gamma) + "."},
+        {{"brightness"}, "N",
+            "Brightness, " + std::to_string(kMinTone) + " to " + std::to_string(kMaxTone) + " (default "
+                + std::to_string(defaults.brightness) + ")."},
+        {{"contrast"}, "N",
+            "Contrast, " + std::to_string(kMinTone) + " to " + std::to_string(kMaxTone) + " (default "
+                + std::to_string(defaults.contrast) + ")."},
         {{"auto-threshold"}, {}, "Take the threshold that parts the picture's tones best (Otsu's)."},
         {{"invert"}, {}, "Swap black and white in everything written, for displays that take 1 as black."},
     };
@@ -117,7 +133,7 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
             {{"picture-sizes"}, {},
                 "Name a single picture's partial sizes after it (NAME_Partial_width, ...) instead of Image_4, so "
                 "that headers of one picture each link together."},
-            {{"type"}, "TYPE", "Element type of the arrays: 'unsigned char' (default) or uint8_t."},
+            {{"type"}, "TYPE", "Element type of the arrays: '" + FramesFileOptions().type + "' (default) or uint8_t."},
             {{"progmem"}, {},
                 "AVR: PROGMEM on each array, to keep it in flash (with <avr/pgmspace.h>; implies --const)."},
             {{"section"}, "NAME", "Put each array in the linker section NAME."},
@@ -134,141 +150,143 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         std::move(declared),
         {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
 
-    exitCode = kExitOk;
-    if (!ParseCommand(arguments, args, kCommand, exitCode))
-        return std::nullopt;
-    auto usage = [&](const std::string& message) {
-        exitCode = UsageError(kCommand, message);
-        return std::nullopt;
-    };
+    ConvertOptions options;
+    if (Result<void> parsed = arguments.parse(args); !parsed)
+        return Failure{parsed.error()};
+    if (arguments.isSet("help")) {
+        options.help = arguments.help();
+        return options;
+    }
     const std::vector<std::string>& positional = arguments.positionals();
     if (positional.size() < 2)
-        return usage("Missing PICTURE.");
+        return Failure{"Missing PICTURE."};
 
-    ConvertOptions options;
-    const std::string threshold = arguments.value("threshold", "96");
+    ConversionSettings& settings = options.job.settings;
+    const std::string threshold = arguments.value("threshold", std::to_string(defaults.threshold));
     const auto thresholdValue = integerIn(threshold, kMinThreshold, kMaxThreshold);
     if (!thresholdValue)
-        return usage("--threshold must be a whole number from " + std::to_string(kMinThreshold) + " to "
-            + std::to_string(kMaxThreshold) + ", not '" + threshold + "'.");
-    options.settings.threshold = *thresholdValue;
-    const std::string zoom = arguments.value("zoom", "100");
+        return Failure{
+            "--threshold must be a whole number " + range(kMinThreshold, kMaxThreshold) + ", not '" + threshold + "'."};
+    settings.threshold = *thresholdValue;
+    const std::string zoom = arguments.value("zoom", std::to_string(defaults.zoomPercent));
     const auto zoomValue = integerIn(zoom, kMinZoomPercent, kMaxZoomPercent);
     if (!zoomValue)
-        return usage("--zoom must be a whole number from " + std::to_string(kMinZoomPercent) + " to "
-            + std::to_string(kMaxZoomPercent) + ", not '" + zoom + "'.");
-    options.settings.zoomPercent = *zoomValue;
-    options.settings.centre = arguments.isSet("center");
-    const std::string background = arguments.value("background", "black");
-    const std::string colour = lowerCase(background);
-    if (colour != "black" && colour != "white")
-        return usage("--background must be black or white, not '" + background + "'.");
-    options.settings.background = colour == "white" ? Background::White : Background::Black;
-    options.autoThreshold = arguments.isSet("auto-threshold");
-    if (options.autoThreshold && arguments.isSet("threshold"))
-        return usage("--threshold and --auto-threshold cannot be used together.");
+        return Failure{
+            "--zoom must be a whole number " + range(kMinZoomPercent, kMaxZoomPercent) + ", not '" + zoom + "'."};
+    settings.zoomPercent = *zoomValue;
+    settings.centre = arguments.isSet("center");
+    const std::string background = arguments.value("background", std::string(NameOf(defaults.background)));
+    const std::optional<Background> colour = Named<Background>(lowerCase(background));
+    if (!colour)
+        return Failure{"--background must be " + kNames<Background>.choices() + ", not '" + background + "'."};
+    settings.background = *colour;
+    settings.autoThreshold = arguments.isSet("auto-threshold");
+    if (settings.autoThreshold && arguments.isSet("threshold"))
+        return Failure{"--threshold and --auto-threshold cannot be used together."};
 
-    const std::string mode = arguments.value("dither", "none");
-    const std::optional<Dither> dither = DitherNamed(lowerCase(mode));
+    const std::string mode = arguments.value("dither", std::string(NameOf(defaults.dither)));
+    const std::optional<Dither> dither = Named<Dither>(lowerCase(mode));
     if (!dither)
-        return usage("--dither must be one of " + ditherNames() + ", not '" + mode + "'.");
-    options.settings.dither = *dither;
-    const std::string serpentine = lowerCase(arguments.value("serpentine", "on"));
+        return Failure{"--dither must be one of " + ditherNames() + ", not '" + mode + "'."};
+    settings.dither = *dither;
+    const std::string serpentine = lowerCase(arguments.value("serpentine", defaults.serpentine ? "on" : "off"));
     if (serpentine != "on" && serpentine != "off")
-        return usage("--serpentine must be on or off, not '" + arguments.value("serpentine") + "'.");
-    options.settings.serpentine = serpentine == "on";
-    const std::optional<Gamma> gamma = GammaNamed(lowerCase(arguments.value("gamma", "perceptual")));
+        return Failure{"--serpentine must be on or off, not '" + arguments.value("serpentine") + "'."};
+    settings.serpentine = serpentine == "on";
+    const std::optional<Gamma> gamma
+        = Named<Gamma>(lowerCase(arguments.value("gamma", std::string(NameOf(defaults.gamma)))));
     if (!gamma)
-        return usage("--gamma must be perceptual, linear or srgb, not '" + arguments.value("gamma") + "'.");
-    options.settings.gamma = *gamma;
+        return Failure{"--gamma must be " + kNames<Gamma>.choices() + ", not '" + arguments.value("gamma") + "'."};
+    settings.gamma = *gamma;
     for (const auto& [option, value] :
-        {std::pair{"brightness", &options.settings.brightness}, std::pair{"contrast", &options.settings.contrast}}) {
-        const std::string text = arguments.value(option, "0");
+        {std::pair{"brightness", &settings.brightness}, std::pair{"contrast", &settings.contrast}}) {
+        const std::string text = arguments.value(option, std::to_string(*value));
         const std::optional<int> v = integerIn(text, kMinTone, kMaxTone);
         if (!v)
-            return usage("--" + std::string(option) + " must be a whole number from " + std::to_string(kMinTone)
-                + " to " + std::to_string(kMaxTone) + ", not '" + text + "'.");
+            return Failure{"--" + std::string(option) + " must be a whole number " + range(kMinTone, kMaxTone)
+                + ", not '" + text + "'."};
         *value = *v;
     }
-    options.settings.invert = arguments.isSet("invert");
-    std::string error;
-    const std::optional<FrameFormat> format = ReadFrameFormat(arguments, error);
+    settings.invert = arguments.isSet("invert");
+    const Result<FrameFormat> format = ReadFrameFormat(arguments);
     if (!format)
-        return usage(error);
-    options.settings.format = *format;
-    const std::optional<Turn> turn = ReadTurn(arguments, error);
+        return Failure{format.error()};
+    settings.format = *format;
+    const Result<Turn> turn = ReadTurn(arguments);
     if (!turn)
-        return usage(error);
-    options.settings.turn = *turn;
-    if (const std::string why = ConversionSettingsError(options.settings); !why.empty())
-        return usage(why);
+        return Failure{turn.error()};
+    settings.turn = *turn;
+    if (Result<void> valid = CheckSettings(settings); !valid)
+        return Failure{valid.error()};
 
-    options.pictures.assign(positional.begin() + 1, positional.end());
-    const bool several = options.pictures.size() > 1;
-    options.text.header = arguments.isSet("header");
-    options.text.constant = arguments.isSet("const");
-    options.text.pictureSizes = arguments.isSet("picture-sizes");
-    options.declarations = arguments.value("declarations");
+    ConversionJob& job = options.job;
+    FramesFileOptions& text = job.text;
+    job.pictures.assign(positional.begin() + 1, positional.end());
+    const bool several = job.pictures.size() > 1;
+    text.header = arguments.isSet("header");
+    text.constant = arguments.isSet("const");
+    text.pictureSizes = arguments.isSet("picture-sizes");
+    job.declarations = arguments.value("declarations");
     const bool declarations = arguments.isSet("declarations");
     // Each picture's sizes take its name: the name must begin as a C
     // identifier.
-    const bool ownSizes = several || options.text.pictureSizes || declarations;
-    if (const std::string type = arguments.value("type", "unsigned char"); type == "unsigned char" || type == "uint8_t")
-        options.text.type = type;
+    const bool ownSizes = several || text.pictureSizes || declarations;
+    if (const std::string type = arguments.value("type", text.type); type == "unsigned char" || type == "uint8_t")
+        text.type = type;
     else
-        return usage("--type must be 'unsigned char' or uint8_t, not '" + type + "'.");
-    options.text.progmem = arguments.isSet("progmem");
-    options.text.section = arguments.value("section");
-    if (arguments.isSet("section") && !isSectionName(options.text.section))
-        return usage("--section must be letters, digits and . _ $ -, not '" + options.text.section + "'.");
-    if (options.text.progmem && arguments.isSet("section"))
-        return usage("--progmem and --section cannot be used together: PROGMEM chooses the section.");
+        return Failure{"--type must be 'unsigned char' or uint8_t, not '" + type + "'."};
+    text.progmem = arguments.isSet("progmem");
+    text.section = arguments.value("section");
+    if (arguments.isSet("section") && !isSectionName(text.section))
+        return Failure{"--section must be letters, digits and . _ $ -, not '" + text.section + "'."};
+    if (text.progmem && arguments.isSet("section"))
+        return Failure{"--progmem and --section cannot be used together: PROGMEM chooses the section."};
     if (arguments.isSet("align")) {
         const std::string align = arguments.value("align");
         const std::optional<int> bytes = integerIn(align, 1, 65536);
         if (!bytes || (*bytes & (*bytes - 1)) != 0)
-            return usage("--align must be a power of two from 1 to 65536, not '" + align + "'.");
-        options.text.align = *bytes;
+            return Failure{"--align must be a power of two from 1 to 65536, not '" + align + "'."};
+        text.align = *bytes;
     }
     if (several && arguments.isSet("name"))
-        return usage("--name names a single PICTURE; with several, each is named after its file.");
+        return Failure{"--name names a single PICTURE; with several, each is named after its file."};
     if (several && arguments.isSet("preview"))
-        return usage("--preview takes a single PICTURE.");
+        return Failure{"--preview takes a single PICTURE."};
+    std::vector<std::string>& names = job.names;
     if (arguments.isSet("name")) {
-        options.names = {arguments.value("name")};
+        names = {arguments.value("name")};
         // The arrays are gNAME and gPartial_NAME: anything else would not
         // compile, nor read back.
-        if (!std::all_of(options.names[0].begin(), options.names[0].end(), isIdentifierCharacter))
-            return usage("--name must be letters, digits and underscores, not '" + options.names[0] + "'.");
-        if (ownSizes && !beginsIdentifier(options.names[0]))
-            return usage("--name must begin with a letter or an underscore when the sizes take it, not '"
-                + options.names[0] + "'.");
+        if (!std::all_of(names[0].begin(), names[0].end(), isIdentifierCharacter))
+            return Failure{"--name must be letters, digits and underscores, not '" + names[0] + "'."};
+        if (ownSizes && !beginsIdentifier(names[0]))
+            return Failure{
+                "--name must begin with a letter or an underscore when the sizes take it, not '" + names[0] + "'."};
     } else {
-        for (const std::string& picture : options.pictures) {
+        for (const std::string& picture : job.pictures) {
             std::string name = ImageNameFromFile(picture);
             // When the name also begins the partial image's size variables,
             // it must begin as a C identifier.
             if (ownSizes && !beginsIdentifier(name))
                 name = "Image_" + name;
-            for (std::size_t i = 0; i < options.names.size(); ++i) {
-                if (options.names[i] == name)
-                    return usage("'" + options.pictures[i] + "' and '" + picture + "' would both be named '" + name
-                        + "'; rename one.");
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] == name)
+                    return Failure{"'" + job.pictures[i] + "' and '" + picture + "' would both be named '" + name
+                        + "'; rename one."};
             }
-            options.names.push_back(name);
+            names.push_back(name);
         }
     }
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
-    for (std::size_t i = 0; i < options.names.size(); ++i) {
-        for (const std::string& mine :
-            DeclaredIdentifiers(options.names[i], ownSizes, declarations, options.settings.format)) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, settings.format)) {
             for (std::size_t j = 0; j < i; ++j) {
                 const std::vector<std::string> theirs
-                    = DeclaredIdentifiers(options.names[j], ownSizes, declarations, options.settings.format);
+                    = DeclaredIdentifiers(names[j], ownSizes, declarations, settings.format);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
-                    return usage("'" + options.pictures[j] + "' and '" + options.pictures[i] + "' would both declare '"
-                        + mine + "'; rename one.");
+                    return Failure{"'" + job.pictures[j] + "' and '" + job.pictures[i] + "' would both declare '" + mine
+                        + "'; rename one."};
             }
         }
     }
@@ -278,18 +296,18 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     for (const auto& [option, written] :
         {std::pair{"output", "-o"}, std::pair{"preview", "--preview"}, std::pair{"declarations", "--declarations"}}) {
         if (arguments.isSet(option) && arguments.value(option).empty())
-            return usage(std::string(written) + " needs a file name ('-' is standard output).");
+            return Failure{std::string(written) + " needs a file name ('-' is standard output)."};
     }
-    options.preview = arguments.value("preview");
-    options.output = arguments.value("output", "-");
+    job.preview = arguments.value("preview");
+    job.output = arguments.value("output", job.output);
     const std::vector<std::pair<std::string, std::string>> outputs{
-        {"-o", options.output}, {"--preview", options.preview}, {"--declarations", options.declarations}};
+        {"-o", job.output}, {"--preview", job.preview}, {"--declarations", job.declarations}};
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             if (!outputs[i].second.empty() && !outputs[j].second.empty()
                 && NameOneFile(outputs[i].second, outputs[j].second))
-                return usage(outputs[i].first + " and " + outputs[j].first + " both name '" + outputs[j].second
-                    + "'; each output needs a file of its own.");
+                return Failure{outputs[i].first + " and " + outputs[j].first + " both name '" + outputs[j].second
+                    + "'; each output needs a file of its own."};
         }
     }
     return options;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "arguments.h"
-#include "frame_format.h"
-#include "turn.h"
+#include "values/frame_format.h"
+#include "values/result.h"
+#include "values/turn.h"
 
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace monoslate::cli {
@@ -16,11 +15,11 @@ namespace monoslate::cli {
 // layout --layout names (the default one when none).
 std::vector<Option> FrameFormatOptions();
 
-// The format the options give, or the usage error.
-std::optional<FrameFormat> ReadFrameFormat(const Arguments& arguments, std::string& error);
+// The format the options give; the failure is a usage error.
+Result<FrameFormat> ReadFrameFormat(const Arguments& arguments);
 
 // --rotate and --flip, which turn the picture before it is placed.
 std::vector<Option> TurnOptions();
-std::optional<Turn> ReadTurn(const Arguments& arguments, std::string& error);
+Result<Turn> ReadTurn(const Arguments& arguments);
 
 } // namespace monoslate::cli

@@ -1,13 +1,15 @@
 // monoslate-cli: the headless front of Monoslate, for firmware build scripts.
 // A plain program over the frame core.
+#include "arguments.h"
 #include "command_support.h"
 #include "convert_command.h"
-#include "output_file.h"
 #include "render_command.h"
+#include "write/write.h"
 
 #include <string>
 #include <vector>
 
+using namespace monoslate;
 using namespace monoslate::cli;
 
 namespace {
@@ -26,8 +28,8 @@ int main(int argc, char* argv[])
     Arguments arguments("Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays.",
         {HelpOption(), {{"v", "version"}, {}, "Show the version."}},
         {{"COMMAND", "convert or render.", "COMMAND [options]"}});
-    if (const std::optional<std::string> error = arguments.parse(args, true))
-        return UsageError({}, *error);
+    if (const Result<void> parsed = arguments.parse(args, true); !parsed)
+        return UsageError({}, parsed.error());
     if (arguments.isSet("version"))
         return PrintOut("monoslate-cli " MONOSLATE_VERSION "\n");
     const std::vector<std::string>& positional = arguments.positionals();

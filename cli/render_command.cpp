@@ -2,9 +2,8 @@
 
 #include "command_support.h"
 #include "frame_options.h"
-#include "frame_text.h"
-#include "output_file.h"
-#include "png_writer.h"
+#include "text/text.h"
+#include "write/write.h"
 
 #include <cerrno>
 #include <cstring>
@@ -24,14 +23,13 @@ const std::string kCommand = "render";
 constexpr std::size_t kMaxFrameText = std::size_t(64) << 20;
 
 // The whole content of a file, or of standard input for "-", up to the
-// ceiling; the failure's cause in `error`.
-std::string readAll(const std::string& path, std::string& error)
+// ceiling; the failure's cause.
+Result<std::string> readAll(const std::string& path)
 {
     const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return {};
-    }
+    if (fd < 0)
+        return Failure{std::strerror(errno)};
+    std::string error;
     const std::string tooLong
         = "is longer than " + std::to_string(kMaxFrameText >> 20) + " MiB, far more than frame text";
     std::string text;
@@ -55,6 +53,8 @@ std::string readAll(const std::string& path, std::string& error)
     }
     if (fd != STDIN_FILENO)
         ::close(fd);
+    if (!error.empty())
+        return Failure{error};
     return text;
 }
 
@@ -71,9 +71,10 @@ int RunRender(const std::vector<std::string>& args)
         std::move(declared),
         {{"render", "Render frame text.", "render"},
             {"TEXT", "File holding the frame text; standard input when '-' or absent.", "[TEXT]"}});
-    int exitCode = kExitOk;
-    if (!ParseCommand(arguments, args, kCommand, exitCode))
-        return exitCode;
+    if (Result<void> parsed = arguments.parse(args); !parsed)
+        return UsageError(kCommand, parsed.error());
+    if (arguments.isSet("help"))
+        return PrintOut(arguments.help());
     const std::vector<std::string>& positional = arguments.positionals();
     if (positional.size() > 2)
         return UsageError(kCommand, "Only one TEXT file can be rendered at a time.");
@@ -82,27 +83,24 @@ int RunRender(const std::vector<std::string>& args)
     if (arguments.value("output").empty())
         return UsageError(kCommand, "-o needs a file name ('-' is standard output).");
 
-    std::string wrong;
-    const std::optional<FrameFormat> format = ReadFrameFormat(arguments, wrong);
+    const Result<FrameFormat> format = ReadFrameFormat(arguments);
     if (!format)
-        return UsageError(kCommand, wrong);
+        return UsageError(kCommand, format.error());
 
     const std::string textPath = positional.size() == 2 ? positional[1] : "-";
-    std::string error;
-    const std::string text = readAll(textPath, error);
-    if (!error.empty()) {
-        PrintError(textPath + ": " + error);
+    const Result<std::string> text = readAll(textPath);
+    if (!text) {
+        PrintError(textPath + ": " + text.error());
         return kExitFailure;
     }
-    const ParsedFrame parsed = ParseCodeText(text, *format);
+    const ParsedFrame parsed = ParseCodeText(*text, *format);
     if (!parsed.frame) {
         PrintError(ByteCountLine(parsed.tokenCount, FrameByteCount(*format)));
         return kExitWrongCount;
     }
     const std::string path = arguments.value("output");
-    if (const std::string failed = WriteOutputFiles({{path, PreviewPng(RenderFrame(*parsed.frame))}});
-        !failed.empty()) {
-        PrintError(failed);
+    if (const Result<void> written = WriteOutputFiles({{path, PreviewPng(RenderFrame(*parsed.frame))}}); !written) {
+        PrintError(written.error());
         return kExitFailure;
     }
     return kExitOk;

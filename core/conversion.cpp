@@ -1,94 +1,99 @@
+// The one driver: each stage called in turn, in the order a picture passes
+// through them.
 #include "conversion.h"
 
-#include "black_and_white.h"
-#include "byte_list.h"
-#include "conversion_log.h"
-#include "four_greys.h"
-#include "frame_packing.h"
-#include "three_colours.h"
-
-#include <algorithm>
-#include <array>
+#include "dither/dither.h"
+#include "pack/pack.h"
+#include "place/place.h"
+#include "quantise/quantise.h"
+#include "read/read.h"
+#include "text/text.h"
+#include "write/write.h"
 
 namespace monoslate {
 
 namespace {
 
-// Every pixel's value: black and white, four greys, or inks.
-FramePixels decide(const SourcePicture& source, const ConversionSettings& settings, const Placement& p,
-    PlacementCache& cache, const std::atomic<bool>* cancel)
+// Where the picture, as turned, lands on the panel.
+Placement placementOf(const SourcePicture& source, const ConversionSettings& settings)
 {
-    const Rect picture = p.visibleRect();
-    switch (LevelCount(settings.format)) {
-    case 4: return FourGreys(cache.placedLuma(source, settings, p), picture, settings, cancel);
-    case 3: {
-        const ChromaPlane& chroma = cache.placedChroma(source, settings, p);
-        return ThreeColours(cache.placedLuma(source, settings, p), chroma, picture, settings, cancel);
-    }
-    default: return BlackAndWhite(cache.placedLuma(source, settings, p), picture, settings, cancel);
-    }
+    return ComputePlacement(
+        TurnedSize(source.size, settings.turn), settings.zoomPercent, settings.centre, settings.format.panel);
+}
+
+bool inColour(const ConversionSettings& settings)
+{
+    return LevelCount(settings.format) == 3;
 }
 
 } // namespace
-
-std::string ConversionSettingsError(const ConversionSettings& settings)
-{
-    if (std::string error = FrameFormatError(settings.format); !error.empty())
-        return error;
-    if (settings.dither == Dither::DirectBinarySearch && LevelCount(settings.format) == 3)
-        return "Direct binary search makes black and white or four greys; for black, white and an accent choose "
-               "error diffusion.";
-    return {};
-}
 
 ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache,
     const std::atomic<bool>* cancel)
 {
     ConversionResult result;
-    result.objectWidth = source.size.width;
-    result.objectHeight = source.size.height;
-    // The placement is worked out for the picture as turned.
-    result.placement = ComputePlacement(
-        TurnedSize(source.size, settings.turn), settings.zoomPercent, settings.centre, settings.format.panel);
-    const Placement& p = result.placement;
-    result.logRows = PlacementLogRows(settings, source.size, p);
+    result.settings = settings;
+    result.object = source.size;
 
+    // Place.
+    result.placement = placementOf(source, settings);
+    const Rect picture = result.placement.visibleRect();
     PlacementCache fresh;
-    const FramePixels pixels = decide(source, settings, p, cache ? *cache : fresh, cancel);
+    const Placed& placed = (cache ? *cache : fresh).place(source, settings, result.placement, inColour(settings));
+
+    // Quantise.
+    if (settings.autoThreshold) {
+        result.settings.threshold = ThresholdOf(placed.luma, picture, settings);
+        result.settings.autoThreshold = false;
+    }
+    Quantised levels = Quantise(placed, picture, result.settings, settings.dither != Dither::None, settings.format);
+
+    // Dither.
+    const FramePixels pixels = Dithered(std::move(levels), settings, cancel);
+
+    // Pack. When the placed picture runs past the panel, the partial image
+    // holds the part inside it and declares that size.
     result.workingFrame = PreviewOf(pixels, settings.format);
     result.frame = PackFrame(pixels, settings.format);
-    result.frameByteList = ByteList(result.frame.bytes);
-    result.logRows.push_back("Full-size");
-    result.logRows.push_back("Size of t: " + std::to_string(result.frame.bytes.size()));
-
-    if (p.fillsFrame()) {
-        result.logRows.push_back("Cannot produce a partial image");
-        return result;
-    }
-    // When the placed picture runs past the panel, the partial image holds
-    // the part inside it and declares that size.
-    result.partial = PackPartial(pixels, p.visibleRect(), settings.format);
-    result.partialByteList = ByteList(result.partial->bytes);
-    result.logRows.push_back("Partial");
-    result.logRows.push_back("Size of t: " + std::to_string(result.partial->bytes.size()));
+    if (!result.placement.fillsFrame())
+        result.partial = PackPartial(pixels, picture, settings.format);
     return result;
 }
 
 int AutoThreshold(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache)
 {
-    const Placement p = ComputePlacement(
-        TurnedSize(source.size, settings.turn), settings.zoomPercent, settings.centre, settings.format.panel);
+    const Placement placement = placementOf(source, settings);
     PlacementCache fresh;
-    const LumaPlane& luma = (cache ? *cache : fresh).placedLuma(source, settings, p);
-    const Rect r = p.visibleRect();
-    std::array<std::uint32_t, 256> histogram{};
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        const std::uint8_t* row = luma.row(y);
-        for (int x = r.x; x < r.x + r.width; ++x)
-            ++histogram[Toned(row[x], settings.brightness, settings.contrast)];
+    const Placed& placed = (cache ? *cache : fresh).place(source, settings, placement, inColour(settings));
+    return ThresholdOf(placed.luma, placement.visibleRect(), settings);
+}
+
+Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
+{
+    std::vector<NamedConversion> conversions;
+    for (std::size_t i = 0; i < job.pictures.size(); ++i) {
+        const std::string& file = job.pictures[i];
+        const Result<SourcePicture> read = ReadPictureFile(file, {job.settings.format.panel, job.settings.turn});
+        if (!read)
+            return Failure{file + ": " + read.error()};
+        conversions.push_back({job.names[i], ConvertPicture(*read, job.settings)});
+        if (log)
+            log(i, ConversionLog(conversions.back().result));
     }
-    const int t = OtsuThreshold(histogram);
-    return t < 0 ? settings.threshold : std::clamp(t, kMinThreshold, kMaxThreshold);
+    std::vector<OutputFile> outputs;
+    if (job.declarations.empty()) {
+        outputs.push_back({job.output, FramesFileText(conversions, job.text)});
+    } else {
+        // The source includes the header by its file name: a build puts the
+        // header's folder on the include path, or both in one folder.
+        const std::string& header = job.declarations;
+        outputs.push_back({header, FramesDeclarationsText(conversions, job.text)});
+        outputs.push_back(
+            {job.output, FramesDefinitionsText(conversions, job.text, header.substr(header.find_last_of('/') + 1))});
+    }
+    if (!job.preview.empty())
+        outputs.push_back({job.preview, PreviewPng(conversions.front().result.workingFrame)});
+    return WriteOutputFiles(outputs);
 }
 
 } // namespace monoslate

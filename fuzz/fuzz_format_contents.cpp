@@ -1,7 +1,6 @@
 // Any text through FormatContents; short texts are also checked against the
 // line-breaking rule run by a regular-expression engine (Qt's).
-#include "format_contents.h"
-#include "frame_text.h"
+#include "text/text.h"
 
 #include <QRegularExpression>
 #include <QString>

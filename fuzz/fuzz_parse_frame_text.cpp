@@ -3,7 +3,7 @@
 // every "0x" or "0X", split at commas; a token's byte is the low eight bits of
 // the value of its hexadecimal digits. When the text holds a frame, its
 // preview too.
-#include "frame_text.h"
+#include "text/text.h"
 
 #include <QRegularExpression>
 #include <QStringList>

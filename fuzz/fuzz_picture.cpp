@@ -8,9 +8,9 @@
 //   among them) through one placement cache gives what fresh conversions
 //   give, and every frame shows as its working frame.
 #include "conversion.h"
-#include "frame_text.h"
-#include "picture_file.h"
 #include "picture_mutator.h"
+#include "read/read.h"
+#include "text/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,14 +34,14 @@ FrameFormat withColours(FrameFormat f, int depth, int planes, Colours colours)
 // Panels, layouts, depths and colours the steps go through.
 const FrameFormat kFormats[] = {
     {},
-    {{250, 122}, *LayoutNamed("gfx")},
-    {{128, 64}, *LayoutNamed("pages")},
-    {{13, 9}, *LayoutNamed("xbm")},
+    {{250, 122}, *Named<BitmapLayout>("gfx")},
+    {{128, 64}, *Named<BitmapLayout>("pages")},
+    {{13, 9}, *Named<BitmapLayout>("xbm")},
     {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}},
     withColours({}, 2, 1, Colours::BlackWhite),
-    withColours({{13, 9}, *LayoutNamed("pages")}, 2, 2, Colours::BlackWhite),
+    withColours({{13, 9}, *Named<BitmapLayout>("pages")}, 2, 2, Colours::BlackWhite),
     withColours({}, 1, 2, Colours::BlackWhiteRed),
-    withColours({{250, 122}, *LayoutNamed("xbm")}, 1, 2, Colours::BlackWhiteYellow),
+    withColours({{250, 122}, *Named<BitmapLayout>("xbm")}, 1, 2, Colours::BlackWhiteYellow),
 };
 
 ConversionSettings settingsFrom(const std::uint8_t* b)
@@ -54,20 +54,20 @@ ConversionSettings settingsFrom(const std::uint8_t* b)
     return s;
 }
 
-PictureReadResult readThroughAFile(std::span<const std::uint8_t> bytes)
+Result<SourcePicture> readThroughAFile(std::span<const std::uint8_t> bytes)
 {
     const int fd = ::memfd_create("picture", MFD_CLOEXEC);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         std::abort();
-    PictureReadResult read = ReadPictureFile("/proc/self/fd/" + std::to_string(fd));
+    Result<SourcePicture> read = ReadPictureFile("/proc/self/fd/" + std::to_string(fd));
     ::close(fd);
     return read;
 }
 
 bool sameResult(const ConversionResult& a, const ConversionResult& b)
 {
-    return a.frame == b.frame && a.workingFrame == b.workingFrame && a.partial == b.partial && a.logRows == b.logRows
-        && a.frameByteList == b.frameByteList && a.partialByteList == b.partialByteList;
+    return a.frame == b.frame && a.workingFrame == b.workingFrame && a.partial == b.partial
+        && ConversionLog(a) == ConversionLog(b);
 }
 
 } // namespace
@@ -79,22 +79,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ConversionSettings settings = settingsFrom(data);
     const std::span<const std::uint8_t> bytes(data + kPictureFuzzHeader, size - kPictureFuzzHeader);
 
-    const PictureReadResult fromMemory = ReadPicture(bytes);
-    const PictureReadResult fromFile = readThroughAFile(bytes);
-    if (fromMemory.picture.has_value() != fromFile.picture.has_value())
+    const Result<SourcePicture> fromMemory = ReadPicture(bytes);
+    const Result<SourcePicture> fromFile = readThroughAFile(bytes);
+    if (fromMemory.ok() != fromFile.ok())
         std::abort();
-    if (!fromMemory.picture)
-        return fromMemory.error.empty() || fromFile.error.empty() ? (std::abort(), 0) : 0;
-    const SourcePicture& picture = *fromMemory.picture;
-    if (picture.size != fromFile.picture->size || *picture.pixels != *fromFile.picture->pixels)
+    if (!fromMemory)
+        return fromMemory.error().empty() || fromFile.error().empty() ? (std::abort(), 0) : 0;
+    const SourcePicture& picture = *fromMemory;
+    if (picture.size != fromFile->size || *picture.pixels != *fromFile->pixels)
         std::abort();
 
     const ConversionResult result = ConvertPicture(picture, settings);
     if (RenderFrame(result.frame) != result.workingFrame)
         std::abort();
-    if (result.frameByteList.size() != std::size_t(5 * FrameByteCount(settings.format) - 1))
+    if (ByteList(result.frame.bytes).size() != std::size_t(5 * FrameByteCount(settings.format) - 1))
         std::abort();
-    if (result.partial && result.partialByteList->size() != std::size_t(std::max(0, 5 * result.partial->length() - 1)))
+    if (result.partial
+        && ByteList(result.partial->bytes).size() != std::size_t(std::max(0, 5 * result.partial->length() - 1)))
         std::abort();
 
     // Four more settings, each changing one option of the one before, as the
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 1: step.zoomPercent = kMinZoomPercent + (b * 7) % (kMaxZoomPercent - kMinZoomPercent + 1); break;
         case 2: step.centre = !step.centre; break;
         case 3: step.background = step.background == Background::White ? Background::Black : Background::White; break;
-        case 4: step.dither = kDithers[static_cast<std::size_t>(b / 8) % kDithers.size()]; break;
+        case 4: step.dither = kValues<Dither>[static_cast<std::size_t>(b / 8) % kValues<Dither>.size()]; break;
         case 5:
             step.gamma = static_cast<Gamma>((b / 8) % 3);
             step.serpentine = b & 64;
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 8: step.format = kFormats[static_cast<std::size_t>(b / 10) % std::size(kFormats)]; break;
         default: step.turn = {90 * ((b / 10) % 4), bool(b & 0x40), bool(b & 0x80)}; break;
         }
-        if (!ConversionSettingsError(step).empty())
+        if (!CheckSettings(step))
             continue; // direct binary search with an accent
         const ConversionResult warm = ConvertPicture(picture, step, &cache);
         if (!sameResult(warm, ConvertPicture(picture, step)) || RenderFrame(warm.frame) != warm.workingFrame

@@ -5,10 +5,7 @@
 // added anywhere and prefixes written "0X". The input gives the frame's
 // panel and layout, the frame's bytes, the name, the partial image and the
 // changes.
-#include "byte_list.h"
-#include "code_text.h"
-#include "format_contents.h"
-#include "frame_text.h"
+#include "text/text.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -63,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Bytes in(data, size);
     static const FrameFormat kFormats[] = {
         {},
-        {{250, 122}, *LayoutNamed("gfx")},
-        {{128, 64}, *LayoutNamed("pages")},
-        {{13, 9}, *LayoutNamed("xbm")},
+        {{250, 122}, *Named<BitmapLayout>("gfx")},
+        {{128, 64}, *Named<BitmapLayout>("pages")},
+        {{13, 9}, *Named<BitmapLayout>("xbm")},
         {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}},
     };
     FrameFormat format = kFormats[in.next() % std::size(kFormats)];

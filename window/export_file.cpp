@@ -1,6 +1,6 @@
 #include "export_file.h"
 
-#include "output_file.h"
+#include "write/write.h"
 
 #include <QDir>
 #include <QFile>

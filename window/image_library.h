@@ -1,8 +1,8 @@
 #pragma once
 
-#include "conversion_settings.h"
 #include "picture_data.h"
-#include "source_picture.h"
+#include "values/settings.h"
+#include "values/source_picture.h"
 
 #include <QHash>
 #include <QString>

@@ -39,17 +39,6 @@ std::optional<QSize> PanelSizeFromText(const QString& text)
     return size;
 }
 
-const QList<LayoutChoice>& LayoutChoices()
-{
-    static const QList<LayoutChoice> choices{
-        {"default", QStringLiteral("default")},
-        {"gfx", QStringLiteral("gfx (drawBitmap)")},
-        {"xbm", QStringLiteral("xbm (drawXBM)")},
-        {"pages", QStringLiteral("pages (SSD1306)")},
-    };
-    return choices;
-}
-
 const QList<DepthChoice>& DepthChoices()
 {
     static const QList<DepthChoice> choices{
@@ -58,16 +47,6 @@ const QList<DepthChoice>& DepthChoices()
         {2, 2, QStringLiteral("2 bits in 2 planes")},
     };
     return choices;
-}
-
-QString ColoursLabel(Colours colours)
-{
-    switch (colours) {
-    case Colours::BlackWhiteRed: return QStringLiteral("Black, white, red");
-    case Colours::BlackWhiteYellow: return QStringLiteral("Black, white, yellow");
-    case Colours::BlackWhite: break;
-    }
-    return QStringLiteral("Black and white");
 }
 
 } // namespace monoslate

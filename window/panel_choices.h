@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame_format.h"
+#include "values/frame_format.h"
 
 #include <QList>
 
@@ -25,14 +25,6 @@ QString PanelLabel(QSize size, const QString& description = {});
 // a whole number within the panel limits; none otherwise.
 std::optional<QSize> PanelSizeFromText(const QString& text);
 
-// The named layouts, as the Layout popup offers them: the name and the call
-// that draws it.
-struct LayoutChoice {
-    const char* name;
-    QString label;
-};
-const QList<LayoutChoice>& LayoutChoices();
-
 // The depths the Depth popup offers: one bit, and four greys packed or in
 // two bit planes.
 struct DepthChoice {
@@ -41,8 +33,5 @@ struct DepthChoice {
     QString label;
 };
 const QList<DepthChoice>& DepthChoices();
-
-// "Black and white", "Black, white, red", "Black, white, yellow".
-QString ColoursLabel(Colours colours);
 
 } // namespace monoslate

@@ -32,13 +32,13 @@ PictureData PictureDataOf(const QMimeData& data)
     return {{}, qvariant_cast<QImage>(data.imageData())};
 }
 
-PictureReadResult ReadPictureData(const PictureData& data, const ReadTarget& target)
+Result<SourcePicture> ReadPictureData(const PictureData& data, const ReadTarget& target)
 {
     if (!data.bytes.isEmpty())
         return ReadPicture(BytesOf(data.bytes), target);
     if (data.image.isNull())
-        return {std::nullopt, "cannot be read"};
-    return {SourcePicture(ToPicture(data.image)), {}};
+        return Failure{"cannot be read"};
+    return SourcePicture(ToPicture(data.image));
 }
 
 } // namespace monoslate

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_file.h"
+#include "read/read.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -27,6 +27,6 @@ PictureData PictureDataOf(const QMimeData& data);
 // PNG and JPEG bytes go through the core's own reader, which reduces a large
 // picture as it decodes it for `target` and names what is wrong with a
 // damaged one. Safe on any thread.
-PictureReadResult ReadPictureData(const PictureData& data, const ReadTarget& target = {});
+Result<SourcePicture> ReadPictureData(const PictureData& data, const ReadTarget& target = {});
 
 } // namespace monoslate

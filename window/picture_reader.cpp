@@ -6,14 +6,14 @@ namespace monoslate {
 
 namespace {
 
-PictureReadResult guarded(const PictureReader::Read& read)
+Result<SourcePicture> guarded(const PictureReader::Read& read)
 {
     try {
         return read();
     } catch (const std::bad_alloc&) {
-        return {std::nullopt, "cannot be read: out of memory"};
+        return Failure{"cannot be read: out of memory"};
     } catch (const std::exception& e) {
-        return {std::nullopt, std::string("cannot be read: ") + e.what()};
+        return Failure{std::string("cannot be read: ") + e.what()};
     }
 }
 
@@ -62,7 +62,7 @@ void PictureReader::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        auto result = std::make_shared<PictureReadResult>(guarded(job.read));
+        auto result = std::make_shared<Result<SourcePicture>>(guarded(job.read));
         // Handed back through the event loop, after the results before it.
         QMetaObject::invokeMethod(
             this,

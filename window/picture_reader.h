@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_file.h"
+#include "read/read.h"
 
 #include <QObject>
 
@@ -19,8 +19,8 @@ namespace monoslate {
 class PictureReader : public QObject {
     Q_OBJECT
 public:
-    using Read = std::function<PictureReadResult()>;
-    using Then = std::function<void(PictureReadResult)>;
+    using Read = std::function<Result<SourcePicture>()>;
+    using Then = std::function<void(Result<SourcePicture>)>;
 
     PictureReader();
     // Waits for the read under way; the others are dropped.

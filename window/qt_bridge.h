@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture.h"
+#include "values/picture.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "control_layout.h"
 #include "drop_kinds.h"
 #include "image_rows.h"
-#include "option_labels.h"
+#include "qt_bridge.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -242,8 +242,8 @@ void Window1::_CreateControls0()
     // automatic threshold in the free row above the threshold slider.
     m_Label8 = addControl(makeLabel(QStringLiteral("Dither")), "Label8", {20, 264, 40, 20});
     m_ditherSelector = addControl(new QComboBox, "ditherSelector", {60, 264, 148, 20});
-    for (const Dither d : kDithers)
-        m_ditherSelector->addItem(DitherLabel(d), int(d));
+    for (const Dither d : kValues<Dither>)
+        m_ditherSelector->addItem(ToQString(LabelOf(d)), int(d));
     connect(m_ditherSelector, &QComboBox::currentIndexChanged, this, &Window1::ditherSelector_SelectionChanged);
 
     m_cbSerpentine = addControl(new QCheckBox(QStringLiteral("Serpentine")), "cbSerpentine", {214, 264, 94, 20});
@@ -263,8 +263,8 @@ void Window1::_CreateControls0()
 
     m_Label11 = addControl(makeLabel(QStringLiteral("Gamma")), "Label11", {580, 242, 52, 20});
     m_gammaSelector = addControl(new QComboBox, "gammaSelector", {632, 242, 104, 20});
-    for (const Gamma g : {Gamma::Perceptual, Gamma::Linear, Gamma::Srgb})
-        m_gammaSelector->addItem(GammaLabel(g), int(g));
+    for (const Gamma g : kValues<Gamma>)
+        m_gammaSelector->addItem(ToQString(LabelOf(g)), int(g));
     connect(m_gammaSelector, &QComboBox::currentIndexChanged, this, &Window1::gammaSelector_SelectionChanged);
 
     m_pbAutoThreshold

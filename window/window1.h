@@ -5,8 +5,8 @@
 #include "conversion.h"
 #include "file_type.h"
 #include "menu_items.h"
-#include "picture_file.h"
 #include "picture_reader.h"
+#include "read/read.h"
 #include "window_seams.h"
 #include "window_state.h"
 

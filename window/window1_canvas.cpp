@@ -4,10 +4,10 @@
 #include "drop_kinds.h"
 #include "dropped_text.h"
 #include "export_file.h"
-#include "picture_file.h"
-#include "png_writer.h"
 #include "qt_bridge.h"
+#include "read/read.h"
 #include "text_adder.h"
+#include "write/write.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,11 +3,10 @@
 #include "window1.h"
 
 #include "drop_kinds.h"
-#include "frame_text.h"
-#include "output_file.h"
 #include "picture_data.h"
-#include "png_writer.h"
 #include "qt_bridge.h"
+#include "text/text.h"
+#include "write/write.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +73,7 @@ void Window1::readPicture(const QString& what, PictureReader::Read read, Picture
     }
     ++m_reading.asked;
     m_reading.names << what;
-    m_reader.enqueue(std::move(read), [this, then = std::move(then)](PictureReadResult result) {
+    m_reader.enqueue(std::move(read), [this, then = std::move(then)](Result<SourcePicture> result) {
         ++m_reading.done;
         then(std::move(result));
         if (m_reading.done == m_reading.asked)
@@ -131,16 +130,16 @@ void Window1::takePictureData(const QMimeData& item, const QString& source)
     const auto carried = std::make_shared<const PictureData>(PictureDataOf(item));
     readPicture(
         source, [carried, target = readTarget()] { return ReadPictureData(*carried, target); },
-        [this, source, carried](PictureReadResult read) {
-            if (!read.picture) {
+        [this, source, carried](Result<SourcePicture> read) {
+            if (!read) {
                 QString what = source;
                 what[0] = what[0].toUpper();
-                m_reading.refusals << what + u' ' + ToQString(read.error);
+                m_reading.refusals << what + u' ' + ToQString(read.error());
                 return;
             }
             // Picture data of another kind (a bitmap) is taken whole: nothing
             // to read again.
-            takeNewPicture(std::move(*read.picture), source, {{}, carried->bytes.isEmpty() ? nullptr : carried});
+            takeNewPicture(std::move(*read), source, {{}, carried->bytes.isEmpty() ? nullptr : carried});
         });
 }
 
@@ -162,13 +161,13 @@ void Window1::OpenPictureFiles(const QList<QByteArray>& localPaths)
             [read = m_seams.readPictureFile, file = path.toStdString(), target = readTarget()] {
                 return read(file, target);
             },
-            [this, name, shown, path](PictureReadResult read) {
-                if (!read.picture) {
-                    m_reading.refusals << name + u' ' + ToQString(read.error);
+            [this, name, shown, path](Result<SourcePicture> read) {
+                if (!read) {
+                    m_reading.refusals << name + u' ' + ToQString(read.error());
                     return;
                 }
                 m_lastFolder = QFileInfo(shown).absolutePath();
-                takeNewPicture(std::move(*read.picture), name, {path, nullptr});
+                takeNewPicture(std::move(*read), name, {path, nullptr});
             });
     }
 }
@@ -220,8 +219,8 @@ QString Window1::writeChosenFile(
     const QString path = m_seams.chooseFileToSave(this, caption, QDir(folder).filePath(image + suffix), filter);
     if (path.isEmpty())
         return {};
-    if (const std::string error = WriteOutputFiles({{LocalPath(path), bytes}}); !error.empty()) {
-        m_seams.showMessage(this, QStringLiteral("Nothing was written.\n") + ToQString(error));
+    if (const Result<void> written = WriteOutputFiles({{LocalPath(path), bytes}}); !written) {
+        m_seams.showMessage(this, QStringLiteral("Nothing was written.\n") + ToQString(written.error()));
         return {};
     }
     m_lastFolder = QFileInfo(path).absolutePath();

@@ -3,14 +3,12 @@
 #include "window1.h"
 
 #include "code_area.h"
-#include "code_text.h"
 #include "conversion.h"
-#include "dither_dbs.h"
-#include "format_contents.h"
-#include "frame_text.h"
+#include "dither/dither.h"
 #include "image_rows.h"
 #include "qt_bridge.h"
 #include "samples/sample_frames.h"
+#include "text/text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -217,8 +215,11 @@ QString Window1::FormatContents(const QString& byteList, const QString& name, qi
 
 ConversionSettings Window1::optionSettings() const
 {
-    ConversionSettings s{m_SliderBW->value(), m_SliderZoom->value(), m_cbCenter->isChecked(),
-        SelectedIndex(m_rbBGColour) == 1 ? Background::White : Background::Black};
+    ConversionSettings s;
+    s.threshold = m_SliderBW->value();
+    s.zoomPercent = m_SliderZoom->value();
+    s.centre = m_cbCenter->isChecked();
+    s.background = SelectedIndex(m_rbBGColour) == 1 ? Background::White : Background::Black;
     s.dither = static_cast<Dither>(m_ditherSelector->currentData().toInt());
     s.serpentine = m_cbSerpentine->isChecked();
     s.gamma = static_cast<Gamma>(m_gammaSelector->currentData().toInt());
@@ -299,12 +300,12 @@ QString Window1::convertIntoLibrary(
 void Window1::storeConversion(const QString& name, const SourcePicture& picture, const ConversionSettings& settings,
     const QString& source, Made made, const ConversionResult& result)
 {
-    const QStringList log = ToQStringList(result.logRows);
+    const QStringList log = ToQStringList(ConversionLog(result));
     showLog(log);
     setCanvasPicture(ToQImage(result.workingFrame));
     const QString code = ToQString(CodeAreaText(result, ToUtf8(name)));
     const QString status = conversionStatus(name, source, result);
-    ImageLibrary::Made entry{ToQString(result.frameByteList), code, status,
+    ImageLibrary::Made entry{ToQString(ByteList(result.frame.bytes)), code, status,
         // "photo.jpg", "stamped frame": the source without its article.
         source.startsWith(u"the ") ? source.mid(4) : source, std::nullopt};
     if (made == Made::Picture)
@@ -344,7 +345,7 @@ QString Window1::conversionStatus(const QString& name, const QString& source, co
 {
     QString text = (name.isEmpty() ? QStringLiteral("Converted") : name)
         + (source.isEmpty() ? QString() : QStringLiteral(" from ") + source)
-        + QStringLiteral(": %1 × %2").arg(result.objectWidth).arg(result.objectHeight);
+        + QStringLiteral(": %1 × %2").arg(result.object.width).arg(result.object.height);
     if (result.partial)
         text += QStringLiteral(", partial %1 × %2").arg(result.partial->width).arg(result.partial->height);
     return text;
@@ -414,16 +415,16 @@ void Window1::rereadLastPicture()
         };
     else
         read = [data = origin.data, target] { return ReadPictureData(*data, target); };
-    readPicture(what, std::move(read), [this, entry, origin, what](PictureReadResult result) {
-        if (!result.picture) {
-            m_reading.refusals << what + u' ' + ToQString(result.error);
+    readPicture(what, std::move(read), [this, entry, origin, what](Result<SourcePicture> result) {
+        if (!result) {
+            m_reading.refusals << what + u' ' + ToQString(result.error());
             return;
         }
         // Converted only while it is still the picture the options tune.
         if (m_state.LastEntry != entry || m_state.LastOrigin.file != origin.file
             || m_state.LastOrigin.data != origin.data)
             return;
-        m_state.LastPicture = std::move(*result.picture);
+        m_state.LastPicture = std::move(*result);
         reconvertLastPicture();
     });
 }

@@ -3,9 +3,8 @@
 #include "window1.h"
 
 #include "control_layout.h"
-#include "dither_dbs.h"
+#include "dither/dither.h"
 #include "image_rows.h"
-#include "option_labels.h"
 #include "panel_choices.h"
 #include "qt_bridge.h"
 
@@ -55,8 +54,8 @@ void Window1::_CreateControls1()
 
     m_layoutSelector = new QComboBox;
     m_layoutSelector->setObjectName(QStringLiteral("layoutSelector"));
-    for (const LayoutChoice& choice : LayoutChoices())
-        m_layoutSelector->addItem(choice.label, QString::fromLatin1(choice.name));
+    for (const auto& [layout, name, label] : kNames<BitmapLayout>)
+        m_layoutSelector->addItem(ToQString(label.empty() ? name : label), ToQString(name));
     bar->addWidget(m_layoutSelector);
     connect(m_layoutSelector, &QComboBox::currentIndexChanged, this, &Window1::layoutSelector_SelectionChanged);
 
@@ -82,8 +81,8 @@ void Window1::_CreateControls1()
     frameBar->addWidget(m_Label15);
     m_coloursSelector = new QComboBox;
     m_coloursSelector->setObjectName(QStringLiteral("coloursSelector"));
-    for (const Colours colours : {Colours::BlackWhite, Colours::BlackWhiteRed, Colours::BlackWhiteYellow})
-        m_coloursSelector->addItem(ColoursLabel(colours), int(colours));
+    for (const Colours colours : kValues<Colours>)
+        m_coloursSelector->addItem(ToQString(LabelOf(colours)), int(colours));
     frameBar->addWidget(m_coloursSelector);
     connect(m_coloursSelector, &QComboBox::currentIndexChanged, this, &Window1::coloursSelector_SelectionChanged);
 
@@ -205,7 +204,7 @@ void Window1::panelChanged()
 {
     const QSize size = m_panelSelector->currentData().toSize();
     m_format.panel = {size.width(), size.height()};
-    m_format.layout = LayoutNamed(ToUtf8(m_layoutSelector->currentData().toString())).value_or(kDefaultLayout);
+    m_format.layout = Named<BitmapLayout>(ToUtf8(m_layoutSelector->currentData().toString())).value_or(kDefaultLayout);
     m_format.colours = static_cast<Colours>(m_coloursSelector->currentData().toInt());
     const QString note = followColours();
     const QPoint depth = m_depthSelector->currentData().toPoint();
@@ -250,8 +249,7 @@ void Window1::showPanel(const FrameFormat& format)
         row = otherSizeRow(m_panelSelector) - 1;
     }
     m_panelSelector->setCurrentIndex(row);
-    m_layoutSelector->setCurrentIndex(
-        std::max(0, m_layoutSelector->findData(ToQString(std::string(LayoutName(format.layout))))));
+    m_layoutSelector->setCurrentIndex(std::max(0, m_layoutSelector->findData(ToQString(NameOf(format.layout)))));
     {
         const QSignalBlocker quietColours(m_coloursSelector);
         m_coloursSelector->setCurrentIndex(std::max(0, m_coloursSelector->findData(int(format.colours))));
@@ -292,7 +290,7 @@ QString Window1::followColours()
     const QSignalBlocker quiet(m_ditherSelector);
     m_ditherSelector->setCurrentIndex(m_ditherSelector->findData(int(kDbsStart)));
     return QStringLiteral("Direct binary search makes black and white or four greys: %1 dithers the accent")
-        .arg(DitherLabel(kDbsStart));
+        .arg(ToQString(LabelOf(kDbsStart)));
 }
 
 // The sample cards are frames of the default panel: for another they cannot

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture_file.h"
+#include "read/read.h"
 
 #include <QDateTime>
 #include <QSize>
@@ -55,7 +55,7 @@ struct WindowSeams {
     std::chrono::milliseconds busyAfter{100};
     // Reads a picture file (a system file name) for a panel and turn; called
     // beside the window's thread.
-    std::function<PictureReadResult(const std::string& path, const ReadTarget& target)> readPictureFile;
+    std::function<Result<SourcePicture>(const std::string& path, const ReadTarget& target)> readPictureFile;
 
     // Modal Qt boxes and file dialogs, QDrag::exec, the local clock, the
     // application's override cursor and the core's picture reader.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "image_library.h"
-#include "source_picture.h"
+#include "values/source_picture.h"
 
 #include <optional>
 

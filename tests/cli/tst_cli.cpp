@@ -1,13 +1,9 @@
-#include "byte_list.h"
-#include "code_text.h"
 #include "conversion.h"
 #include "core_reference.h"
-#include "format_contents.h"
-#include "frame_text.h"
-#include "frames_file.h"
-#include "picture_file.h"
 #include "qt_bridge.h"
+#include "read/read.h"
 #include "test_pictures.h"
+#include "text/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,10 +128,10 @@ void TestCli::convertWritesTheCodeAreaText_data()
                                       << reference::Settings(96, 200);
 
     ConversionSettings s = reference::Settings(96, 100, true);
-    for (const Dither d : kDithers) {
+    for (const Dither d : kValues<Dither>) {
         s.dither = d;
-        QTest::addRow("small, centred, %s", std::string(DitherName(d)).c_str())
-            << "small.png" << QStringList{"--center", "--dither", ToQString(DitherName(d))} << "small" << s;
+        QTest::addRow("small, centred, %s", std::string(NameOf(d)).c_str())
+            << "small.png" << QStringList{"--center", "--dither", ToQString(NameOf(d))} << "small" << s;
     }
     s = reference::Settings(150, 60, false, 1);
     s.dither = Dither::Atkinson;
@@ -191,7 +187,7 @@ void TestCli::convertAutoThreshold()
     ConversionSettings s;
     s.brightness = 10;
     s.dither = Dither::Stucki;
-    s.threshold = AutoThreshold(*ReadPictureFile(LocalPath(path("photo.jpg"))).picture, s);
+    s.threshold = AutoThreshold(*ReadPictureFile(LocalPath(path("photo.jpg"))), s);
     QVERIFY(s.threshold != 96);
     const ConversionResult expected = reference::ConvertFile(path("photo.jpg"), s);
     QCOMPARE(QString::fromUtf8(run.out), reference::CodeText(expected, QStringLiteral("photo")));
@@ -771,8 +767,8 @@ void TestCli::helpAndVersion()
     for (const char* option : {"--threshold", "--zoom", "--center", "--background", "--name", "--log", "--preview",
              "-o", "--dither", "--serpentine", "--gamma", "--brightness", "--contrast", "--auto-threshold", "--invert"})
         QVERIFY2(run.out.contains(option), option);
-    for (const Dither d : kDithers) {
-        const std::string mode(DitherName(d));
+    for (const Dither d : kValues<Dither>) {
+        const std::string mode(NameOf(d));
         QVERIFY2(run.out.contains(mode.c_str()), mode.c_str());
     }
     // The options' lines are wrapped within 80 columns.
@@ -844,7 +840,7 @@ void TestCli::convertForAPanelAndTurn_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<ConversionSettings>("settings");
     ConversionSettings pages;
-    pages.format = {{128, 64}, *LayoutNamed("pages")};
+    pages.format = {{128, 64}, *Named<BitmapLayout>("pages")};
     QTest::newRow("128 x 64 pages") << QStringList{"--size", "128x64", "--layout", "pages"} << pages;
     ConversionSettings own;
     own.format = {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}};
@@ -853,7 +849,7 @@ void TestCli::convertForAPanelAndTurn_data()
         "bottom-left", "--bit-order", "lsb", "--padding", "packed", "--white-bit", "0", "--dither", "atkinson"}
                                                     << own;
     ConversionSettings gfxTurned;
-    gfxTurned.format = {{250, 122}, *LayoutNamed("gfx")};
+    gfxTurned.format = {{250, 122}, *Named<BitmapLayout>("gfx")};
     gfxTurned.format.layout.bitOrder = BitOrder::LsbFirst;
     gfxTurned.turn = {90, true, false};
     gfxTurned.centre = true;
@@ -865,7 +861,7 @@ void TestCli::convertForAPanelAndTurn_data()
     QTest::newRow("default panel, turned and flipped")
         << QStringList{"--rotate", "270", "--flip", "vertical"} << turned;
     ConversionSettings greys;
-    greys.format = {{250, 122}, *LayoutNamed("gfx")};
+    greys.format = {{250, 122}, *Named<BitmapLayout>("gfx")};
     greys.format.depth = 2;
     greys.dither = Dither::FloydSteinberg;
     QTest::newRow("four greys, packed") << QStringList{"--size", "250x122", "--layout", "gfx", "--depth", "2",
@@ -884,7 +880,7 @@ void TestCli::convertForAPanelAndTurn_data()
     QTest::newRow("red, its own accent and bit")
         << QStringList{"--colours", "bwr", "--accent", "0xE00000", "--accent-bit", "0", "--dither", "atkinson"} << red;
     ConversionSettings yellow;
-    yellow.format = {{128, 64}, *LayoutNamed("pages")};
+    yellow.format = {{128, 64}, *Named<BitmapLayout>("pages")};
     yellow.format.planes = 2;
     yellow.format.colours = Colours::BlackWhiteYellow;
     QTest::newRow("yellow pages") << QStringList{"--size", "128x64", "--layout", "pages", "--colours", "bwy"} << yellow;
@@ -897,9 +893,10 @@ void TestCli::convertForAPanelAndTurn()
     const Run run = runCli(QStringList{"convert", "--name", "X"} + options + QStringList{path("photo.jpg")});
     QCOMPARE(run.exitCode, 0);
     // The picture read for that panel and turn, as the window reads it.
-    const PictureReadResult read = ReadPictureFile(ToUtf8(path("photo.jpg")), {settings.format.panel, settings.turn});
-    QVERIFY(read.picture);
-    const ConversionResult expected = ConvertPicture(*read.picture, settings);
+    const Result<SourcePicture> read
+        = ReadPictureFile(ToUtf8(path("photo.jpg")), {settings.format.panel, settings.turn});
+    QVERIFY(read.ok());
+    const ConversionResult expected = ConvertPicture(*read, settings);
     QCOMPARE(QString::fromUtf8(run.out), ToQString(CodeAreaText(expected, "X")));
     QVERIFY(
         run.out.startsWith(QStringLiteral("unsigned char gX[%1] = {").arg(PlaneByteCount(settings.format)).toUtf8()));
@@ -912,7 +909,7 @@ void TestCli::renderReadsThePanelsLayout()
     const QString png = path(QStringLiteral("render-xbm.png"));
     const Run rendered = runCli({"render", "--size", "250x122", "--layout", "xbm", "-o", png}, converted.out);
     QCOMPARE(rendered.exitCode, 0);
-    const ParsedFrame parsed = ParseCodeText(converted.out.toStdString(), {{250, 122}, *LayoutNamed("xbm")});
+    const ParsedFrame parsed = ParseCodeText(converted.out.toStdString(), {{250, 122}, *Named<BitmapLayout>("xbm")});
     QVERIFY(parsed.frame);
     QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ToQImage(RenderFrame(*parsed.frame)));
     // Read for another panel, the count is wrong, and says the panel's count.

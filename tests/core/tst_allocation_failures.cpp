@@ -6,11 +6,11 @@
 // cleanup, which shows as memory still allocated afterwards (and as leaks
 // under AddressSanitizer).
 #include "core_printing.h"
-#include "png_writer.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
+#include "write/write.h"
 
-#include "picture_file.h"
+#include "read/read.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,9 +109,8 @@ void TestAllocationFailures::everyAllocationMayFail_data()
     const QByteArray png = testpictures::Encode(testpictures::Noise({1000, 50}, 4), "PNG");
     const QString jpegFile = m_dir.filePath(QStringLiteral("photo.jpg"));
     QVERIFY(testpictures::WriteFile(jpegFile, jpeg));
-    auto described = [](const PictureReadResult& r) {
-        return r.picture ? std::to_string(r.picture->size.width) + " x " + std::to_string(r.picture->size.height)
-                         : r.error;
+    auto described = [](const Result<SourcePicture>& r) {
+        return r ? std::to_string(r->size.width) + " x " + std::to_string(r->size.height) : r.error();
     };
     QTest::newRow("JPEG from memory") << std::function<std::string()>(
         [=] { return described(ReadPicture(BytesOf(jpeg))); });

@@ -1,9 +1,8 @@
 #include "conversion.h"
 #include "core_printing.h"
-#include "format_contents.h"
-#include "frame_text.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
+#include "text/text.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -18,7 +17,12 @@ namespace {
 
 ConversionSettings settings(int threshold = 96, int zoom = 100, bool centre = false, int background = 0)
 {
-    return ConversionSettings{threshold, zoom, centre, background == 1 ? Background::White : Background::Black};
+    ConversionSettings s;
+    s.threshold = threshold;
+    s.zoomPercent = zoom;
+    s.centre = centre;
+    s.background = background == 1 ? Background::White : Background::Black;
+    return s;
 }
 
 bool allBytesAre(const std::vector<std::uint8_t>& bytes, std::uint8_t value)
@@ -192,7 +196,7 @@ void TestConversion::logRows()
     QFETCH(QSize, size);
     QFETCH(bool, centre);
     const ConversionResult r = ConvertPicture(Source(testpictures::Noise(size, 1)), settings(96, 100, centre));
-    QTEST(ToQStringList(r.logRows), "rows");
+    QTEST(ToQStringList(ConversionLog(r)), "rows");
 }
 
 void TestConversion::backgroundAndCentring_data()
@@ -248,8 +252,8 @@ void TestConversion::partialBitsAndPolarity()
     QVERIFY(r.partial);
     QCOMPARE(r.partial->length(), 1);
     QCOMPARE(r.partial->bytes.front(), std::uint8_t(0b10100111)); // B W B W W B B B
-    QCOMPARE(*r.partialByteList, std::string("0xA7"));
-    QCOMPARE(r.logRows.back(), std::string("Size of t: 1"));
+    QCOMPARE(ByteList(r.partial->bytes), std::string("0xA7"));
+    QCOMPARE(ConversionLog(r).back(), std::string("Size of t: 1"));
 }
 
 void TestConversion::partialIsThePictureAlone()
@@ -269,7 +273,7 @@ void TestConversion::zoomPastTheFrameClipsThePartial()
     const ConversionResult r = ConvertPicture(Source(testpictures::Quadrants({360, 240})), settings(70, 200, true));
     QCOMPARE(r.placement.width, 720);
     QCOMPARE(r.placement.height, 480);
-    QCOMPARE(r.logRows[7], std::string("picture width: 720"));
+    QCOMPARE(ConversionLog(r)[7], std::string("picture width: 720"));
     QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
     QVERIFY(r.partial);
     QCOMPARE(r.partial->width, 360);
@@ -296,8 +300,8 @@ void TestConversion::emptyPicture()
     QVERIFY(std::all_of(r.frame.bytes.begin(), r.frame.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
     QVERIFY(r.partial);
     QCOMPARE(r.partial->length(), 0);
-    QCOMPARE(*r.partialByteList, std::string());
-    QCOMPARE(r.logRows.back(), std::string("Size of t: 0"));
+    QCOMPARE(ByteList(r.partial->bytes), std::string());
+    QCOMPARE(ConversionLog(r).back(), std::string("Size of t: 0"));
 }
 
 void TestConversion::placementOfZeroWidthKeepsItsHeight()
@@ -318,8 +322,8 @@ void TestConversion::reducedPixelsKeepTheTrueSize()
 {
     const SourcePicture reduced(ToPicture(testpictures::Solid({750, 500}, Qt::white)), Size{6000, 4000});
     const ConversionResult r = ConvertPicture(reduced, settings());
-    QCOMPARE(r.objectWidth, 6000);
-    QCOMPARE(r.objectHeight, 4000);
+    QCOMPARE(r.object.width, 6000);
+    QCOMPARE(r.object.height, 4000);
     QCOMPARE(r.placement.height, 239);
     QVERIFY(r.frame.isWhite(0, 238));
     QVERIFY(!r.frame.isWhite(0, 239));
@@ -344,34 +348,35 @@ void TestConversion::aCacheNeverChangesTheResult()
         case 1: s.centre = !s.centre; break;
         case 2: s.background = s.background == Background::White ? Background::Black : Background::White; break;
         case 3: picture = int(random.bounded(3)); break;
-        case 4: s.dither = kDithers[random.bounded(quint32(kDithers.size()))]; break;
+        case 4: s.dither = kValues<Dither>[random.bounded(quint32(kValues<Dither>.size()))]; break;
         case 5:
             s.brightness = int(random.bounded(201)) - 100;
             s.contrast = int(random.bounded(201)) - 100;
             s.gamma = random.bounded(2) ? Gamma::Linear : Gamma::Perceptual;
             break;
         case 6: {
-            FrameFormat greys{{296, 128}, *LayoutNamed("xbm")}, greyPlanes, red{{250, 122}, *LayoutNamed("gfx")};
+            FrameFormat greys{{296, 128}, *Named<BitmapLayout>("xbm")}, greyPlanes,
+                red{{250, 122}, *Named<BitmapLayout>("gfx")};
             greys.depth = 2;
             greyPlanes.depth = greyPlanes.planes = 2;
             red.planes = 2;
             red.colours = random.bounded(2) ? Colours::BlackWhiteRed : Colours::BlackWhiteYellow;
-            const FrameFormat formats[] = {{}, {{250, 122}, *LayoutNamed("gfx")}, {{128, 64}, *LayoutNamed("pages")},
-                {{400, 300}, {}}, greys, greyPlanes, red};
+            const FrameFormat formats[] = {{}, {{250, 122}, *Named<BitmapLayout>("gfx")},
+                {{128, 64}, *Named<BitmapLayout>("pages")}, {{400, 300}, {}}, greys, greyPlanes, red};
             s.format = formats[random.bounded(7)];
             break;
         }
         case 7: s.turn = {90 * int(random.bounded(4)), random.bounded(2) == 1, random.bounded(2) == 1}; break;
         default: s.threshold = 32 + int(random.bounded(161)); break;
         }
-        if (!ConversionSettingsError(s).empty())
+        if (!CheckSettings(s))
             continue; // direct binary search with an accent
         const ConversionResult warm = ConvertPicture(pictures[picture], s, &cache);
         const ConversionResult cold = ConvertPicture(pictures[picture], s);
         QCOMPARE(warm.frame, cold.frame);
         QCOMPARE(warm.workingFrame, cold.workingFrame);
         QCOMPARE(warm.partial, cold.partial);
-        QCOMPARE(warm.logRows, cold.logRows);
+        QCOMPARE(ConversionLog(warm), ConversionLog(cold));
     }
 }
 
@@ -398,7 +403,8 @@ void TestConversion::roundTripThroughText()
         const ConversionResult r
             = ConvertPicture(Source(testpictures::Noise(size, seed)), settings(96, zoom, centre, background));
         QVERIFY(isPureBlackAndWhite(r.workingFrame));
-        for (const std::string& text : {r.frameByteList, FormatContents(r.frameByteList, "Image_4", 10800)}) {
+        for (const std::string& text :
+            {ByteList(r.frame.bytes), FormatContents(ByteList(r.frame.bytes), "Image_4", 10800)}) {
             const ParsedFrame parsed = ParseFrameText(text);
             QVERIFY(parsed.frame);
             QCOMPARE(*parsed.frame, r.frame);
@@ -446,10 +452,10 @@ void TestConversion::ditheredBackgroundStaysSolid_data()
 {
     QTest::addColumn<Dither>("mode");
     QTest::addColumn<int>("background");
-    for (const Dither d : kDithers) {
+    for (const Dither d : kValues<Dither>) {
         if (d == Dither::None)
             continue;
-        const std::string name(DitherName(d));
+        const std::string name(NameOf(d));
         QTest::addRow("%s on black", name.c_str()) << d << 0;
         QTest::addRow("%s on white", name.c_str()) << d << 1;
     }
@@ -485,8 +491,8 @@ void TestConversion::ditheredBackgroundStaysSolid()
 void TestConversion::thresholdDarkensEveryDitheredMode_data()
 {
     QTest::addColumn<Dither>("mode");
-    for (const Dither d : kDithers)
-        QTest::newRow(std::string(DitherName(d)).c_str()) << d;
+    for (const Dither d : kValues<Dither>)
+        QTest::newRow(std::string(NameOf(d)).c_str()) << d;
 }
 
 void TestConversion::thresholdDarkensEveryDitheredMode()
@@ -514,7 +520,7 @@ void TestConversion::ditheringIsTheSameOnEveryRun()
     // Fresh state each time: nothing carried from one conversion to the next
     // (no seed, no leftover error) changes the bits.
     const SourcePicture picture = Source(testpictures::Noise({500, 300}, 5));
-    for (const Dither d : kDithers) {
+    for (const Dither d : kValues<Dither>) {
         const ConversionResult first = ConvertPicture(picture, dithered(d));
         ConvertPicture(Source(rampWithNoise()), dithered(d));
         QCOMPARE(ConvertPicture(picture, dithered(d)).frame, first.frame);
@@ -582,7 +588,7 @@ void TestConversion::logRowsNameOptionsThatDiffer()
 {
     QFETCH(ConversionSettings, settings);
     const QStringList rows
-        = ToQStringList(ConvertPicture(Source(testpictures::Noise({720, 480}, 1)), settings).logRows);
+        = ToQStringList(ConversionLog(ConvertPicture(Source(testpictures::Noise({720, 480}, 1)), settings)));
     QCOMPARE(rows.first(), QStringLiteral("B&W threshold: 96"));
     const qsizetype objectWidth = rows.indexOf(QStringLiteral("object width: 720"));
     QTEST(rows.mid(1, objectWidth - 1), "extraRows");

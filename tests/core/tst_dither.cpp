@@ -2,11 +2,11 @@
 // expected bits of the error-diffusion fixtures were worked from the
 // kernels' published weights with errors truncated towards zero, and
 // checked against a separate model of the kernels.
-#include "blue_noise_map.h"
 #include "conversion.h"
 #include "core_printing.h"
-#include "dither.h"
-#include "tone.h"
+#include "dither/blue_noise_map.h"
+#include "dither/dither.h"
+#include "quantise/tone.h"
 
 #include <QTest>
 
@@ -102,7 +102,7 @@ void TestDither::fixtures()
 {
     QFETCH(QString, mode);
     QFETCH(QString, fixture);
-    const std::optional<Dither> d = DitherNamed(mode.toStdString());
+    const std::optional<Dither> d = Named<Dither>(mode.toStdString());
     QVERIFY(d);
     QTEST(dithered(*d, levelsOf(fixture)), "bits");
 }
@@ -149,11 +149,11 @@ void TestDither::blueNoiseHasEveryRankOnce()
 
 void TestDither::names()
 {
-    for (const Dither d : kDithers)
-        QCOMPARE(DitherNamed(DitherName(d)), std::optional<Dither>(d));
-    QCOMPARE(DitherNamed("floyd"), std::optional<Dither>());
-    QCOMPARE(GammaNamed("srgb"), std::optional<Gamma>(Gamma::Srgb));
-    QCOMPARE(GammaNamed("gamma"), std::optional<Gamma>());
+    for (const Dither d : kValues<Dither>)
+        QCOMPARE(Named<Dither>(NameOf(d)), std::optional<Dither>(d));
+    QCOMPARE(Named<Dither>("floyd"), std::optional<Dither>());
+    QCOMPARE(Named<Gamma>("srgb"), std::optional<Gamma>(Gamma::Srgb));
+    QCOMPARE(Named<Gamma>("gamma"), std::optional<Gamma>());
 }
 
 void TestDither::tone_data()

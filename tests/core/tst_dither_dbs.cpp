@@ -5,8 +5,8 @@
 // 20425, C(1, 0) = 17653 and C(1, 1) = 15338.
 #include "conversion.h"
 #include "core_printing.h"
-#include "dither.h"
-#include "dither_dbs.h"
+#include "dither/dither.h"
+#include "dither/dither_dbs.h"
 #include "test_pictures.h"
 
 #include <QRandomGenerator>
@@ -449,7 +449,7 @@ void TestDitherDbs::cancelStopsTheSearch()
     settings.dither = Dither::DirectBinarySearch;
     const SourcePicture picture = testpictures::Source(testpictures::Noise({200, 100}, 3));
     const ConversionResult cancelled = ConvertPicture(picture, settings, nullptr, &cancel);
-    QCOMPARE(cancelled.frameByteList.size(), std::size_t(5 * kFrameBytes - 1));
+    QCOMPARE(ByteList(cancelled.frame.bytes).size(), std::size_t(5 * kFrameBytes - 1));
     const std::atomic<bool> notCancelled{false};
     QCOMPARE(ConvertPicture(picture, settings, nullptr, &notCancelled).frame, ConvertPicture(picture, settings).frame);
 }

@@ -1,9 +1,6 @@
-#include "byte_list.h"
-#include "code_text.h"
 #include "core_printing.h"
-#include "format_contents.h"
-#include "frames_file.h"
 #include "qt_bridge.h"
+#include "text/text.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -241,11 +238,11 @@ namespace {
 NamedConversion conversion(const std::string& name, const std::string& frameList, bool partial)
 {
     NamedConversion c{name, {}};
-    c.result.frameByteList = frameList;
-    if (partial) {
+    c.result.frame.bytes.clear();
+    for (std::size_t at = 0; (at = frameList.find("0x", at)) != std::string::npos; at += 2)
+        c.result.frame.bytes.push_back(static_cast<std::uint8_t>(std::stoi(frameList.substr(at + 2, 2), nullptr, 16)));
+    if (partial)
         c.result.partial = PartialImage{3, 5, {0xA5}};
-        c.result.partialByteList = "0xA5";
-    }
     return c;
 }
 

@@ -3,14 +3,14 @@
 // of other panels read back pixel for pixel; pictures turned.
 #include "conversion.h"
 #include "core_printing.h"
-#include "format_contents.h"
-#include "frame_format.h"
-#include "frame_packing.h"
-#include "frame_text.h"
-#include "placement.h"
+#include "pack/pack.h"
 #include "qt_bridge.h"
+#include "read/read.h"
 #include "test_pictures.h"
-#include "turn.h"
+#include "text/text.h"
+#include "values/frame_format.h"
+#include "values/placement.h"
+#include "values/turn.h"
 
 #include <QTest>
 
@@ -115,7 +115,7 @@ void TestFrameFormat::layoutsOfTheSixteenByEight_data()
     QTest::newRow("columns, top left, LSB") << layout(Columns, TopLeft, LsbFirst, pad, WhiteBit::One)
                                             << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
     QTest::newRow("pages, LSB (SSD1306)")
-        << *LayoutNamed("pages") << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
+        << *Named<BitmapLayout>("pages") << QByteArray("81 01 01 02 00 00 00 00 00 00 00 00 00 00 00 81");
     QTest::newRow("pages, MSB") << layout(Pages, TopLeft, MsbFirst, pad, WhiteBit::One)
                                 << QByteArray("81 80 80 40 00 00 00 00 00 00 00 00 00 00 00 81");
     QTest::newRow("pages, 1 black") << layout(Pages, TopLeft, LsbFirst, pad, WhiteBit::Zero)
@@ -154,7 +154,7 @@ void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes_data()
     QTest::newRow("rows, padded, 1 black")
         << layout(Rows, tl, msb, Padding::Padded, WhiteBit::Zero) << QByteArray("7F 80 7F C0 FF 80");
     // A page of three rows: the bits below them are zero.
-    QTest::newRow("pages") << *LayoutNamed("pages") << QByteArray("03 00 00 00 00 00 00 00 00 05");
+    QTest::newRow("pages") << *Named<BitmapLayout>("pages") << QByteArray("03 00 00 00 00 00 00 00 00 05");
 }
 
 void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes()
@@ -170,20 +170,20 @@ void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes()
 
 void TestFrameFormat::namedLayouts()
 {
-    QCOMPARE(*LayoutNamed("default"), kDefaultLayout);
-    QCOMPARE(
-        *LayoutNamed("gfx"), layout(Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Padded, WhiteBit::Zero));
-    QCOMPARE(
-        *LayoutNamed("xbm"), layout(Scan::Rows, Corner::TopLeft, BitOrder::LsbFirst, Padding::Padded, WhiteBit::Zero));
-    QVERIFY(!LayoutNamed("GFX"));
-    QCOMPARE(LayoutName(*LayoutNamed("pages")), std::string_view("pages"));
-    QVERIFY(LayoutName(layout(Scan::Rows, Corner::BottomRight, BitOrder::MsbFirst, Padding::Packed, WhiteBit::One))
-                .empty());
+    QCOMPARE(*Named<BitmapLayout>("default"), kDefaultLayout);
+    QCOMPARE(*Named<BitmapLayout>("gfx"),
+        layout(Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Padded, WhiteBit::Zero));
+    QCOMPARE(*Named<BitmapLayout>("xbm"),
+        layout(Scan::Rows, Corner::TopLeft, BitOrder::LsbFirst, Padding::Padded, WhiteBit::Zero));
+    QVERIFY(!Named<BitmapLayout>("GFX"));
+    QCOMPARE(NameOf(*Named<BitmapLayout>("pages")), std::string_view("pages"));
+    QVERIFY(
+        NameOf(layout(Scan::Rows, Corner::BottomRight, BitOrder::MsbFirst, Padding::Packed, WhiteBit::One)).empty());
     // The default panel in the default layout: the frame as it has always been.
     QCOMPARE(FrameByteCount({}), 10800);
-    QCOMPARE(FrameByteCount({{250, 122}, *LayoutNamed("gfx")}), 32 * 122);
+    QCOMPARE(FrameByteCount({{250, 122}, *Named<BitmapLayout>("gfx")}), 32 * 122);
     QCOMPARE(FrameByteCount({{250, 122}, kDefaultLayout}), 250 * 16);
-    QCOMPARE(FrameByteCount({{128, 64}, *LayoutNamed("pages")}), 1024);
+    QCOMPARE(FrameByteCount({{128, 64}, *Named<BitmapLayout>("pages")}), 1024);
 }
 
 void TestFrameFormat::everyPixelHasItsOwnBitAndUnpacksBack_data()
@@ -192,7 +192,7 @@ void TestFrameFormat::everyPixelHasItsOwnBitAndUnpacksBack_data()
     QTest::addColumn<QSize>("panel");
     for (const char* name : {"default", "gfx", "xbm", "pages"}) {
         for (const QSize size : {QSize(13, 9), QSize(8, 8), QSize(31, 17)})
-            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << *LayoutNamed(name) << size;
+            QTest::addRow("%s %dx%d", name, size.width(), size.height()) << *Named<BitmapLayout>(name) << size;
     }
     QTest::newRow("columns, bottom right, LSB, packed")
         << layout(Scan::Columns, Corner::BottomRight, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero)
@@ -231,7 +231,7 @@ void TestFrameFormat::convertedFramesReadBackForEveryPanel()
     QFETCH(QString, layout);
     QFETCH(QSize, panel);
     ConversionSettings settings;
-    settings.format = {{panel.width(), panel.height()}, *LayoutNamed(ToUtf8(layout))};
+    settings.format = {{panel.width(), panel.height()}, *Named<BitmapLayout>(ToUtf8(layout))};
     settings.dither = Dither::FloydSteinberg;
     settings.centre = true;
     const ConversionResult r = ConvertPicture(testpictures::Source(testpictures::Noise({700, 500}, 3)), settings);
@@ -239,13 +239,13 @@ void TestFrameFormat::convertedFramesReadBackForEveryPanel()
     QCOMPARE(int(r.frame.bytes.size()), FrameByteCount(settings.format));
     // convert → text → render: the same pixels.
     const ParsedFrame parsed
-        = ParseCodeText(FormatContents(r.frameByteList, "X", std::ssize(r.frame.bytes)), settings.format);
+        = ParseCodeText(FormatContents(ByteList(r.frame.bytes), "X", std::ssize(r.frame.bytes)), settings.format);
     QVERIFY(parsed.frame);
     QCOMPARE(RenderFrame(*parsed.frame), r.workingFrame);
     // The log names the panel, and the count is the panel's.
     const QStringList log = [&] {
         QStringList rows;
-        for (const std::string& row : r.logRows)
+        for (const std::string& row : ConversionLog(r))
             rows << ToQString(row);
         return rows;
     }();
@@ -260,7 +260,7 @@ void TestFrameFormat::theCountMessageNamesThePanelsCount()
     QCOMPARE(ByteCountLine(3, 1024), std::string("Byte count is incorrect: 3 vs 1,024!"));
     QCOMPARE(ByteCountLine(3, 512), std::string("Byte count is incorrect: 3 vs 512!"));
     QCOMPARE(ByteCountLine(3, 1234567), std::string("Byte count is incorrect: 3 vs 1,234,567!"));
-    const FrameFormat small{{16, 8}, *LayoutNamed("gfx")};
+    const FrameFormat small{{16, 8}, *Named<BitmapLayout>("gfx")};
     QCOMPARE(ParseFrameText("0x00,0x01", small).tokenCount, 2);
     QVERIFY(!ParseFrameText("0x00,0x01", small).frame);
     QVERIFY(ParseFrameText(QByteArray("0x00,").repeated(15).append("0xFF").toStdString(), small).frame);
@@ -273,9 +273,9 @@ void TestFrameFormat::partialImagesTakeTheFramesLayout()
     // The default layout's partial image: running rows, 1 black, tail dropped.
     QCOMPARE(hex(PackPartial(fixture16x8(), rect, kDefaultLayout).bytes), QByteArray("1F"));
     // gfx: rows padded, 1 black.
-    QCOMPARE(hex(PackPartial(fixture16x8(), rect, *LayoutNamed("gfx")).bytes), QByteArray("18 E8 F8"));
+    QCOMPARE(hex(PackPartial(fixture16x8(), rect, *Named<BitmapLayout>("gfx")).bytes), QByteArray("18 E8 F8"));
     // xbm: as gfx, the left pixel in the low bit.
-    QCOMPARE(hex(PackPartial(fixture16x8(), rect, *LayoutNamed("xbm")).bytes), QByteArray("18 17 1F"));
+    QCOMPARE(hex(PackPartial(fixture16x8(), rect, *Named<BitmapLayout>("xbm")).bytes), QByteArray("18 17 1F"));
 }
 
 void TestFrameFormat::turns_data()

@@ -1,8 +1,6 @@
-#include "byte_list.h"
 #include "core_printing.h"
-#include "format_contents.h"
-#include "frame_text.h"
 #include "qt_bridge.h"
+#include "text/text.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

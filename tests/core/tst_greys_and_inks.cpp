@@ -1,12 +1,11 @@
 // Frames of four greys and of black, white and an accent: how their values
 // are packed, how pictures become them, and that every form reads back.
 // The packed bytes below were worked by hand from the format's rules.
-#include "code_text.h"
 #include "conversion.h"
 #include "core_printing.h"
-#include "frame_packing.h"
-#include "frame_text.h"
+#include "pack/pack.h"
 #include "test_pictures.h"
+#include "text/text.h"
 
 #include <QTest>
 
@@ -50,7 +49,7 @@ QByteArray plane(const QByteArray& row, const QByteArray& rest)
 FrameFormat format(const char* layout, int depth, int planes, Colours colours = Colours::BlackWhite,
     AccentBit accentBit = AccentBit::One)
 {
-    FrameFormat f{{8, 8}, *LayoutNamed(layout)};
+    FrameFormat f{{8, 8}, *Named<BitmapLayout>(layout)};
     f.depth = depth;
     f.planes = planes;
     f.colours = colours;
@@ -244,7 +243,7 @@ void TestGreysAndInks::everyFormReadsBack_data()
     for (const char* layout : {"default", "gfx", "xbm", "pages"}) {
         for (const auto& [form, f] : forms) {
             for (const QSize size : {QSize(250, 122), QSize(128, 64)}) {
-                FrameFormat fmt{{size.width(), size.height()}, *LayoutNamed(layout)};
+                FrameFormat fmt{{size.width(), size.height()}, *Named<BitmapLayout>(layout)};
                 fmt.depth = f[0];
                 fmt.planes = f[1];
                 fmt.colours = Colours(f[2]);
@@ -384,7 +383,7 @@ void TestGreysAndInks::invalidFormsAreRefused()
     ConversionSettings settings;
     settings.format = format;
     settings.dither = Dither(dither);
-    QVERIFY(!ConversionSettingsError(settings).empty());
+    QVERIFY(!CheckSettings(settings));
 }
 
 QTEST_APPLESS_MAIN(TestGreysAndInks)

@@ -1,4 +1,4 @@
-#include "mono_frame.h"
+#include "values/mono_frame.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 #include "core_printing.h"
-#include "exif_orientation.h"
 #include "hostile_pictures.h"
-#include "jpeg_decoder.h"
-#include "picture_file.h"
-#include "picture_limits.h"
-#include "placement.h"
 #include "qt_bridge.h"
+#include "read/exif_orientation.h"
+#include "read/jpeg_decoder.h"
+#include "read/picture_limits.h"
+#include "read/read.h"
 #include "test_pictures.h"
+#include "values/placement.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,12 +37,12 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * x.width() * x.height());
 }
 
-PictureReadResult read(const QByteArray& bytes)
+Result<SourcePicture> read(const QByteArray& bytes)
 {
     return ReadPicture(BytesOf(bytes));
 }
 
-PictureReadResult readFile(const QString& path)
+Result<SourcePicture> readFile(const QString& path)
 {
     return ReadPictureFile(LocalPath(path));
 }
@@ -113,15 +113,15 @@ void TestPictureFile::contentDecidesTheFormat()
     for (const char* name : {"picture.png", "picture.jpg"}) {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
         QVERIFY(testpictures::WriteFile(path, bytes));
-        const PictureReadResult r = readFile(path);
-        QCOMPARE(r.picture.has_value(), reads);
+        const Result<SourcePicture> r = readFile(path);
+        QCOMPARE(r.ok(), reads);
         if (reads) {
-            QCOMPARE(qsize(r.picture->size), QSize(40, 30));
+            QCOMPARE(qsize(r->size), QSize(40, 30));
             // JPEG blurs the colour edges a little.
-            const double difference = meanDifference(pixelsOf(*r.picture), testpictures::Quadrants({40, 30}));
+            const double difference = meanDifference(pixelsOf(*r), testpictures::Quadrants({40, 30}));
             QVERIFY2(difference < 8, qPrintable(QString::number(difference)));
         } else {
-            QVERIFY(!r.error.empty());
+            QVERIFY(!r.error().empty());
         }
     }
 }
@@ -138,11 +138,11 @@ void TestPictureFile::orientationIsApplied()
     QFETCH(int, orientation);
     const QByteArray jpeg = testpictures::WithExifOrientation(
         testpictures::Encode(testpictures::Quadrants({64, 48}), "JPEG", 95), orientation);
-    const PictureReadResult r = read(jpeg);
-    QVERIFY(r.picture);
+    const Result<SourcePicture> r = read(jpeg);
+    QVERIFY(r.ok());
     const QSize upright = SwapsAxes(Orientation(orientation)) ? QSize(48, 64) : QSize(64, 48);
-    QCOMPARE(qsize(r.picture->size), upright);
-    QCOMPARE(pixelsOf(*r.picture).size(), upright);
+    QCOMPARE(qsize(r->size), upright);
+    QCOMPARE(pixelsOf(*r).size(), upright);
 
     // Qt's own reader, which applies the same tag, is the reference.
     QByteArray copy = jpeg;
@@ -151,7 +151,7 @@ void TestPictureFile::orientationIsApplied()
     reference.setAutoTransform(true);
     const QImage expected = reference.read();
     QCOMPARE(expected.size(), upright);
-    QVERIFY2(meanDifference(pixelsOf(*r.picture), expected) < 2, "the picture is not upright");
+    QVERIFY2(meanDifference(pixelsOf(*r), expected) < 2, "the picture is not upright");
 }
 
 void TestPictureFile::largePhotosAreReducedButKeepTheirSize_data()
@@ -170,11 +170,11 @@ void TestPictureFile::largePhotosAreReducedButKeepTheirSize()
     QFETCH(int, orientation);
     const QByteArray jpeg = testpictures::WithExifOrientation(
         testpictures::Encode(testpictures::Solid(size, QColor(200, 30, 30)), "JPEG", 80), orientation);
-    const PictureReadResult r = read(jpeg);
-    QVERIFY2(r.picture, r.error.c_str());
+    const Result<SourcePicture> r = read(jpeg);
+    QVERIFY2(r.ok(), r.error().c_str());
     const QSize upright = SwapsAxes(Orientation(orientation)) ? size.transposed() : size;
-    QCOMPARE(qsize(r.picture->size), upright);
-    const QSize pixels = pixelsOf(*r.picture).size();
+    QCOMPARE(qsize(r->size), upright);
+    const QSize pixels = pixelsOf(*r).size();
     // Reduced to the largest placement, or kept when smaller.
     const QSize needed = qsize(LargestPlacement({upright.width(), upright.height()}));
     QCOMPARE(pixels, needed);
@@ -183,7 +183,7 @@ void TestPictureFile::largePhotosAreReducedButKeepTheirSize()
         QVERIFY(pixels.width() * 4 <= upright.width());
     if (size == QSize(300, 200))
         QCOMPARE(pixels, size);
-    const QRgb middle = pixelsOf(*r.picture).pixel(pixels.width() / 2, pixels.height() / 2);
+    const QRgb middle = pixelsOf(*r).pixel(pixels.width() / 2, pixels.height() / 2);
     QVERIFY(qAbs(qRed(middle) - 200) < 6 && qAbs(qGreen(middle) - 30) < 6);
 }
 
@@ -275,9 +275,9 @@ void TestPictureFile::damagedDataIsRefused()
     QFETCH(QByteArray, bytes);
     const QString path = m_dir.filePath(QStringLiteral("damaged"));
     QVERIFY(testpictures::WriteFile(path, bytes));
-    for (const PictureReadResult& r : {read(bytes), readFile(path)}) {
-        QVERIFY(!r.picture);
-        QVERIFY2(r.error.starts_with("is damaged"), r.error.c_str());
+    for (const Result<SourcePicture>& r : {read(bytes), readFile(path)}) {
+        QVERIFY(!r);
+        QVERIFY2(r.error().starts_with("is damaged"), r.error().c_str());
     }
 }
 
@@ -311,9 +311,9 @@ void TestPictureFile::damagedRealPhotos()
     const QByteArray bytes = corpus.readAll().mid(8);
     const QString path = m_dir.filePath(name);
     QVERIFY(testpictures::WriteFile(path, bytes));
-    for (const PictureReadResult& r : {read(bytes), readFile(path)}) {
-        QVERIFY(!r.picture);
-        QCOMPARE(QString::fromStdString(r.error), error);
+    for (const Result<SourcePicture>& r : {read(bytes), readFile(path)}) {
+        QVERIFY(!r);
+        QCOMPARE(QString::fromStdString(r.error()), error);
     }
 }
 
@@ -322,21 +322,21 @@ void TestPictureFile::aJpegCutInItsHeaderIsNamedAsCut()
     // Cut in its quantisation tables: the cause, not what libjpeg trips on
     // after it.
     const QByteArray jpeg = testpictures::Encode(testpictures::Noise({64, 64}, 5), "JPEG", 90);
-    const PictureReadResult r = read(jpeg.left(100));
-    QVERIFY(!r.picture);
-    QCOMPARE(r.error, std::string("is damaged: Premature end of JPEG file"));
+    const Result<SourcePicture> r = read(jpeg.left(100));
+    QVERIFY(!r);
+    QCOMPARE(r.error(), std::string("is damaged: Premature end of JPEG file"));
 }
 
 void TestPictureFile::filesThatAreNotPictures()
 {
-    const PictureReadResult missing = readFile(m_dir.filePath(QStringLiteral("missing.png")));
-    QVERIFY(!missing.picture);
-    QVERIFY(missing.error.find("No such file") != std::string::npos);
+    const Result<SourcePicture> missing = readFile(m_dir.filePath(QStringLiteral("missing.png")));
+    QVERIFY(!missing);
+    QVERIFY(missing.error().find("No such file") != std::string::npos);
 
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("x.png")));
-    const PictureReadResult folder = readFile(m_dir.filePath(QStringLiteral("x.png")));
-    QVERIFY(!folder.picture);
-    QVERIFY(folder.error.find("folder") != std::string::npos);
+    const Result<SourcePicture> folder = readFile(m_dir.filePath(QStringLiteral("x.png")));
+    QVERIFY(!folder);
+    QVERIFY(folder.error().find("folder") != std::string::npos);
 }
 
 void TestPictureFile::unusualPicturesDecodeToTheirPixels()
@@ -346,19 +346,19 @@ void TestPictureFile::unusualPicturesDecodeToTheirPixels()
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < 23; ++x)
             rgb.append(char(x * 11)).append(char(y * 13)).append(char((x * y) & 0xFF));
-    const PictureReadResult interlaced = read(hostile::Png({23, 19}, 8, 2, rgb, true));
-    QVERIFY(interlaced.picture);
+    const Result<SourcePicture> interlaced = read(hostile::Png({23, 19}, 8, 2, rgb, true));
+    QVERIFY(interlaced.ok());
     for (int y = 0; y < 19; ++y)
         for (int x = 0; x < 23; ++x)
-            QCOMPARE(pixelsOf(*interlaced.picture).pixel(x, y), qRgb(x * 11, y * 13, (x * y) & 0xFF));
+            QCOMPARE(pixelsOf(*interlaced).pixel(x, y), qRgb(x * 11, y * 13, (x * y) & 0xFF));
 
     // Grey with alpha: grey g at alpha a.
     QByteArray greyAlpha;
     for (int x = 0; x < 4; ++x)
         greyAlpha.append(char(200)).append(char(x * 85));
-    const PictureReadResult ga = read(hostile::Png({4, 1}, 8, 4, greyAlpha));
-    QVERIFY(ga.picture);
-    const QImage gaPixels = pixelsOf(*ga.picture).convertToFormat(QImage::Format_ARGB32);
+    const Result<SourcePicture> ga = read(hostile::Png({4, 1}, 8, 4, greyAlpha));
+    QVERIFY(ga.ok());
+    const QImage gaPixels = pixelsOf(*ga).convertToFormat(QImage::Format_ARGB32);
     for (int x = 0; x < 4; ++x) {
         QCOMPARE(qAlpha(gaPixels.pixel(x, 0)), x * 85);
         if (x > 0)
@@ -368,28 +368,28 @@ void TestPictureFile::unusualPicturesDecodeToTheirPixels()
     // 16 bits a channel: 40000, 20000, 60000 of 65535.
     QImage deep(6, 4, QImage::Format_RGBA64);
     deep.fill(QColor::fromRgba64(40000, 20000, 60000, 65535));
-    const PictureReadResult sixteen = read(testpictures::Encode(deep, "PNG"));
-    QVERIFY(sixteen.picture);
-    QCOMPARE(pixelsOf(*sixteen.picture).pixel(3, 2), qRgb(156, 78, 233));
+    const Result<SourcePicture> sixteen = read(testpictures::Encode(deep, "PNG"));
+    QVERIFY(sixteen.ok());
+    QCOMPARE(pixelsOf(*sixteen).pixel(3, 2), qRgb(156, 78, 233));
 
     // CMYK, against Qt's own JPEG reader.
     QByteArray cmyk = hostile::CmykJpeg({48, 32});
-    const PictureReadResult ours = read(cmyk);
-    QVERIFY(ours.picture);
+    const Result<SourcePicture> ours = read(cmyk);
+    QVERIFY(ours.ok());
     QBuffer buffer(&cmyk);
     const QImage reference = QImageReader(&buffer, "jpeg").read();
     QCOMPARE(reference.size(), QSize(48, 32));
-    QVERIFY(meanDifference(pixelsOf(*ours.picture), reference) < 2);
+    QVERIFY(meanDifference(pixelsOf(*ours), reference) < 2);
 }
 
 void TestPictureFile::largePngsAreReducedButKeepTheirSize()
 {
-    const PictureReadResult r = read(testpictures::Encode(testpictures::Quadrants({2400, 1600}), "PNG"));
-    QVERIFY(r.picture);
-    QCOMPARE(qsize(r.picture->size), QSize(2400, 1600));
-    QCOMPARE(pixelsOf(*r.picture).size(), qsize(LargestPlacement({2400, 1600})));
-    QCOMPARE(pixelsOf(*r.picture).size(), QSize(720, 480));
-    QCOMPARE(pixelsOf(*r.picture).pixel(100, 100), qRgb(255, 0, 0));
+    const Result<SourcePicture> r = read(testpictures::Encode(testpictures::Quadrants({2400, 1600}), "PNG"));
+    QVERIFY(r.ok());
+    QCOMPARE(qsize(r->size), QSize(2400, 1600));
+    QCOMPARE(pixelsOf(*r).size(), qsize(LargestPlacement({2400, 1600})));
+    QCOMPARE(pixelsOf(*r).size(), QSize(720, 480));
+    QCOMPARE(pixelsOf(*r).pixel(100, 100), qRgb(255, 0, 0));
 }
 
 namespace {
@@ -460,17 +460,17 @@ void TestPictureFile::jpegStructures()
 {
     QFETCH(QByteArray, jpeg);
     QFETCH(QString, outcome);
-    const PictureReadResult r = read(jpeg);
+    const Result<SourcePicture> r = read(jpeg);
     if (outcome == u"upright" || outcome == u"turned") {
-        QVERIFY2(r.picture, r.error.c_str());
+        QVERIFY2(r.ok(), r.error().c_str());
         const QImage expected = outcome == u"upright"
             ? testpictures::Quadrants({64, 48})
             : testpictures::Quadrants({64, 48}).transformed(QTransform().rotate(90));
-        QCOMPARE(qsize(r.picture->size), expected.size());
-        QVERIFY(meanDifference(pixelsOf(*r.picture), expected) < 8);
+        QCOMPARE(qsize(r->size), expected.size());
+        QVERIFY(meanDifference(pixelsOf(*r), expected) < 8);
     } else {
-        QVERIFY(!r.picture);
-        QVERIFY2(QString::fromStdString(r.error).startsWith(outcome), r.error.c_str());
+        QVERIFY(!r);
+        QVERIFY2(QString::fromStdString(r.error()).startsWith(outcome), r.error().c_str());
     }
 }
 
@@ -483,9 +483,9 @@ void TestPictureFile::aFileJustOverTheSizeLimit()
     file.write(testpictures::Encode(testpictures::Solid({8, 8}, Qt::red), "JPEG").left(64));
     QVERIFY(file.resize((qint64(1) << 30) + 1));
     file.close();
-    const PictureReadResult r = readFile(path);
-    QVERIFY(!r.picture);
-    QCOMPARE(r.error, std::string("is too large (1073741825 bytes)"));
+    const Result<SourcePicture> r = readFile(path);
+    QVERIFY(!r);
+    QCOMPARE(r.error(), std::string("is too large (1073741825 bytes)"));
     QFile::remove(path);
 }
 
@@ -502,9 +502,9 @@ void TestPictureFile::pngDataDamagedBehindAGoodChecksum()
     png[idat + 4 + length - 6] = char(png[idat + 4 + length - 6] ^ 0x10);
     const QByteArray repaired = hostile::Chunk("IDAT", png.mid(idat + 4, length));
     png.replace(idat - 4, repaired.size(), repaired);
-    const PictureReadResult r = read(png);
-    QVERIFY(!r.picture);
-    QVERIFY2(r.error.starts_with("is damaged"), r.error.c_str());
+    const Result<SourcePicture> r = read(png);
+    QVERIFY(!r);
+    QVERIFY2(r.error().starts_with("is damaged"), r.error().c_str());
 }
 
 void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem_data()
@@ -568,9 +568,9 @@ void TestPictureFile::pngsOfEveryKindReadAsQtReadsThem()
     QImage reference = QImageReader(&buffer, "png").read();
     QVERIFY(!reference.isNull());
     reference.convertTo(reference.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    const PictureReadResult ours = read(png);
-    QVERIFY2(ours.picture, ours.error.c_str());
-    const QImage pixels = pixelsOf(*ours.picture).convertToFormat(reference.format());
+    const Result<SourcePicture> ours = read(png);
+    QVERIFY2(ours.ok(), ours.error().c_str());
+    const QImage pixels = pixelsOf(*ours).convertToFormat(reference.format());
     QCOMPARE(pixels.size(), reference.size());
     for (int y = 0; y < pixels.height(); ++y)
         for (int x = 0; x < pixels.width(); ++x)

@@ -1,6 +1,6 @@
 // The resampler's arithmetic, worked by hand on rows and columns of grey.
 #include "core_printing.h"
-#include "resample.h"
+#include "read/resample.h"
 
 #include <QTest>
 

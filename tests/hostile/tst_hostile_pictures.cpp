@@ -2,8 +2,8 @@
 // through real drops on the window: each converts or is refused cleanly.
 #include "core_printing.h"
 #include "hostile_pictures.h"
-#include "picture_file.h"
 #include "qt_bridge.h"
+#include "read/read.h"
 #include "window_fixture.h"
 
 #include <QComboBox>
@@ -157,9 +157,9 @@ void TestHostilePictures::tooManyScansAreRefusedByTheirNumber()
     int scans = 0;
     const QByteArray jpeg = hostile::ProgressiveJpegWithManyScans({64, 48}, &scans);
     QVERIFY(scans > 2000);
-    const PictureReadResult r = ReadPicture(BytesOf(jpeg));
-    QVERIFY(!r.picture);
-    QCOMPARE(r.error, std::string("is not supported: more than 256 scans"));
+    const Result<SourcePicture> r = ReadPicture(BytesOf(jpeg));
+    QVERIFY(!r);
+    QCOMPARE(r.error(), std::string("is not supported: more than 256 scans"));
 }
 
 QTEST_MAIN(TestHostilePictures)

@@ -2,7 +2,7 @@
 
 // How Qt Test prints the core's values when a comparison fails.
 #include "conversion.h"
-#include "picture.h"
+#include "values/picture.h"
 
 #include <QByteArray>
 #include <QTest>

@@ -1,11 +1,8 @@
 #include "core_reference.h"
 
-#include "byte_list.h"
-#include "code_text.h"
-#include "format_contents.h"
-#include "frame_text.h"
-#include "picture_file.h"
 #include "qt_bridge.h"
+#include "read/read.h"
+#include "text/text.h"
 
 #include <cstdlib>
 
@@ -15,15 +12,20 @@ namespace reference {
 
 ConversionSettings Settings(int threshold, int zoom, bool centre, int background)
 {
-    return {threshold, zoom, centre, background == 1 ? Background::White : Background::Black};
+    ConversionSettings settings;
+    settings.threshold = threshold;
+    settings.zoomPercent = zoom;
+    settings.centre = centre;
+    settings.background = background == 1 ? Background::White : Background::Black;
+    return settings;
 }
 
 ConversionResult ConvertFile(const QString& path, const ConversionSettings& settings)
 {
-    const PictureReadResult read = ReadPictureFile(LocalPath(path));
-    if (!read.picture)
-        qFatal("reference: cannot read %s: %s", qPrintable(path), read.error.c_str());
-    return ConvertPicture(*read.picture, settings);
+    const Result<SourcePicture> read = ReadPictureFile(LocalPath(path));
+    if (!read)
+        qFatal("reference: cannot read %s: %s", qPrintable(path), read.error().c_str());
+    return ConvertPicture(*read, settings);
 }
 
 ConversionResult Convert(const QImage& picture, const ConversionSettings& settings)
@@ -43,17 +45,17 @@ QString Declaration(const QString& byteList, const QString& name, qint64 count)
 
 QString FrameList(const ConversionResult& result)
 {
-    return ToQString(result.frameByteList);
+    return ToQString(monoslate::ByteList(result.frame.bytes));
 }
 
 QString PartialList(const ConversionResult& result)
 {
-    return result.partialByteList ? ToQString(*result.partialByteList) : QString();
+    return result.partial ? ToQString(monoslate::ByteList(result.partial->bytes)) : QString();
 }
 
 QStringList LogRows(const ConversionResult& result)
 {
-    return ToQStringList(result.logRows);
+    return ToQStringList(ConversionLog(result));
 }
 
 QImage WorkingFrame(const ConversionResult& result)

@@ -3,7 +3,7 @@
 // The core's own results in Qt's types, for the tests of the glue around it
 // (the CLI and the window), which take the core as their reference.
 #include "conversion.h"
-#include "mono_frame.h"
+#include "values/mono_frame.h"
 
 #include <cstdint>
 #include <span>

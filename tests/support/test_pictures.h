@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source_picture.h"
+#include "values/source_picture.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,9 +1,9 @@
-#include "png_writer.h"
 #include "qt_bridge.h"
 #include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "text_adder.h"
 #include "window_fixture.h"
+#include "write/write.h"
 
 #include <QApplication>
 #include <QComboBox>

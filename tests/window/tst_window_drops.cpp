@@ -1,12 +1,11 @@
-#include "code_text.h"
 #include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
-#include "format_contents.h"
-#include "picture_file.h"
 #include "qt_bridge.h"
+#include "read/read.h"
 #include "samples/sample_frames.h"
 #include "test_pictures.h"
+#include "text/text.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>
@@ -570,8 +569,8 @@ void TestWindowDrops::optionsReconvertTheLastFile()
             QTest::mouseClick(w.pbAutoThreshold(), Qt::LeftButton);
     }
     if (settings.threshold < 0) {
-        const PictureReadResult read = ReadPictureFile(LocalPath(path("180x120.png")));
-        settings.threshold = AutoThreshold(*read.picture, settings);
+        const Result<SourcePicture> read = ReadPictureFile(LocalPath(path("180x120.png")));
+        settings.threshold = AutoThreshold(*read, settings);
         QVERIFY(settings.threshold != 96);
         QCOMPARE(w.SliderBW()->value(), settings.threshold);
     }
@@ -849,10 +848,10 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     w.SliderZoom()->setValue(option("--zoom", "100").toInt());
     w.cbCenter()->setChecked(cliOptions.contains("--center"));
     Window1::Buttons(w.rbBGColour())->button(option("--background", "black") == u"white" ? 1 : 0)->setChecked(true);
-    const Dither dither = *DitherNamed(option("--dither", "none").toStdString());
+    const Dither dither = *Named<Dither>(option("--dither", "none").toStdString());
     w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(dither)));
     w.cbSerpentine()->setChecked(option("--serpentine", "on") == u"on");
-    const Gamma gamma = *GammaNamed(option("--gamma", "perceptual").toStdString());
+    const Gamma gamma = *Named<Gamma>(option("--gamma", "perceptual").toStdString());
     w.gammaSelector()->setCurrentIndex(w.gammaSelector()->findData(int(gamma)));
     w.SliderBrightness()->setValue(option("--brightness", "0").toInt());
     w.SliderContrast()->setValue(option("--contrast", "0").toInt());
@@ -869,7 +868,7 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     w.depthSelector()->setCurrentIndex(
         w.depthSelector()->findData(QPoint(option("--depth", "1").toInt(), option("--planes", "1").toInt())));
     w.coloursSelector()->setCurrentIndex(
-        w.coloursSelector()->findData(int(*ColoursNamed(option("--colours", "bw").toStdString()))));
+        w.coloursSelector()->findData(int(*Named<Colours>(option("--colours", "bw").toStdString()))));
     w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(option("--rotate", "0").toInt()));
     w.cbFlipHorizontal()->setChecked(option("--flip", "none") == u"horizontal");
     w.cbFlipVertical()->setChecked(option("--flip", "none") == u"vertical");

@@ -1,15 +1,15 @@
 // The File, Edit and Help items the window runs, the status line and the
 // canvas's hint, through the real Window1 with its dialogs answered by the
 // fixture.
-#include "code_text.h"
 #include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
-#include "png_writer.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
+#include "text/text.h"
 #include "text_adder.h"
 #include "window_fixture.h"
+#include "write/write.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,10 @@
-#include "byte_list.h"
-#include "code_text.h"
 #include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
-#include "format_contents.h"
-#include "frame_text.h"
 #include "qt_bridge.h"
 #include "samples/sample_frames.h"
 #include "test_pictures.h"
+#include "text/text.h"
 #include "window_fixture.h"
 
 #include <QAction>

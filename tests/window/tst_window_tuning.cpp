@@ -4,11 +4,11 @@
 // core's own conversion as the reference.
 #include "code_area.h"
 #include "core_reference.h"
-#include "dither_dbs.h"
+#include "dither/dither.h"
 #include "image_rows.h"
 #include "panel_choices.h"
-#include "picture_file.h"
 #include "qt_bridge.h"
+#include "read/read.h"
 #include "test_pictures.h"
 #include "window_fixture.h"
 
@@ -526,9 +526,9 @@ void TestWindowTuning::anotherPanelOrTurnReadsThePictureAgain()
     QVERIFY(m_w->settle());
     QCOMPARE(w.state().LastPicture->pixels->size(), (Size{640, 480}));
     auto expected = [&](const ConversionSettings& settings) {
-        const PictureReadResult read
+        const Result<SourcePicture> read
             = ReadPictureFile(ToUtf8(path("large.jpg")), {settings.format.panel, settings.turn});
-        return reference::CodeText(ConvertPicture(*read.picture, settings), QStringLiteral("Image_4"));
+        return reference::CodeText(ConvertPicture(*read, settings), QStringLiteral("Image_4"));
     };
     // 800 × 480 needs twice as much: the picture is read again, then converted.
     w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));

@@ -126,7 +126,7 @@ int main()
     }
 
     std::printf("// Written by tools/make_blue_noise, which says how; do not edit.\n");
-    std::printf("#include \"blue_noise_map.h\"\n\nnamespace monoslate {\n\n");
+    std::printf("#include \"dither/blue_noise_map.h\"\n\nnamespace monoslate {\n\n");
     std::printf("// clang-format off\nconst std::array<std::uint16_t, %d> kBlueNoiseRanks = {\n", kCells);
     for (int c = 0; c < kCells; ++c)
         std::printf("%s%4d,%s", c % 16 == 0 ? "    " : "", rank[c], c % 16 == 15 ? "\n" : " ");

@@ -4,8 +4,8 @@
 // committed text.
 //
 //   make_samples OUTPUT_FOLDER [PREVIEW_FOLDER]
-#include "byte_list.h"
-#include "mono_frame.h"
+#include "text/text.h"
+#include "values/mono_frame.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,0 +1,35 @@
+#pragma once
+
+// Reading pictures: JPEG and PNG through libjpeg-turbo and libpng, told by
+// their content, the orientation a camera stored applied, and a large
+// picture reduced as it is decoded to what its largest placement needs
+// (by the resampler, which placing scales with too).
+
+#include "read/resample.h"
+#include "values/result.h"
+#include "values/source_picture.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace monoslate {
+
+// Decodes JPEG or PNG content, whatever a file's name claims; any other
+// content is refused before a decoder sees it. The orientation stored in a
+// photo's Exif data is applied. Large pictures are reduced while they are
+// decoded, to a size that still covers the largest placement the zoom
+// allows (twice the panel) for what they are read for; the picture's size
+// is the true upright size. Truncated or corrupt data is refused rather
+// than filled in: the failure says why ("is not a JPEG or PNG picture").
+Result<SourcePicture> ReadPicture(std::span<const std::uint8_t> bytes, const ReadTarget& target = {});
+
+// Reads a regular file and decodes it as ReadPicture does.
+Result<SourcePicture> ReadPictureFile(const std::string& path, const ReadTarget& target = {});
+
+// Whether the picture must be read again to be converted for `target`
+// exactly as a picture read for it would be: it was reduced for another
+// target, and that one's largest placement differs.
+bool NeedsRereading(const SourcePicture& picture, const ReadTarget& target);
+
+} // namespace monoslate
