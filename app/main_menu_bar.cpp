@@ -1,6 +1,6 @@
 #include "main_menu_bar.h"
 
-#include "code_area.h"
+#include "code/code_area.h"
 
 #include <QAction>
 #include <QApplication>

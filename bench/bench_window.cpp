@@ -1,12 +1,14 @@
 // The window on Qt's offscreen platform: a real Window1, a real drop, real
 // slider values.
-#include "code_area.h"
+#include "canvas/canvas.h"
+#include "code/code_area.h"
 #include "file_type_group.h"
+#include "library/library.h"
+#include "library/samples/sample_frames.h"
 #include "main_menu_bar.h"
 #include "photo.h"
 #include "qt_bridge.h"
 #include "read/resample.h"
-#include "samples/sample_frames.h"
 #include "window1.h"
 
 #include <QApplication>
@@ -83,7 +85,7 @@ struct OpenWindow {
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!window->isReading())
+            if (!window->session().isReading())
                 loop.quit();
         });
         poll.start(1);
@@ -119,7 +121,7 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
     w.window->coloursSelector()->setCurrentIndex(w.window->coloursSelector()->findData(int(form.colours)));
     w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
     w.dropFile(photo24());
-    if (!w.window->state().LastPicture) {
+    if (!w.window->session().picture()) {
         state.SkipWithError("the photo was not dropped");
         return;
     }
@@ -239,7 +241,7 @@ void BM_FileDrop(benchmark::State& state)
         w.dropFile(photo24());
         QCoreApplication::processEvents(); // the canvas and the code area repaint
     }
-    if (!w.window->state().LastPicture)
+    if (!w.window->session().picture())
         state.SkipWithError("the photo was not dropped");
 }
 BENCHMARK(BM_FileDrop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -267,11 +269,11 @@ void BM_Memory(benchmark::State& state)
     for (auto _ : state) {
         OpenWindow w;
         w.dropFile(photo48);
-        if (!w.window->state().LastPicture) {
+        if (!w.window->session().picture()) {
             state.SkipWithError("the photo was not dropped");
             return;
         }
-        const monoslate::Picture& kept = *w.window->state().LastPicture->pixels;
+        const monoslate::Picture& kept = *w.window->session().picture()->pixels;
         state.counters["LastPicture48MP_MiB"] = double(kept.width()) * kept.height() * 4 / (1 << 20);
         for (int i = 0; i < 20; ++i)
             w.dropFile(photo24());
@@ -306,7 +308,7 @@ void BM_FiftyPhotos(benchmark::State& state)
         for (int i = 0; i < 50; ++i)
             w.dropFile(photo);
         QApplication::processEvents();
-        state.counters["images"] = double(w.window->state().Images.size() - 3);
+        state.counters["images"] = double(w.window->library().images().size() - 3);
         state.counters["RSS_growth_MiB"] = double(residentBytes() - before) / (1 << 20);
     }
 }

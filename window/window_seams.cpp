@@ -1,6 +1,6 @@
 #include "window_seams.h"
 
-#include "panel_choices.h"
+#include "panel/panel_choices.h"
 
 #include <QDrag>
 #include <QFileDialog>

@@ -2,6 +2,7 @@
 // through real drops on the window: each converts or is refused cleanly.
 #include "core_printing.h"
 #include "hostile_pictures.h"
+#include "library/library.h"
 #include "qt_bridge.h"
 #include "read/read.h"
 #include "window_fixture.h"
@@ -118,9 +119,9 @@ void TestHostilePictures::throughTheWindow()
     data.setUrls({QUrl::fromLocalFile(m_paths.value(name))});
     QVERIFY(w.drop(data));
     if (converts) {
-        QCOMPARE(w->state().Images.size(), 5);
+        QCOMPARE(w->library().images().size(), 5);
         QCOMPARE(w->imageSelector()->currentText(), QStringLiteral("Image_5"));
-        QVERIFY(quintptr(w->state().LastPicture->pixels.get()) != before.lastPicture);
+        QVERIFY(quintptr(w->session().picture()->pixels.get()) != before.lastPicture);
     } else {
         QVERIFY(w.snapshot() == before);
     }

@@ -50,7 +50,7 @@ void TestSoak::sliderStepsDoNotGrowMemory()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(photo)});
     QVERIFY(w.drop(data));
-    QVERIFY(w->state().LastPicture);
+    QVERIFY(w->session().picture());
 
     QSlider* slider = w->SliderBW();
     // Each value arrives, as from a dragged thumb, with the event loop

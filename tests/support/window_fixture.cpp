@@ -1,6 +1,8 @@
 #include "window_fixture.h"
+#include "canvas/canvas.h"
+#include "library/library.h"
 
-#include "code_area.h"
+#include "code/code_area.h"
 #include "file_type_group.h"
 #include "main_menu_bar.h"
 
@@ -70,17 +72,17 @@ WindowFixture::Snapshot WindowFixture::snapshot()
 {
     Window1& w = *m_window;
     Snapshot s;
-    s.names = w.state().Images.names();
+    s.names = w.library().images().names();
     for (const QString& n : s.names)
-        s.texts << w.state().Images.value(n, QString());
+        s.texts << w.library().images().frameText(n).value_or(QString());
     for (int i = 0; i < w.imageSelector()->count(); ++i)
         s.rows << w.imageSelector()->itemText(i);
     for (int i = 0; i < w.lb1()->count(); ++i)
         s.log << w.lb1()->item(i)->text();
     s.selected = w.imageSelector()->currentIndex();
     s.code = w.taData()->toPlainText();
-    s.canvas = w.canvasPicture();
-    s.lastPicture = w.state().LastPicture ? quintptr(w.state().LastPicture->pixels.get()) : 0;
+    s.canvas = w.Canvas1()->picture();
+    s.lastPicture = w.session().picture() ? quintptr(w.session().picture()->pixels.get()) : 0;
     return s;
 }
 
@@ -98,7 +100,8 @@ bool WindowFixture::settle()
 {
     // Pictures are read beside the window's thread; their results arrive
     // through the event loop.
-    return QTest::qWaitFor([this] { return !m_window->isReading() && !m_window->isSearching(); }, 20000);
+    return QTest::qWaitFor(
+        [this] { return !m_window->session().isReading() && !m_window->session().isSearching(); }, 20000);
 }
 
 bool WindowFixture::drop(const QMimeData& data, QPoint at)

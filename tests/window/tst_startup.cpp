@@ -3,6 +3,7 @@
 #include "app.h"
 #include "command_line.h"
 #include "file_type_group.h"
+#include "library/library.h"
 #include "main_menu_bar.h"
 #include "startup.h"
 #include "window1.h"
@@ -139,9 +140,14 @@ void TestStartup::commandLinePicturesOpenInOrder()
     const StartupRequest request = ParseStartupArguments(
         bytes({dir.filePath("white.png"), dir.filePath("missing.png"), dir.filePath("small.jpg")}));
     window->OpenPictureFiles(request.pictures);
-    QTRY_VERIFY(!window->isReading());
-    QCOMPARE(window->state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
-    QCOMPARE(window->state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 10800);
+    QTRY_VERIFY(!window->session().isReading());
+    QCOMPARE(window->library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(window->library()
+                 .images()
+                 .frameText(QStringLiteral("Image_4"))
+                 .value_or(QString())
+                 .count(QStringLiteral("0xFF")),
+        10800);
     QCOMPARE(window->imageSelector()->currentText(), QStringLiteral("Image_5"));
     QCOMPARE(window->statusBar()->currentMessage(),
         QStringLiteral("2 of 3 converted; missing.png cannot be opened: No such file or directory"));

@@ -1,7 +1,9 @@
+#include "canvas/canvas.h"
+#include "canvas/text_adder.h"
+#include "library/library.h"
+#include "library/samples/sample_frames.h"
 #include "qt_bridge.h"
-#include "samples/sample_frames.h"
 #include "test_pictures.h"
-#include "text_adder.h"
 #include "window_fixture.h"
 #include "write/write.h"
 
@@ -136,7 +138,7 @@ void TestWindowCanvasMouse::convertSomething()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(m_pictures.filePath("photo.png"))});
     QVERIFY(m_w->drop(data));
-    QVERIFY(!m_w->window().canvasPicture().isNull());
+    QVERIFY(!m_w->window().Canvas1()->picture().isNull());
 }
 
 void TestWindowCanvasMouse::dragOnAnEmptyCanvasDoesNothing()
@@ -158,17 +160,18 @@ void TestWindowCanvasMouse::dragExportsThePreview()
     pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {50 + QApplication::startDragDistance(), 50}});
     QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 09-03-07.png"});
     const QString file = m_tmp.filePath("File_2025-02-03 09-03-07.png");
-    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture());
     // The same one-bit PNG that Export PNG writes, and the status line says
     // where it went.
     const QImage written(file);
     QCOMPARE(written.format(), QImage::Format_Mono);
-    QCOMPARE(testpictures::ReadFile(file), QByteArray::fromStdString(BlackAndWhitePng(ToPicture(w.canvasPicture()))));
+    QCOMPARE(
+        testpictures::ReadFile(file), QByteArray::fromStdString(BlackAndWhitePng(ToPicture(w.Canvas1()->picture()))));
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Dragged out as %1").arg(file));
     QCOMPARE(m_w->drags.size(), 1);
-    QCOMPARE(m_w->drags[0].picture, w.canvasPicture());
+    QCOMPARE(m_w->drags[0].picture, w.Canvas1()->picture());
     QCOMPARE(m_w->drags[0].urls, QList<QUrl>{QUrl::fromLocalFile(file)});
-    QCOMPARE(m_w->drags[0].pixmap.convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QCOMPARE(m_w->drags[0].pixmap.convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture());
 }
 
 void TestWindowCanvasMouse::aDragNothingTookLeavesNoFile()
@@ -182,7 +185,7 @@ void TestWindowCanvasMouse::aDragNothingTookLeavesNoFile()
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Nothing took the dragged frame"));
     // The PNG the drag offers as data is the one-bit file's.
     QCOMPARE(m_w->drags[0].formatData.value(m_w->drags[0].formats.indexOf(QStringLiteral("image/png"))),
-        QByteArray::fromStdString(BlackAndWhitePng(ToPicture(w.canvasPicture()))));
+        QByteArray::fromStdString(BlackAndWhitePng(ToPicture(w.Canvas1()->picture()))));
 }
 
 void TestWindowCanvasMouse::onePressStartsOneDrag()
@@ -210,7 +213,7 @@ void TestWindowCanvasMouse::exportReplacesAPlantedLink()
     pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 1);
     QVERIFY(!QFileInfo(name).isSymLink());
-    QCOMPARE(QImage(name).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QCOMPARE(QImage(name).convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture());
     QFile target(victim);
     QVERIFY(target.open(QIODevice::ReadOnly));
     QCOMPARE(target.readAll(), QByteArray("precious"));
@@ -228,7 +231,7 @@ void TestWindowCanvasMouse::exportInTheSameSecondReplacesTheFirst()
     pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 2);
     QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 14-05-09.png"}); // nothing else left behind
-    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.canvasPicture());
+    QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture());
     QVERIFY(QImage(file) != first);
 }
 
@@ -258,13 +261,13 @@ void TestWindowCanvasMouse::exportDroppedBackIsIgnored()
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, back.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
     QVERIFY(m_w->snapshot() == before);
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), SampleFrameText(1));
 
     // Another Monoslate's export is picture data like any other.
     auto other = m_w->drags[0].data();
     other->setData(QStringLiteral("application/x-monoslate-export"), "another window");
     QVERIFY(m_w->drop(*other));
-    QCOMPARE(w.state().Images.size(), 5);
+    QCOMPARE(w.library().images().size(), 5);
 }
 
 void TestWindowCanvasMouse::jitterIsAClick_data()

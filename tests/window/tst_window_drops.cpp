@@ -1,9 +1,11 @@
+#include "canvas/canvas.h"
 #include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
+#include "library/library.h"
+#include "library/samples/sample_frames.h"
 #include "qt_bridge.h"
 #include "read/read.h"
-#include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "text/text.h"
 #include "window_fixture.h"
@@ -153,24 +155,23 @@ void TestWindowDrops::fileDropsAddImages()
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(0);
     QVERIFY(m_w->drop(*files({path("720x480.png")})));
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
     QCOMPARE(w.imageSelector()->count(), 4);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     const ConversionResult expected = expectedConversion(path("720x480.png"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), reference::FrameList(expected));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
     QCOMPARE(logOf(w), reference::LogRows(expected));
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
-    QVERIFY(w.state().LastPicture);
-    QCOMPARE(w.state().LastPicture->size, (Size{720, 480}));
-    QVERIFY(!w.state().IsDrop);
-    QVERIFY(w.state().RefreshTaData);
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
+    QVERIFY(w.session().picture());
+    QCOMPARE(w.session().picture()->size, (Size{720, 480}));
     QVERIFY(m_w->messages.isEmpty());
 
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    QCOMPARE(w.state().Images.size(), 5);
-    QCOMPARE(w.state().LastPicture->size, (Size{180, 120}));
+    QCOMPARE(w.library().images().size(), 5);
+    QCOMPARE(w.session().picture()->size, (Size{180, 120}));
 }
 
 void TestWindowDrops::examples_data()
@@ -201,7 +202,7 @@ void TestWindowDrops::examples()
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({file})));
     QTEST(w.taData()->toPlainText(), "expectedText");
-    QTEST(w.state().LastIndex, "lastIndex");
+    QTEST(w.library().lastIndex(), "lastIndex");
 }
 
 void TestWindowDrops::pictureDataAddsAnImage()
@@ -213,50 +214,51 @@ void TestWindowDrops::pictureDataAddsAnImage()
     const QImage dropped = testpictures::Noise({360, 240}, 9);
     QVERIFY(m_w->drop(*picture(dropped)));
     const ConversionResult expected = reference::Convert(dropped);
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4"}));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), SampleFrameText(1));
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), reference::FrameList(expected));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
-    QVERIFY(w.state().LastPicture);
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
+    QVERIFY(w.session().picture());
 
     w.SliderBW()->setValue(150);
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()),
         reference::FrameList(reference::Convert(dropped, reference::Settings(150))));
-    QCOMPARE(w.state().Images.size(), 4);
+    QCOMPARE(w.library().images().size(), 4);
 }
 
 void TestWindowDrops::textIsStampedAsANewImage()
 {
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("white.png")})));
-    QCOMPARE(blackPixels(w.canvasPicture(), QRect(0, 0, 360, 240)), 0);
+    QCOMPARE(blackPixels(w.Canvas1()->picture(), QRect(0, 0, 360, 240)), 0);
     QVERIFY(m_w->drop(*text(QStringLiteral("Hello")), QPoint(100, 50)));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    const QImage stamped = w.canvasPicture();
+    const QImage stamped = w.Canvas1()->picture();
     // 12-pixel Courier, baseline 12 below the drop point: the glyphs stand
     // between about y = 53 and y = 64, starting at x = 100.
     QVERIFY(blackPixels(stamped, QRect(100, 50, 60, 16)) > 40);
     QCOMPARE(blackPixels(stamped, QRect(0, 0, 360, 48)), 0);
     QCOMPARE(blackPixels(stamped, QRect(0, 67, 360, 173)), 0);
     QCOMPARE(blackPixels(stamped, QRect(0, 0, 99, 240)), 0);
-    QVERIFY(w.state().Images.value(QStringLiteral("Image_5"), QString())
-        != w.state().Images.value(QStringLiteral("Image_4"), QString()));
+    QVERIFY(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString())
+        != w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()));
     // The file's picture stays as it was read, without the text.
-    QCOMPARE(ToQImage(*w.state().LastPicture->pixels), testpictures::Solid({360, 240}, Qt::white));
+    QCOMPARE(ToQImage(*w.session().picture()->pixels), testpictures::Solid({360, 240}, Qt::white));
 
     // A second stamp goes onto the first one's result, as its own image.
     QVERIFY(m_w->drop(*text(QStringLiteral("World")), QPoint(100, 150)));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
-    QVERIFY(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)) > 40);
-    QVERIFY(blackPixels(w.canvasPicture(), QRect(100, 150, 60, 16)) > 40);
+    QVERIFY(blackPixels(w.Canvas1()->picture(), QRect(100, 50, 60, 16)) > 40);
+    QVERIFY(blackPixels(w.Canvas1()->picture(), QRect(100, 150, 60, 16)) > 40);
 
     // White text on white does not show.
     Window1::Buttons(w.rbColour())->button(1)->setChecked(true);
-    const QString before = w.state().Images.value(QStringLiteral("Image_6"), QString());
+    const QString before = w.library().images().frameText(QStringLiteral("Image_6")).value_or(QString());
     QVERIFY(m_w->drop(*text(QStringLiteral("Ghost")), QPoint(200, 200)));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_7"), QString()), before);
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_7")).value_or(QString()), before);
 }
 
 void TestWindowDrops::stampedTextKeepsEveryStroke_data()
@@ -282,10 +284,10 @@ void TestWindowDrops::stampedTextKeepsEveryStroke()
     for (int threshold : {32, 192}) {
         w.SliderBW()->setValue(threshold);
         QVERIFY(m_w->drop(*text(QStringLiteral("Hello illicit lull")), QPoint(20, 100)));
-        stamped << w.state().Images.value(w.imageSelector()->currentText(), QString());
+        stamped << w.library().images().frameText(w.imageSelector()->currentText()).value_or(QString());
     }
     QCOMPARE(stamped[0], stamped[1]);
-    QVERIFY(blackPixels(w.canvasPicture(), QRect(20, 95, 300, 30)) > 60);
+    QVERIFY(blackPixels(w.Canvas1()->picture(), QRect(20, 95, 300, 30)) > 60);
 }
 
 void TestWindowDrops::textDropKeepsTheFrameSize_data()
@@ -307,9 +309,9 @@ void TestWindowDrops::textDropKeepsTheFrameSize()
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
     w.SliderZoom()->setValue(zoom);
     w.cbCenter()->setChecked(centre);
-    const QImage shown = w.canvasPicture();
+    const QImage shown = w.Canvas1()->picture();
     QVERIFY(m_w->drop(*text(QStringLiteral("Hi")), QPoint(300, 200)));
-    const QImage stamped = w.canvasPicture();
+    const QImage stamped = w.Canvas1()->picture();
     QCOMPARE(stamped.copy(0, 0, 280, 240), shown.copy(0, 0, 280, 240));
     QVERIFY(blackPixels(stamped, QRect(300, 200, 40, 16)) > 0 || blackPixels(shown, QRect(300, 200, 40, 16)) > 0);
     QCOMPARE(logOf(w).value(6), QStringLiteral("zoom: 1"));
@@ -317,11 +319,11 @@ void TestWindowDrops::textDropKeepsTheFrameSize()
 
     // A later option change converts the file's picture into its own image
     // and leaves the stamp's image alone.
-    const QString stamp = w.state().Images.value(QStringLiteral("Image_5"), QString());
+    const QString stamp = w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString());
     w.SliderBW()->setValue(120);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()), stamp);
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()),
         reference::FrameList(expectedConversion(path("180x120.png"), reference::Settings(120, zoom, centre, 0))));
 }
 
@@ -355,7 +357,7 @@ void TestWindowDrops::dropsAnswerCopy()
     QVERIFY(drop.isAccepted());
     QCOMPARE(drop.dropAction(), Qt::CopyAction);
     QVERIFY(m_w->settle());
-    QCOMPARE(w.state().Images.size(), 5);
+    QCOMPARE(w.library().images().size(), 5);
 
     // A drag that can only be moved is refused.
     QDragEnterEvent moveOnly(QPoint(10, 10), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -371,7 +373,7 @@ void TestWindowDrops::aWebLinkIsATextDrop()
     link->setUrls({QUrl(QStringLiteral("https://example.org/sale"))});
     QVERIFY(m_w->drop(*link, QPoint(20, 100)));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    QVERIFY(blackPixels(w.canvasPicture(), QRect(20, 95, 300, 30)) > 100);
+    QVERIFY(blackPixels(w.Canvas1()->picture(), QRect(20, 95, 300, 30)) > 100);
 }
 
 void TestWindowDrops::pictureFilesDropAnywhereInTheWindow_data()
@@ -432,34 +434,35 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     Window1& w = m_w->window();
     // Three files: each converts, in order, as Open converts them.
     QVERIFY(m_w->drop(*files({path("180x120.png"), path("720x480.png"), path("white.png")})));
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5", "Image_6"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+    QCOMPARE(
+        w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5", "Image_6"}));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()),
         reference::FrameList(expectedConversion(path("180x120.png"))));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()),
         reference::FrameList(expectedConversion(path("720x480.png"))));
-    QCOMPARE(w.state().LastPicture->size, (Size{360, 240})); // the last of three
+    QCOMPARE(w.session().picture()->size, (Size{360, 240})); // the last of three
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
 
     // Text and picture data: a text drop, which adds an image.
     auto both = picture(testpictures::Solid({360, 240}, Qt::white));
     both->setText(QStringLiteral("Hi"));
     QVERIFY(m_w->drop(*both));
-    QCOMPARE(w.state().Images.size(), 7);
+    QCOMPARE(w.library().images().size(), 7);
 
     // Picture data and a file (another program's export drag): picture
     // data, which adds an image.
     auto exported = picture(testpictures::Solid({360, 240}, Qt::white));
     exported->setUrls({QUrl::fromLocalFile(path("720x480.png"))});
     QVERIFY(m_w->drop(*exported));
-    QCOMPARE(w.state().Images.size(), 8);
-    QCOMPARE(w.state().LastPicture->size, (Size{360, 240}));
+    QCOMPARE(w.library().images().size(), 8);
+    QCOMPARE(w.session().picture()->size, (Size{360, 240}));
 
     // A file manager's drag names its files as text too; it is a file drop.
     auto fromFileManager = files({path("720x480.png")});
     fromFileManager->setText(path("720x480.png"));
     QVERIFY(m_w->drop(*fromFileManager));
-    QCOMPARE(w.state().Images.size(), 9);
-    QCOMPARE(w.state().LastPicture->size, (Size{720, 480}));
+    QCOMPARE(w.library().images().size(), 9);
+    QCOMPARE(w.session().picture()->size, (Size{720, 480}));
 
     // ... also as percent-encoded URIs, for names with spaces.
     QVERIFY(QFile::copy(path("180x120.png"), path("Screenshot from today.png")));
@@ -467,8 +470,8 @@ void TestWindowDrops::mixedDragsFollowTheOrder()
     encoded->setText(QUrl::fromLocalFile(path("Screenshot from today.png")).toString(QUrl::FullyEncoded) + u'\n');
     QVERIFY(encoded->text().contains(u"%20"));
     QVERIFY(m_w->drop(*encoded));
-    QCOMPARE(w.state().Images.size(), 10);
-    QCOMPARE(w.state().LastPicture->size, (Size{180, 120}));
+    QCOMPARE(w.library().images().size(), 10);
+    QCOMPARE(w.session().picture()->size, (Size{180, 120}));
 }
 
 void TestWindowDrops::refusedDropsChangeNothing_data()
@@ -490,10 +493,10 @@ void TestWindowDrops::refusedDropsChangeNothing()
     Window1& w = m_w->window();
     QVERIFY(m_w->drop(*files({path("180x120.png")})));
     const WindowFixture::Snapshot before = m_w->snapshot();
-    const Size lastSize = w.state().LastPicture->size;
+    const Size lastSize = w.session().picture()->size;
     QCOMPARE(m_w->drop(*files({path(file)})), entersTheCanvas);
     QVERIFY(m_w->snapshot() == before);
-    QCOMPARE(w.state().LastPicture->size, lastSize);
+    QCOMPARE(w.session().picture()->size, lastSize);
     QVERIFY(m_w->messages.isEmpty());
 }
 
@@ -575,10 +578,11 @@ void TestWindowDrops::optionsReconvertTheLastFile()
         QCOMPARE(w.SliderBW()->value(), settings.threshold);
     }
     const ConversionResult expected = expectedConversion(path("180x120.png"), settings);
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), reference::FrameList(expected));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), SampleFrameText(1));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
     QCOMPARE(logOf(w), reference::LogRows(expected));
     QCOMPARE(w.imageSelector()->count(), 4);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
@@ -610,13 +614,14 @@ void TestWindowDrops::optionsAfterATextDropLeaveTheStamp()
     QVERIFY(m_w->drop(*files({path("white.png")})));
     QVERIFY(m_w->drop(*text(QStringLiteral("Hello")), QPoint(100, 50)));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    const QString stamp = w.state().Images.value(QStringLiteral("Image_5"), QString());
+    const QString stamp = w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString());
     w.SliderZoom()->setValue(110);
     const ConversionResult expected = expectedConversion(path("white.png"), reference::Settings(96, 110, false, 0));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), stamp);
-    QCOMPARE(blackPixels(w.canvasPicture(), QRect(100, 50, 60, 16)), 0);
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), reference::FrameList(expected));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()), stamp);
+    QCOMPARE(blackPixels(w.Canvas1()->picture(), QRect(100, 50, 60, 16)), 0);
 }
 
 void TestWindowDrops::aStampKeepsAnInvertedDitheredFrameAsShown()
@@ -629,11 +634,12 @@ void TestWindowDrops::aStampKeepsAnInvertedDitheredFrameAsShown()
     QTest::mouseClick(w.cbInvert(), Qt::LeftButton);
     QTest::keyClick(w.SliderContrast(), Qt::Key_PageUp);
     w.SliderBW()->setValue(150);
-    const QImage shown = w.canvasPicture();
+    const QImage shown = w.Canvas1()->picture();
     QVERIFY(m_w->drop(*text(QStringLiteral("Hi")), QPoint(100, 50)));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    const QImage stamped = reference::Rendered(w.state().Images.value(QStringLiteral("Image_5"), QString()));
-    QCOMPARE(stamped, w.canvasPicture());
+    const QImage stamped
+        = reference::Rendered(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()));
+    QCOMPARE(stamped, w.Canvas1()->picture());
     int changed = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 360; ++x) {
@@ -667,7 +673,7 @@ void TestWindowDrops::aStampKeepsGreysAndTheAccent()
     w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::FloydSteinberg)));
     QVERIFY(m_w->drop(*files({path("photo.JPG")})));
     w.SliderBW()->setValue(170);
-    const QImage shown = w.canvasPicture();
+    const QImage shown = w.Canvas1()->picture();
     // Text of the colour that shows on what lies under it.
     int light = 0;
     for (int y = 45; y < 70; ++y)
@@ -679,7 +685,7 @@ void TestWindowDrops::aStampKeepsGreysAndTheAccent()
     int changed = 0;
     for (int y = 0; y < 240; ++y) {
         for (int x = 0; x < 360; ++x) {
-            if (w.canvasPicture().pixel(x, y) != shown.pixel(x, y)) {
+            if (w.Canvas1()->picture().pixel(x, y) != shown.pixel(x, y)) {
                 QVERIFY2(QRect(100, 45, 40, 25).contains(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
                 ++changed;
             }
@@ -718,8 +724,8 @@ void TestWindowDrops::anOptionChangeKeepsTheUserTextOneUndoAway()
     QTest::keyClick(w.taData(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.taData()->toPlainText(), typed);
     // Shown again, as any edit is.
-    QCOMPARE(
-        w.canvasPicture(), reference::WorkingFrame(expectedConversion(path("photo.JPG"), reference::Settings(100))));
+    QCOMPARE(w.Canvas1()->picture(),
+        reference::WorkingFrame(expectedConversion(path("photo.JPG"), reference::Settings(100))));
 }
 
 void TestWindowDrops::anEmptiedCodeAreaIsTheUserTextToo()
@@ -881,7 +887,7 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), w.taData()->toPlainText());
-    QCOMPARE(w.canvasPicture().size(), panel);
+    QCOMPARE(w.Canvas1()->picture().size(), panel);
 }
 
 void TestWindowDrops::largeAndRotatedPhotos_data()
@@ -920,7 +926,7 @@ void TestWindowDrops::largeAndRotatedPhotos()
     if (orientation == 6) {
         // Turned clockwise: red (stored top left) at the top right, blue
         // (stored bottom right) at the bottom left; placed 160 × 240.
-        const QImage frame = w.canvasPicture();
+        const QImage frame = w.Canvas1()->picture();
         QCOMPARE(frame.pixel(150, 10), 0xFFFFFFFFu);
         QCOMPARE(frame.pixel(10, 230), 0xFF000000u);
     }

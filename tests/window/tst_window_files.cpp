@@ -1,13 +1,15 @@
 // The File, Edit and Help items the window runs, the status line and the
 // canvas's hint, through the real Window1 with its dialogs answered by the
 // fixture.
+#include "canvas/canvas.h"
+#include "canvas/text_adder.h"
 #include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
+#include "library/library.h"
 #include "qt_bridge.h"
 #include "test_pictures.h"
 #include "text/text.h"
-#include "text_adder.h"
 #include "window_fixture.h"
 #include "write/write.h"
 
@@ -112,7 +114,7 @@ void TestWindowFiles::openConvertsLikeADrop()
     const ConversionResult expected = reference::ConvertFile(path("photo.jpg"));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
     // 900 × 500 shrinks by 2.5 to 360 × 200: a partial image.
     QCOMPARE(status(), QStringLiteral("Image_4 from photo.jpg: 900 × 500, partial 360 × 200"));
     // The options convert it again, as after a drop.
@@ -129,10 +131,10 @@ void TestWindowFiles::openSeveralInOrderAndNamesEveryRefusal()
     m_w->filesToOpen = {path("wide.png"), path("cut.jpg"), path("photo.jpg"), path("notes.png")};
     w.menuItems().FileOpen->trigger();
     QVERIFY(m_w->settle());
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("photo.jpg"))));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
     const QString line = status();
@@ -290,7 +292,8 @@ void TestWindowFiles::exportPngIsThePreview()
     QCOMPARE(m_w->saveQuestions[0].suggested, path("Image_4.png"));
     const QImage exported(path("preview.png"));
     QCOMPARE(exported.size(), QSize(360, 240));
-    QCOMPARE(exported.convertToFormat(QImage::Format_RGB32), w.canvasPicture().convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(
+        exported.convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture().convertToFormat(QImage::Format_RGB32));
     // The same file monoslate-cli's --preview writes.
     QCOMPARE(testpictures::ReadFile(path("preview.png")),
         QByteArray::fromStdString(BlackAndWhitePng(reference::ConvertFile(path("photo.jpg")).workingFrame)));
@@ -346,7 +349,7 @@ void TestWindowFiles::pastePicture()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(reference::Convert(picture), QStringLiteral("Image_4")));
     QTEST(status(), "line");
-    QVERIFY(w.state().LastPicture);
+    QVERIFY(w.session().picture());
 }
 
 void TestWindowFiles::pasteWithoutAPictureChangesNothing()
@@ -385,7 +388,9 @@ void TestWindowFiles::pictureBytesGoThroughOurReader()
     QVERIFY(m_w->settle());
     // 4:3 shrinks by 25 to 320 × 240: 320 white columns of 30 bytes.
     QCOMPARE(status(), QStringLiteral("Image_4 from the pasted picture: 8000 × 6000, partial 320 × 240"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()).count(QStringLiteral("0xFF")), 9600);
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()).count(QStringLiteral("0xFF")),
+        9600);
 
     QMimeData damaged;
     damaged.setData(QStringLiteral("image/png"), large.left(large.size() / 2));
@@ -427,7 +432,7 @@ void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
         return ReadPictureFile(file, target);
     };
     w.OpenPictureFiles({path("photo.jpg"), path("wide.png")});
-    QVERIFY(w.isReading());
+    QVERIFY(w.session().isReading());
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
@@ -442,10 +447,10 @@ void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
 
     release.set_value();
     QVERIFY(m_w->settle());
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("photo.jpg"))));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
 }
 
@@ -462,13 +467,13 @@ void TestWindowFiles::escStopsTheReading()
     };
     w.OpenPictureFiles({path("photo.jpg"), path("wide.png"), path("photo.jpg")});
     QTest::keyClick(&w, Qt::Key_Escape);
-    QVERIFY(!w.isReading());
+    QVERIFY(!w.session().isReading());
     QCOMPARE(status(), QStringLiteral("Stopped reading: 0 of 3 read"));
     release.set_value();
     // The read that was under way ends unheard; nothing converts.
     QTest::qWait(200);
     QCOMPARE(w.imageSelector()->count(), 3);
-    QVERIFY(!w.state().LastPicture);
+    QVERIFY(!w.session().picture());
     // Reading goes on as ever afterwards.
     w.seams().readPictureFile
         = [](const std::string& file, const ReadTarget& target) { return ReadPictureFile(file, target); };
@@ -484,8 +489,8 @@ void TestWindowFiles::aDropOfSeveralFilesConvertsEachAndNamesEachRefusal()
     data.setUrls({QUrl::fromLocalFile(path("photo.jpg")), QUrl::fromLocalFile(path("notes.png")),
         QUrl::fromLocalFile(path("wide.png")), QUrl::fromLocalFile(path("cut.jpg"))});
     QVERIFY(m_w->drop(data));
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
     const QString line = status();
     QVERIFY2(line.startsWith(
@@ -515,7 +520,7 @@ void TestWindowFiles::fileNamesThatAreNotUtf8Open()
     w.OpenPictureFiles(QList<QByteArray>{name});
     QVERIFY(m_w->settle());
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
 }
 

@@ -1,3 +1,5 @@
+#include "canvas/canvas.h"
+#include "library/library.h"
 #include "main_menu_bar.h"
 #include "window_fixture.h"
 
@@ -131,13 +133,11 @@ void TestWindowLayout::stateRightAfterConstruction()
     QCOMPARE(w.SliderBW()->value(), 96);
     QCOMPARE(w.SliderZoom()->value(), 100);
     QVERIFY(!w.cbCenter()->isChecked());
-    QVERIFY(w.canvasPicture().isNull());
+    QVERIFY(w.Canvas1()->picture().isNull());
     // Setting the initial values ran no handler: the state is as constructed.
-    QCOMPARE(w.state().Images.size(), 0);
-    QVERIFY(w.state().RefreshTaData);
-    QVERIFY(!w.state().LastPicture);
-    QVERIFY(!w.state().IsDrop);
-    QCOMPARE(w.state().LastIndex, 0);
+    QCOMPARE(w.library().images().size(), 0);
+    QVERIFY(!w.session().picture());
+    QCOMPARE(w.library().lastIndex(), 0);
     QVERIFY(m_w->messages.isEmpty());
 }
 
@@ -151,7 +151,7 @@ void TestWindowLayout::controlsInCreationOrder()
         QRect geometry;
     };
     const Row rows[] = {
-        {w.Canvas1(), "Canvas1", "QLabel", {20, 20, 360, 240}},
+        {w.Canvas1(), "Canvas1", "monoslate::Canvas", {20, 20, 360, 240}},
         {w.taData(), "taData", "monoslate::CodeArea", {20, 306, 832, 300}},
         {w.imageSelector(), "imageSelector", "QComboBox", {441, 274, 91, 20}},
         {w.lb1(), "lb1", "QListWidget", {392, 20, 309, 210}},
@@ -624,7 +624,7 @@ void TestWindowLayout::editCommandsActOnTheCodeArea()
     w.EditClear()->trigger();
     QVERIFY(w.taData()->toPlainText().isEmpty());
     QVERIFY(m_w->messages.isEmpty());
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3"}));
 }
 
 void TestWindowLayout::editMenuFromTheKeyboardActsOnTheFocusedText()

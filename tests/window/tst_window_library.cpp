@@ -1,8 +1,10 @@
+#include "canvas/canvas.h"
 #include "conversion.h"
 #include "core_printing.h"
 #include "core_reference.h"
+#include "library/library.h"
+#include "library/samples/sample_frames.h"
 #include "qt_bridge.h"
-#include "samples/sample_frames.h"
 #include "test_pictures.h"
 #include "text/text.h"
 #include "window_fixture.h"
@@ -134,12 +136,12 @@ void TestWindowLibrary::samplesAreCardsInTheSampleLayout()
 void TestWindowLibrary::openingListsTheSamplesAndSelectsNone()
 {
     Window1& w = m_w->window();
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3"}));
     QCOMPARE(w.imageSelector()->count(), 3);
     QCOMPARE(w.imageSelector()->itemText(2), QStringLiteral("Image3"));
     QCOMPARE(w.imageSelector()->currentIndex(), -1);
     QVERIFY(w.taData()->toPlainText().isEmpty());
-    QVERIFY(w.canvasPicture().isNull());
+    QVERIFY(w.Canvas1()->picture().isNull());
     QCOMPARE(w.lb1()->count(), 0);
     QCOMPARE(w.pos(), QPoint(0, 63));
     QVERIFY(m_w->messages.isEmpty());
@@ -158,7 +160,7 @@ void TestWindowLibrary::choosingASample()
     QFETCH(int, row);
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(row);
-    QCOMPARE(w.canvasPicture(), renderedSample(row + 1));
+    QCOMPARE(w.Canvas1()->picture(), renderedSample(row + 1));
     const QString text = w.taData()->toPlainText();
     const QStringList lines = text.split(u'\n');
     QCOMPARE(lines.first(), QStringLiteral("unsigned char gImage%1[10800] = {").arg(row + 1));
@@ -184,9 +186,9 @@ void TestWindowLibrary::pastingAFrameWithNoRowSelected()
     QTest::keySequence(w.taData(), QKeySequence::Paste);
     QCOMPARE(w.taData()->toPlainText(), reference::Declaration(list, QString(), 10800));
     QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char g[10800] = {\n  0x00,0x03,"));
-    QCOMPARE(w.canvasPicture(), reference::Rendered(list));
+    QCOMPARE(w.Canvas1()->picture(), reference::Rendered(list));
     QVERIFY(m_w->messages.isEmpty());
-    QCOMPARE(w.state().Images.size(), 3);
+    QCOMPARE(w.library().images().size(), 3);
 }
 
 void TestWindowLibrary::wrongCountIsReportedOnce()
@@ -194,14 +196,14 @@ void TestWindowLibrary::wrongCountIsReportedOnce()
     Window1& w = m_w->window();
     QVERIFY(activate());
     w.imageSelector()->setCurrentIndex(0);
-    const QImage card = w.canvasPicture();
+    const QImage card = w.Canvas1()->picture();
     const QString text = someFrameList(5) + u',';
     QApplication::clipboard()->setText(text);
     w.taData()->setFocus();
     w.taData()->selectAll();
     QTest::keySequence(w.taData(), QKeySequence::Paste);
     QCOMPARE(m_w->messages, QStringList{QStringLiteral("Error!\n\nByte count is incorrect: 10801 vs 10,800!")});
-    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(w.Canvas1()->picture(), card);
     // The text is kept as it was pasted, for the user to mend.
     QCOMPARE(w.taData()->toPlainText(), text);
 }
@@ -210,11 +212,11 @@ void TestWindowLibrary::whiteSpaceIsLeftAlone()
 {
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(2);
-    const QImage card = w.canvasPicture();
+    const QImage card = w.Canvas1()->picture();
     const QString blank = QStringLiteral("   \n\n\t  \n");
     w.taData()->setPlainText(blank);
     QCOMPARE(w.taData()->toPlainText(), blank);
-    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(w.Canvas1()->picture(), card);
     QVERIFY(m_w->messages.isEmpty());
 }
 
@@ -224,11 +226,11 @@ void TestWindowLibrary::editingNeverChangesTheLibrary()
     w.imageSelector()->setCurrentIndex(0);
     const QString declaration = w.taData()->toPlainText();
     w.taData()->setPlainText(someFrameList(7));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), SampleFrameText(1));
     w.imageSelector()->setCurrentIndex(1);
     w.imageSelector()->setCurrentIndex(0);
     QCOMPARE(w.taData()->toPlainText(), declaration);
-    QCOMPARE(w.canvasPicture(), renderedSample(1));
+    QCOMPARE(w.Canvas1()->picture(), renderedSample(1));
 }
 
 void TestWindowLibrary::fontPopupsChangeNothing()
@@ -236,14 +238,14 @@ void TestWindowLibrary::fontPopupsChangeNothing()
     Window1& w = m_w->window();
     w.imageSelector()->setCurrentIndex(1);
     const QString text = w.taData()->toPlainText();
-    const QImage picture = w.canvasPicture();
+    const QImage picture = w.Canvas1()->picture();
     w.fontSelector()->setCurrentIndex(2);
     w.fontSizeSelector()->setCurrentIndex(5);
     QCOMPARE(w.taData()->toPlainText(), text);
-    QCOMPARE(w.canvasPicture(), picture);
+    QCOMPARE(w.Canvas1()->picture(), picture);
     QCOMPARE(w.imageSelector()->currentIndex(), 1);
-    QCOMPARE(w.state().Images.names(), (QStringList{"Image1", "Image2", "Image3"}));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image2"), QString()), SampleFrameText(2));
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3"}));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image2")).value_or(QString()), SampleFrameText(2));
 }
 
 void TestWindowLibrary::hostileTextLeavesTheWindowUsable_data()
@@ -266,14 +268,14 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     w.imageSelector()->setCurrentIndex(2);
-    const QImage card = w.canvasPicture();
+    const QImage card = w.Canvas1()->picture();
     QApplication::clipboard()->setText(text);
     w.taData()->setFocus();
     w.EditSelectAll()->trigger();
     QTest::keySequence(w.taData(), QKeySequence::Paste);
     QCOMPARE(m_w->messages, QStringList{reference::ByteCountMessage(tokens)});
     QVERIFY(w.taData()->toPlainText() == text);
-    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(w.Canvas1()->picture(), card);
     // A line that long is wrapped anywhere, which Qt lays out and paints in
     // linear time.
     if (tokens == 1)
@@ -281,7 +283,7 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     w.taData()->repaint();
     // Still usable: choosing an image shows it at once.
     w.imageSelector()->setCurrentIndex(0);
-    QCOMPARE(w.canvasPicture(), renderedSample(1));
+    QCOMPARE(w.Canvas1()->picture(), renderedSample(1));
     QVERIFY(w.taData()->toPlainText()
         == reference::Declaration(SampleFrameText(1).trimmed(), QStringLiteral("Image1"), 10800));
     QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WordWrap);
@@ -382,10 +384,10 @@ void TestWindowLibrary::codeAreaEdits()
     // The canvas shows the frame the text holds.
     MonoFrame expected;
     std::copy(expectedFrame.begin(), expectedFrame.end(), expected.bytes.begin());
-    QCOMPARE(w.canvasPicture(), reference::Rendered(expected));
+    QCOMPARE(w.Canvas1()->picture(), reference::Rendered(expected));
     if (declarations == 1)
         QCOMPARE(reference::FrameOf(text), expected);
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), SampleFrameText(1));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), SampleFrameText(1));
 }
 
 void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
@@ -393,7 +395,7 @@ void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
     Window1& w = m_w->window();
     QVERIFY(activate());
     w.imageSelector()->setCurrentIndex(1);
-    const QImage card = w.canvasPicture();
+    const QImage card = w.Canvas1()->picture();
     CodeArea* code = w.taData();
     code->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), code);
@@ -405,13 +407,13 @@ void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
     QTest::keyClick(code, Qt::Key_Space); // would press the box's button
     QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("Byte count is incorrect: 10801 vs 10,800!"));
     QVERIFY(m_w->messages.isEmpty());
-    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(w.Canvas1()->picture(), card);
     QCOMPARE(QApplication::focusWidget(), code);
 
     QTest::keyClick(code, Qt::Key_Backspace);
     QTest::keyClick(code, Qt::Key_Backspace);
     QVERIFY(w.statusBar()->currentMessage().isEmpty());
-    QCOMPARE(w.canvasPicture(), card);
+    QCOMPARE(w.Canvas1()->picture(), card);
     QCOMPARE(
         code->toPlainText(), reference::Declaration(SampleFrameText(2).trimmed(), QStringLiteral("Image2"), 10800));
     QVERIFY(m_w->messages.isEmpty());
@@ -435,7 +437,7 @@ void TestWindowLibrary::undoTakesBackAPasteWithItsDeclaration()
 
     QTest::keySequence(code, QKeySequence::Undo);
     QCOMPARE(code->toPlainText(), before);
-    QCOMPARE(w.canvasPicture(), renderedSample(3));
+    QCOMPARE(w.Canvas1()->picture(), renderedSample(3));
     QTest::keySequence(code, QKeySequence::Redo);
     QCOMPARE(code->toPlainText(), reference::Declaration(someFrameList(9), QStringLiteral("Image3"), 10800));
     QVERIFY(m_w->messages.isEmpty());
@@ -549,7 +551,7 @@ void TestWindowLibrary::aDecimalListIsNamedOnTheStatusLine()
     code->selectAll();
     QTest::keySequence(code, QKeySequence::Paste);
     // The bytes are read as ever: the preview shows them.
-    QCOMPARE(w.canvasPicture(), reference::Rendered(list));
+    QCOMPARE(w.Canvas1()->picture(), reference::Rendered(list));
     QCOMPARE(w.statusBar()->currentMessage(), line);
     QVERIFY(m_w->messages.isEmpty());
 }

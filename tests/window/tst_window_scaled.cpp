@@ -1,6 +1,7 @@
 // The window on a screen of scale 2 (QT_SCALE_FACTOR=2, set by CTest).
+#include "canvas/canvas.h"
 #include "core_reference.h"
-#include "samples/sample_frames.h"
+#include "library/samples/sample_frames.h"
 #include "window_fixture.h"
 
 #include <QComboBox>
@@ -23,7 +24,7 @@ void TestWindowScaled::previewIsDrawnWithSharpPixels()
     QCOMPARE(w.Canvas1()->devicePixelRatioF(), 2.0);
     w.imageSelector()->setCurrentIndex(0);
     const QImage frame = reference::Rendered(SampleFrameText(1));
-    QCOMPARE(w.canvasPicture(), frame);
+    QCOMPARE(w.Canvas1()->picture(), frame);
 
     // Each frame pixel is two by two device pixels of its own colour: no
     // grey from smoothing, no pixel shifted.

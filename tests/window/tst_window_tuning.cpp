@@ -2,11 +2,13 @@
 // its own entry, its options come back when it is chosen, and nothing made
 // is lost to a wrong count or a quit. Through the real Window1, with the
 // core's own conversion as the reference.
-#include "code_area.h"
+#include "canvas/canvas.h"
+#include "code/code_area.h"
 #include "core_reference.h"
 #include "dither/dither.h"
-#include "image_rows.h"
-#include "panel_choices.h"
+#include "library/image_rows.h"
+#include "library/library.h"
+#include "panel/panel_choices.h"
 #include "qt_bridge.h"
 #include "read/read.h"
 #include "test_pictures.h"
@@ -169,19 +171,20 @@ void TestWindowTuning::anEarlierImageIsTunedInItsOwnEntry()
     QFETCH(QString, option);
     Window1& w = m_w->window();
     QVERIFY(openBoth());
-    const QString second = w.state().Images.value(QStringLiteral("Image_5"), QString());
+    const QString second = w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString());
     w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
 
     const ConversionSettings moved = moveOption(w, option);
     QVERIFY(moved != reference::Settings());
     const ConversionResult expected = reference::ConvertFile(path("first.png"), moved);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), reference::FrameList(expected));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
     QCOMPARE(logOf(w), reference::LogRows(expected));
     // The other photo's image is as it was.
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()), second);
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()), second);
     QCOMPARE(w.imageSelector()->count(), 5);
 }
 
@@ -218,21 +221,21 @@ void TestWindowTuning::withASampleChosenTheCurrentPictureIsTuned()
 {
     Window1& w = m_w->window();
     QVERIFY(openBoth());
-    const QString sample = w.state().Images.value(QStringLiteral("Image1"), QString());
+    const QString sample = w.library().images().frameText(QStringLiteral("Image1")).value_or(QString());
     // After the batch the current picture is the last one read.
     w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image1")));
     w.SliderBW()->setValue(120);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_5"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_5")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("second.png"), reference::Settings(120))));
     // Once chosen, Image_4 is the current picture, also after a sample.
     w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image_4")));
     w.imageSelector()->setCurrentIndex(rowOf(w, QStringLiteral("Image2")));
     w.SliderBW()->setValue(130);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()),
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()),
         reference::FrameList(reference::ConvertFile(path("first.png"), reference::Settings(130))));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image1"), QString()), sample);
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), sample);
 }
 
 void TestWindowTuning::stampedFramesAreNotTunedAgain()
@@ -242,13 +245,13 @@ void TestWindowTuning::stampedFramesAreNotTunedAgain()
     m_w->textToStamp = QStringLiteral("Hi");
     w.menuItems().EditStampText->trigger();
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
-    QVERIFY(!w.state().Images.conversion(QStringLiteral("Image_6")));
-    const QString stamped = w.state().Images.value(QStringLiteral("Image_6"), QString());
+    QVERIFY(!w.library().images().conversion(QStringLiteral("Image_6")));
+    const QString stamped = w.library().images().frameText(QStringLiteral("Image_6")).value_or(QString());
     // The option converts the current picture (the second photo) into its
     // own image; the stamp stays.
     w.SliderBW()->setValue(150);
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_6"), QString()), stamped);
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_6")).value_or(QString()), stamped);
 }
 
 void TestWindowTuning::thePopupNamesEachImagesFile()
@@ -444,17 +447,18 @@ void TestWindowTuning::aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch()
     const QString before = w.taData()->toPlainText();
     w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)));
     // At once: the frame the search starts from, on the canvas only.
-    QVERIFY(w.isSearching());
+    QVERIFY(w.session().isSearching());
     ConversionSettings start = shownSettings(w);
     start.dither = kDbsStart;
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(reference::ConvertFile(path("first.png"), start)));
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(reference::ConvertFile(path("first.png"), start)));
     QCOMPARE(w.taData()->toPlainText(), before);
     // Then the search's own frame, everywhere.
     QVERIFY(m_w->settle());
     ConversionResult expected = reference::ConvertFile(path("first.png"), shownSettings(w));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
-    QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
-    QCOMPARE(w.state().Images.value(QStringLiteral("Image_4"), QString()), reference::FrameList(expected));
+    QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
+    QCOMPARE(
+        w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), reference::FrameList(expected));
 
     // Steps that overtake one another: only the last is stored.
     for (int threshold : {100, 104, 108, 112})
@@ -470,7 +474,7 @@ void TestWindowTuning::aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch()
     QTemporaryDir dir;
     m_w->fileToSave = dir.filePath(QStringLiteral("frame.h"));
     w.menuItems().FileSaveCodeAs->trigger();
-    QVERIFY(!w.isSearching());
+    QVERIFY(!w.session().isSearching());
     expected = reference::ConvertFile(path("first.png"), shownSettings(w));
     QCOMPARE(QString::fromUtf8(testpictures::ReadFile(m_w->fileToSave)),
         reference::CodeText(expected, QStringLiteral("Image_4")));
@@ -524,7 +528,7 @@ void TestWindowTuning::anotherPanelOrTurnReadsThePictureAgain()
     Window1& w = m_w->window();
     w.OpenPictureFiles({path("large.jpg")});
     QVERIFY(m_w->settle());
-    QCOMPARE(w.state().LastPicture->pixels->size(), (Size{640, 480}));
+    QCOMPARE(w.session().picture()->pixels->size(), (Size{640, 480}));
     auto expected = [&](const ConversionSettings& settings) {
         const Result<SourcePicture> read
             = ReadPictureFile(ToUtf8(path("large.jpg")), {settings.format.panel, settings.turn});
@@ -532,9 +536,9 @@ void TestWindowTuning::anotherPanelOrTurnReadsThePictureAgain()
     };
     // 800 × 480 needs twice as much: the picture is read again, then converted.
     w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));
-    QVERIFY(w.isReading());
+    QVERIFY(w.session().isReading());
     QVERIFY(m_w->settle());
-    QCOMPARE(w.state().LastPicture->pixels->size(), (Size{1280, 960}));
+    QCOMPARE(w.session().picture()->pixels->size(), (Size{1280, 960}));
     ConversionSettings settings = shownSettings(w);
     settings.format = {{800, 480}, kDefaultLayout};
     QCOMPARE(w.taData()->toPlainText(), expected(settings));
@@ -545,7 +549,7 @@ void TestWindowTuning::anotherPanelOrTurnReadsThePictureAgain()
     QCOMPARE(w.taData()->toPlainText(), expected(settings));
     // Half a turn needs nothing more: converted at once.
     w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(270));
-    QVERIFY(!w.isReading());
+    QVERIFY(!w.session().isReading());
     settings.turn = {270, false, false};
     QCOMPARE(w.taData()->toPlainText(), expected(settings));
     QCOMPARE(w.imageSelector()->count(), 4);
@@ -583,15 +587,15 @@ void TestWindowTuning::theCodeIsReadForThePanel()
     w.taData()->setFocus();
     QApplication::clipboard()->setText(bytes.join(u','));
     QTest::keySequence(w.taData(), QKeySequence::Paste);
-    QCOMPARE(w.canvasPicture().size(), QSize(128, 64));
-    QCOMPARE(w.canvasPicture().pixel(5, 0), 0xFFFFFFFFu);
-    QCOMPARE(w.canvasPicture().pixel(5, 1), 0xFF000000u);
+    QCOMPARE(w.Canvas1()->picture().size(), QSize(128, 64));
+    QCOMPARE(w.Canvas1()->picture().pixel(5, 0), 0xFFFFFFFFu);
+    QCOMPARE(w.Canvas1()->picture().pixel(5, 1), 0xFF000000u);
     QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char g[1024] = {"));
     QVERIFY(m_w->messages.isEmpty());
     // Another panel reads it again: now the count is wrong.
     w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(128, 32)));
     QCOMPARE(status(), QStringLiteral("Byte count is incorrect: 1024 vs 512!"));
-    QVERIFY(w.canvasPicture().isNull());
+    QVERIFY(w.Canvas1()->picture().isNull());
 }
 
 void TestWindowTuning::anImageOfAnotherPanelIsShownAsItWasMade()
@@ -630,7 +634,7 @@ void TestWindowTuning::anImageOfAnotherPanelIsShownAsItWasMade()
             QCOMPARE(w.rotateSelector()->currentData().toInt(), settings.turn.rotation);
             QCOMPARE(w.cbFlipHorizontal()->isChecked(), settings.turn.mirror);
             QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, name));
-            QCOMPARE(w.canvasPicture(), reference::WorkingFrame(expected));
+            QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
             QCOMPARE(m_w->messages, QStringList());
         }
     }
@@ -696,16 +700,16 @@ void TestWindowTuning::accentsAreOneBitInTwoPlanes()
     auto* modes = qobject_cast<QStandardItemModel*>(w.ditherSelector()->model());
     QVERIFY(!modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
     // The red picture shows red, and its text declares the red plane.
-    QCOMPARE(w.canvasPicture().pixel(180, 120), 0xFFC81E1Eu);
+    QCOMPARE(w.Canvas1()->picture().pixel(180, 120), 0xFFC81E1Eu);
     const QString code = w.taData()->toPlainText();
     QVERIFY(code.contains(u"unsigned char gImage_4_red[10800] = {"));
     // Pasted back, both planes read: the same picture.
-    const QImage shown = w.canvasPicture();
+    const QImage shown = w.Canvas1()->picture();
     w.taData()->clear();
     w.taData()->setFocus();
     QApplication::clipboard()->setText(code);
     QTest::keySequence(w.taData(), QKeySequence::Paste);
-    QCOMPARE(w.canvasPicture(), shown);
+    QCOMPARE(w.Canvas1()->picture(), shown);
     // Black and white again: the search can be chosen, and the four greys
     // chosen before are in force again.
     w.coloursSelector()->setCurrentIndex(0);

@@ -1,0 +1,44 @@
+#include "drops/picture_data.h"
+
+#include "qt_bridge.h"
+
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace monoslate {
+
+namespace {
+
+constexpr const char* kPictureFormats[] = {"image/png", "image/jpeg"};
+
+} // namespace
+
+bool HasPictureData(const QMimeData& data)
+{
+    return data.hasImage()
+        || std::any_of(std::begin(kPictureFormats), std::end(kPictureFormats),
+            [&](const char* format) { return data.hasFormat(QLatin1String(format)); });
+}
+
+PictureData PictureDataOf(const QMimeData& data)
+{
+    for (const char* format : kPictureFormats) {
+        if (!data.hasFormat(QLatin1String(format)))
+            continue;
+        if (QByteArray bytes = data.data(QLatin1String(format)); !bytes.isEmpty())
+            return {bytes, {}};
+    }
+    return {{}, qvariant_cast<QImage>(data.imageData())};
+}
+
+Result<SourcePicture> ReadPictureData(const PictureData& data, const ReadTarget& target)
+{
+    if (!data.bytes.isEmpty())
+        return ReadPicture(BytesOf(data.bytes), target);
+    if (data.image.isNull())
+        return Failure{"cannot be read"};
+    return SourcePicture(ToPicture(data.image));
+}
+
+} // namespace monoslate

@@ -1,0 +1,109 @@
+#include "files/files.h"
+
+#include "drops/drop_kinds.h"
+#include "library/image_library.h"
+#include "qt_bridge.h"
+#include "text/text.h"
+#include "write/write.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace monoslate {
+
+namespace {
+
+// The Open dialog's filter: the accepted extensions, in lower and in upper
+// case, as dialogs may match names case by case.
+QString pictureFilter(const FileType& accepted)
+{
+    QStringList patterns;
+    for (const QString& extension : accepted.extensionList())
+        patterns << u'*' + extension << u'*' + extension.toUpper();
+    return QStringLiteral("JPEG or PNG pictures (%1)").arg(patterns.join(u' '));
+}
+
+} // namespace
+
+Files::Files(FileType accepted, WindowSeams& seams) : m_accepted(std::move(accepted)), m_seams(seams) {}
+
+QStringList Files::chooseToOpen(QWidget* parent) const
+{
+    return m_seams.chooseFilesToOpen(parent, QStringLiteral("Open Pictures"), m_lastFolder, pictureFilter(m_accepted));
+}
+
+void Files::openedFrom(const QString& path)
+{
+    m_lastFolder = QFileInfo(path).absolutePath();
+}
+
+bool Files::confirmWholeFrame(QWidget* parent, const QString& code, const FrameFormat& format, const QString& proceed)
+{
+    const ParsedFrame parsed = ParseCodeText(ToUtf8(code), format);
+    if (parsed.frame)
+        return true;
+    return m_seams.confirm(parent,
+        ToQString(ByteCountMessage(parsed.tokenCount, FrameByteCount(format)))
+            + QStringLiteral("\n\nFirmware built from this text would show a damaged frame."),
+        proceed);
+}
+
+QString Files::write(QWidget* parent, const QString& caption, const QString& image, const QString& suffix,
+    const QString& filter, const std::string& bytes)
+{
+    const QString folder = m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
+    const QString name = image.isEmpty() ? QStringLiteral("frame") : image;
+    const QString path = m_seams.chooseFileToSave(parent, caption, QDir(folder).filePath(name + suffix), filter);
+    if (path.isEmpty())
+        return {};
+    if (const Result<void> written = WriteOutputFiles({{LocalPath(path), bytes}}); !written) {
+        m_seams.showMessage(parent, QStringLiteral("Nothing was written.\n") + ToQString(written.error()));
+        return {};
+    }
+    m_lastFolder = QFileInfo(path).absolutePath();
+    return QDir::toNativeSeparators(path);
+}
+
+Files::QuitQuestion Files::AskBeforeQuit(bool unsavedCode, const ImageLibrary& images, const QString& shown)
+{
+    QStringList lost;
+    if (unsavedCode)
+        lost << QStringLiteral("the code area holds edits that were not saved or copied");
+    const QStringList unkept = images.unkept();
+    if (!unkept.isEmpty()) {
+        QStringList named;
+        for (const QString& name : unkept.mid(0, 5)) {
+            const QString label = images.label(name);
+            named << (label.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, label));
+        }
+        if (unkept.size() > 5)
+            named << QStringLiteral("%1 more").arg(unkept.size() - 5);
+        lost << named.join(QStringLiteral(", "))
+                + (unkept.size() == 1 ? QStringLiteral(" was not saved, copied or exported since it last changed")
+                                      : QStringLiteral(" were not saved, copied or exported since they last changed"));
+    }
+    if (lost.isEmpty())
+        return {};
+    // Save… writes the code area: offered when that keeps something.
+    const bool offerSave = unsavedCode || (!shown.isEmpty() && unkept.contains(shown));
+    const QString message = QStringLiteral("Quitting now loses work:\n• ") + lost.join(QStringLiteral("\n• "))
+        + (offerSave ? QStringLiteral("\n\nSave the code area's text (%1) first?")
+                           .arg(shown.isEmpty() ? QStringLiteral("as shown") : shown)
+                     : QStringLiteral("\n\nTo keep them, choose each image and save, copy or export it."));
+    return {message, offerSave};
+}
+
+QString Files::FileOnClipboard(const QMimeData& data)
+{
+    if (const QString file = FirstFile(data); !file.isEmpty())
+        return file;
+    const QString text = data.text().trimmed();
+    if (text.isEmpty() || text.contains(u'\n'))
+        return {};
+    const QString path = text.startsWith(QStringLiteral("file:")) ? QUrl(text).toLocalFile() : text;
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace monoslate

@@ -1,0 +1,78 @@
+#include "library/image_library.h"
+
+namespace monoslate {
+
+ImageLibrary::Entry& ImageLibrary::entry(const QString& name)
+{
+    auto it = m_entries.find(name);
+    if (it == m_entries.end()) {
+        m_names.append(name);
+        it = m_entries.insert(name, Entry{});
+    }
+    return *it;
+}
+
+void ImageLibrary::insert(const QString& name, const QString& frameText)
+{
+    entry(name).frameText = frameText;
+}
+
+std::optional<QString> ImageLibrary::frameText(const QString& name) const
+{
+    const auto it = m_entries.constFind(name);
+    if (it == m_entries.cend())
+        return std::nullopt;
+    return it->frameText;
+}
+
+void ImageLibrary::insertMade(const QString& name, Made made)
+{
+    Entry& e = entry(name);
+    e.frameText = std::move(made.frameText);
+    e.code = std::move(made.code);
+    e.status = std::move(made.status);
+    e.label = std::move(made.label);
+    e.conversion = std::move(made.conversion);
+    e.made = true;
+    e.kept = false;
+}
+
+const PictureConversion* ImageLibrary::conversion(const QString& name) const
+{
+    const auto it = m_entries.constFind(name);
+    return it == m_entries.cend() || !it->conversion ? nullptr : &*it->conversion;
+}
+
+QString ImageLibrary::label(const QString& name) const
+{
+    return m_entries.value(name).label;
+}
+
+QString ImageLibrary::code(const QString& name) const
+{
+    return m_entries.value(name).code;
+}
+
+QString ImageLibrary::status(const QString& name) const
+{
+    return m_entries.value(name).status;
+}
+
+void ImageLibrary::markKept(const QString& name)
+{
+    if (const auto it = m_entries.find(name); it != m_entries.end())
+        it->kept = true;
+}
+
+QStringList ImageLibrary::unkept() const
+{
+    QStringList names;
+    for (const QString& name : m_names) {
+        const Entry& e = m_entries[name];
+        if (e.made && !e.kept)
+            names << name;
+    }
+    return names;
+}
+
+} // namespace monoslate

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "values/frame_format.h"
+#include "values/turn.h"
+#include "window_seams.h"
+
+#include <QObject>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMainWindow;
+class QToolBar;
+
+namespace monoslate {
+
+// The bars above the canvas: the panel's size and bitmap layout, how the
+// picture is turned before it is placed, and on a line of its own the
+// frame's depth and colours. It keeps the format they stand for.
+class PanelBar : public QObject {
+    Q_OBJECT
+public:
+    // Adds the bars to `window`.
+    PanelBar(QMainWindow* window, WindowSeams& seams);
+
+    // The format the bars stand for; the turn they show.
+    const FrameFormat& format() const { return m_format; }
+    Turn turn() const;
+
+    // Follows a choice in the Panel popup: "Other size…" asks for a size
+    // and adds it to the popup. Returns whether the panel changed (not when
+    // the question was cancelled).
+    bool takePanelChoice(int row);
+    // Takes the format the bars now show. With an accent the depth is one
+    // bit in two planes: the depth chosen before comes back with black and
+    // white.
+    void takeFormat();
+    // Shows a converted image's format and turn, quietly. Returns whether
+    // the format is another than the one taken before.
+    bool show(const FrameFormat& format, const Turn& turn);
+    // Whether the colours chosen have an accent.
+    bool hasAccent() const;
+
+    QLabel* Label12 = nullptr;
+    QComboBox* panelSelector = nullptr;
+    QComboBox* layoutSelector = nullptr;
+    QLabel* Label14 = nullptr;
+    QComboBox* depthSelector = nullptr;
+    QLabel* Label15 = nullptr;
+    QComboBox* coloursSelector = nullptr;
+    QLabel* Label13 = nullptr;
+    QComboBox* rotateSelector = nullptr;
+    QCheckBox* cbFlipHorizontal = nullptr;
+    QCheckBox* cbFlipVertical = nullptr;
+    QToolBar* panelBar = nullptr;
+    QToolBar* frameBar = nullptr;
+
+private:
+    void followColours();
+    int otherSizeRow() const;
+    int rowOf(QSize size);
+
+    QMainWindow* m_window;
+    WindowSeams& m_seams;
+    FrameFormat m_format;
+    int m_depthBeforeAccent = 0; // the Depth popup's row while an accent is chosen
+};
+
+} // namespace monoslate

@@ -1,0 +1,52 @@
+#include "panel/panel_choices.h"
+
+#include <QRegularExpression>
+
+namespace monoslate {
+
+const QList<PanelChoice>& PanelChoices()
+{
+    static const QList<PanelChoice> choices{
+        {{360, 240}, QStringLiteral("Monoslate's own")},
+        {{200, 200}, QStringLiteral("1.54″ e-paper")},
+        {{250, 122}, QStringLiteral("2.13″ e-paper")},
+        {{296, 128}, QStringLiteral("2.9″ e-paper")},
+        {{400, 300}, QStringLiteral("4.2″ e-paper")},
+        {{648, 480}, QStringLiteral("5.83″ e-paper")},
+        {{800, 480}, QStringLiteral("7.5″ e-paper")},
+        {{128, 64}, QStringLiteral("0.96″ OLED")},
+        {{128, 32}, QStringLiteral("0.91″ OLED")},
+    };
+    return choices;
+}
+
+QString PanelLabel(QSize size, const QString& description)
+{
+    const QString dimensions = QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+    return description.isEmpty() ? dimensions : QStringLiteral("%1 (%2)").arg(dimensions, description);
+}
+
+std::optional<QSize> PanelSizeFromText(const QString& text)
+{
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("\\s*[x×X]\\s*")));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool w = false, h = false;
+    const QSize size(parts[0].trimmed().toInt(&w), parts[1].trimmed().toInt(&h));
+    if (!w || !h || size.width() < kMinPanelSide || size.height() < kMinPanelSide || size.width() > kMaxPanelSide
+        || size.height() > kMaxPanelSide)
+        return std::nullopt;
+    return size;
+}
+
+const QList<DepthChoice>& DepthChoices()
+{
+    static const QList<DepthChoice> choices{
+        {1, 1, QStringLiteral("1 bit")},
+        {2, 1, QStringLiteral("2 bits (four greys)")},
+        {2, 2, QStringLiteral("2 bits in 2 planes")},
+    };
+    return choices;
+}
+
+} // namespace monoslate

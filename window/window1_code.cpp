@@ -1,0 +1,105 @@
+// The code area's glue: the user's edits read back into a frame, and the
+// program's own writes.
+#include "window1.h"
+
+#include "canvas/canvas.h"
+#include "code/code_area.h"
+#include "library/library.h"
+#include "panel/panel_bar.h"
+#include "qt_bridge.h"
+#include "text/text.h"
+
+#include <QKeySequence>
+#include <QStatusBar>
+
+namespace monoslate {
+
+// The user's edits: typed, pasted, dropped, cut or undone. The text is
+// previewed; only a bare byte list that holds a frame of one plane is turned
+// into a declaration, in place (a frame of two planes takes two, which a
+// bare list cannot say where to part). A text that holds a declaration
+// already (the program's own output, with or without the partial block) is
+// left as the user made it.
+void Window1::taData_TextChanged()
+{
+    const QString text = m_code->toPlainText();
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) {
+        showStatus({});
+        return;
+    }
+    const CountReport report = m_code->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
+    // An undo or redo brings back a text as it was, never to be wrapped.
+    if (Code2Image(trimmed, report) && !m_code->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed))
+        && m_panel->format().planes == 1) {
+        m_code->declareInPlace(
+            ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(m_library->chosen()), FrameByteCount(m_panel->format()))),
+            trimmed.data() - text.constData(), trimmed.size());
+        // Named by the line it now stands on.
+        showOddTokens(ToUtf8(m_code->toPlainText()));
+    }
+}
+
+// A stored frame shown as the program's own write: previewed, and written
+// as a declaration named after its image.
+void Window1::showLibraryText(const QString& frameText, const QString& name)
+{
+    const QStringView trimmed = QStringView(frameText).trimmed();
+    Code2Image(trimmed);
+    writeCode(ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(name), CountTokens(ToUtf8(trimmed)))), Pace::Now);
+}
+
+void Window1::writeCode(const QString& text, Pace pace)
+{
+    m_code->setCode(text, pace);
+}
+
+bool Window1::Code2Image(QStringView text, CountReport report)
+{
+    const std::string utf8 = ToUtf8(text);
+    const ParsedFrame parsed = ParseCodeText(utf8, m_panel->format());
+    if (!parsed.frame) {
+        reportCount(parsed.tokenCount, report);
+        return false;
+    }
+    showOddTokens(utf8);
+    m_canvas->setPicture(ToQImage(RenderFrame(*parsed.frame)));
+    return true;
+}
+
+// The bytes stand as read; a token that is not a hexadecimal byte (a decimal
+// list, a stray word) is named with its line, since it was read as something.
+void Window1::showOddTokens(std::string_view codeText)
+{
+    const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(codeText, m_panel->format());
+    showStatus(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString());
+}
+
+void Window1::reportCount(qint64 tokenCount, CountReport report)
+{
+    const qint64 expected = FrameByteCount(m_panel->format());
+    if (report == CountReport::StatusLine) {
+        showStatus(ToQString(ByteCountLine(tokenCount, expected)));
+        return;
+    }
+    showStatus({});
+    m_seams.showMessage(this, ToQString(ByteCountMessage(tokenCount, expected)));
+}
+
+void Window1::showStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
+
+// When a write put the user's own text one step back, the status line says
+// how to get it again.
+QString Window1::withUndoHint(const QString& status) const
+{
+    if (!m_code->userTextBehind())
+        return status;
+    return status + (status.isEmpty() ? QString() : QStringLiteral(". "))
+        + QStringLiteral("Your edit of the code is one Undo away (%1)")
+              .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+}
+
+} // namespace monoslate

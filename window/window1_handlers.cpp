@@ -1,0 +1,311 @@
+// The window's handlers: each a thin call into the parts, and the glue that
+// carries a conversion or a text from one part to the others.
+#include "window1.h"
+
+#include "canvas/canvas.h"
+#include "canvas/dropped_text.h"
+#include "code/code_area.h"
+#include "drops/drop_kinds.h"
+#include "layout/control_layout.h"
+#include "library/library.h"
+#include "options/option_panel.h"
+#include "panel/panel_bar.h"
+#include "qt_bridge.h"
+#include "text/text.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeySequence>
+#include <QLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStatusBar>
+
+namespace monoslate {
+
+namespace {
+
+// "Image_5 from photo.jpg: 4000 × 3000, partial 320 × 240": the image, where
+// its picture came from, the picture's size and, when it does not fill the
+// frame, the partial image's.
+QString conversionStatus(const QString& name, const QString& source, const ConversionResult& result)
+{
+    QString text = (name.isEmpty() ? QStringLiteral("Converted") : name)
+        + (source.isEmpty() ? QString() : QStringLiteral(" from ") + source)
+        + QStringLiteral(": %1 × %2").arg(result.object.width).arg(result.object.height);
+    if (result.partial)
+        text += QStringLiteral(", partial %1 × %2").arg(result.partial->width).arg(result.partial->height);
+    return text;
+}
+
+} // namespace
+
+void Window1::Event_Opening()
+{
+    m_library->open();
+    move(0, 63);
+    // A window taller than the room below that (a large font, a small
+    // screen) moves up to show its bottom.
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (frameGeometry().bottom() > room.bottom())
+            move(x(), std::max(room.top(), room.bottom() - frameGeometry().height() + 1));
+    }
+}
+
+void Window1::Canvas1_Opening()
+{
+    m_canvas->showHint();
+}
+
+void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
+{
+    switch (m_canvas->kindOf(*item, true)) {
+    case DropKind::Text: stampText(DroppedText(*item), m_canvas->panelPoint(position)); return;
+    case DropKind::Picture:
+        m_session->readData(std::make_shared<const PictureData>(PictureDataOf(*item)),
+            QStringLiteral("the dropped picture"), {m_panel->format().panel, m_panel->turn()});
+        return;
+    case DropKind::File: OpenPictureFiles(LocalFiles(*item)); return;
+    case DropKind::None: return;
+    }
+}
+
+void Window1::Canvas1_MouseDrag(int x, int y)
+{
+    m_session->finish();
+    const Canvas::Dragged dragged = m_canvas->dragOut({x, y});
+    switch (dragged.outcome) {
+    case Canvas::DragOut::NotStarted: return;
+    case Canvas::DragOut::NothingTook: showStatus(QStringLiteral("Nothing took the dragged frame")); return;
+    case Canvas::DragOut::Taken:
+        if (const QString shown = m_library->chosen(); !shown.isEmpty())
+            m_library->images().markKept(shown);
+        showStatus(QStringLiteral("Dragged out as %1").arg(QDir::toNativeSeparators(dragged.file)));
+        return;
+    }
+}
+
+void Window1::Canvas1_MouseDown(int, int) {} // the canvas claims every press, so its drag and release come to it
+
+void Window1::Canvas1_MouseUp(int x, int y)
+{
+    m_canvas->placeNote({x, y});
+}
+
+void Window1::Canvas1_DragEnter(const QMimeData*) {} // refuses nothing it is offered
+
+void Window1::Canvas1_DragExit() {}
+
+void Window1::imageSelector_SelectionChanged(int row)
+{
+    if (row < 0)
+        return;
+    if (m_session->isSearching()) {
+        // The search's image is stored first; the choice stands.
+        const QSignalBlocker quiet(m_library->imageSelector);
+        m_session->finish();
+        m_library->imageSelector->setCurrentIndex(row);
+    }
+    const QString name = m_library->imageSelector->itemText(row);
+    const std::optional<QString> text = m_library->images().frameText(name);
+    if (!text)
+        return;
+    // A converted image's picture is the one the options tune, and the
+    // controls show its panel and options, so that its code is read for its
+    // own panel; nothing converts again.
+    if (const PictureConversion* conversion = m_library->images().conversion(name)) {
+        m_session->tune(name, *conversion);
+        m_options->pbAutoThreshold->setEnabled(true);
+        m_options->show(conversion->settings);
+        if (m_panel->show(conversion->settings.format, conversion->settings.turn)) {
+            layOutControls();
+            m_library->allowSamples(m_panel->format() == FrameFormat{});
+        }
+        m_options->allowSearch(!m_panel->hasAccent());
+        m_library->showLog(conversion->log);
+    }
+    // A made image shows its code as its conversion wrote it, the partial
+    // block included; a sample its frame text as a declaration.
+    if (const QString code = m_library->images().code(name); !code.isEmpty()) {
+        Code2Image(code);
+        writeCode(code, Pace::Now);
+        showStatus(withUndoHint(m_library->images().status(name)));
+    } else {
+        showLibraryText(*text, name);
+        showStatus(withUndoHint(statusBar()->currentMessage()));
+    }
+}
+
+// Sliders convert at every step of a drag; the other options when chosen.
+void Window1::SliderBW_ValueChanged()
+{
+    retune(Pace::Live);
+}
+void Window1::cbCenter_ValueChanged()
+{
+    retune(Pace::Now);
+}
+void Window1::rbBGColour_SelectionChanged(int)
+{
+    retune(Pace::Now);
+}
+void Window1::SliderZoom_ValueChanged()
+{
+    retune(Pace::Live);
+}
+void Window1::ditherSelector_SelectionChanged(int)
+{
+    retune(Pace::Now);
+}
+void Window1::cbSerpentine_ValueChanged()
+{
+    retune(Pace::Now);
+}
+void Window1::cbInvert_ValueChanged()
+{
+    retune(Pace::Now);
+}
+void Window1::SliderBrightness_ValueChanged()
+{
+    retune(Pace::Live);
+}
+void Window1::SliderContrast_ValueChanged()
+{
+    retune(Pace::Live);
+}
+void Window1::gammaSelector_SelectionChanged(int)
+{
+    retune(Pace::Now);
+}
+void Window1::rotateSelector_SelectionChanged(int)
+{
+    retune(Pace::Now);
+}
+void Window1::cbFlipHorizontal_ValueChanged()
+{
+    retune(Pace::Now);
+}
+void Window1::cbFlipVertical_ValueChanged()
+{
+    retune(Pace::Now);
+}
+
+// The font popups are read only when text is stamped; choosing a row changes nothing.
+void Window1::fontSizeSelector_SelectionChanged(int) {}
+void Window1::fontSelector_SelectionChanged(int) {}
+
+void Window1::panelSelector_SelectionChanged(int row)
+{
+    if (m_panel->takePanelChoice(row))
+        panelChanged();
+}
+void Window1::layoutSelector_SelectionChanged(int)
+{
+    panelChanged();
+}
+void Window1::depthSelector_SelectionChanged(int)
+{
+    panelChanged();
+}
+void Window1::coloursSelector_SelectionChanged(int)
+{
+    panelChanged();
+}
+
+// Sets the threshold slider to the last picture's own threshold, as placed
+// now; the slider's change converts it.
+void Window1::pbAutoThreshold_Action()
+{
+    if (const std::optional<int> threshold = m_session->autoThreshold(settings()))
+        m_options->SliderBW->setValue(*threshold);
+}
+
+// The settings the controls show.
+ConversionSettings Window1::settings() const
+{
+    return m_options->settings(m_panel->format(), m_panel->turn());
+}
+
+// The option controls convert the last picture again, into the image it
+// made, which they select; they never write into a sample or another image.
+// Before any picture arrived they change nothing.
+void Window1::retune(Pace pace)
+{
+    if (!m_session->picture())
+        return;
+    m_library->chooseQuietly(m_session->entry());
+    m_session->retune(settings(), pace);
+}
+
+// The panel changed: the canvas takes its size, the controls move round it,
+// and the picture is converted for it (or the code read for it).
+void Window1::panelChanged()
+{
+    m_panel->takeFormat();
+    const QString note = m_options->allowSearch(!m_panel->hasAccent());
+    // A window no larger than the last panel needed follows the new one's
+    // size, smaller as well as larger, and never below the size it opens at.
+    const bool atMinimum = centralWidget()->size() == centralWidget()->minimumSize();
+    layOutControls();
+    if (atMinimum && !isMaximized() && !isFullScreen()) {
+        layout()->activate(); // the window's own minimum follows first
+        resize(QMainWindow::size() - centralWidget()->size() + centralWidget()->minimumSize().expandedTo(kDesignArea));
+    }
+    m_library->allowSamples(m_panel->format() == FrameFormat{});
+    if (m_session->picture()) {
+        retune(Pace::Now);
+    } else {
+        // Nothing to convert: the code is read for the new panel, or the
+        // canvas is left empty.
+        const QString code = m_code->toPlainText();
+        if (code.trimmed().isEmpty() || !Code2Image(QStringView(code).trimmed(), CountReport::StatusLine))
+            m_canvas->setPicture({});
+    }
+    // A mode that changed with the colours says so, before what converted.
+    if (!note.isEmpty()) {
+        const QString status = statusBar()->currentMessage();
+        showStatus(status.isEmpty() ? note : note + QStringLiteral(". ") + status);
+    }
+}
+
+// A picture that arrived whole (a file or picture data): a new image, and
+// the picture that the option controls convert again.
+void Window1::takePicture(const SourcePicture& picture, const QString& source, const PictureOrigin& origin)
+{
+    if (!origin.file.isEmpty())
+        m_files.openedFrom(QFile::decodeName(origin.file));
+    m_options->pbAutoThreshold->setEnabled(true);
+    m_session->take(picture, source, origin, m_library->newName(), settings());
+}
+
+// A conversion into the window: the log, the canvas, the library entry (a
+// new row for a new image) and the code area.
+void Window1::store(const TuningSession::Conversion& c, Pace pace)
+{
+    const QStringList log = ToQStringList(ConversionLog(c.result));
+    m_library->showLog(log);
+    m_canvas->setPicture(ToQImage(c.result.workingFrame));
+    const QString code = ToQString(CodeAreaText(c.result, ToUtf8(c.entry)));
+    const QString status = conversionStatus(c.entry, c.source, c.result);
+    ImageLibrary::Made entry{ToQString(ByteList(c.result.frame.bytes)), code, status,
+        // "photo.jpg", "stamped frame": the source without its article.
+        c.source.startsWith(u"the ") ? c.source.mid(4) : c.source, std::nullopt};
+    if (c.made == TuningSession::Made::Picture)
+        entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin};
+    m_library->store(c.entry, std::move(entry), c.isNew, LastDeclaredIndex(c.result));
+    // The frame's declaration and the partial block, in one write.
+    writeCode(code, pace);
+    showStatus(withUndoHint(status));
+}
+
+void Window1::showSearchStart(const QString& entry, const ConversionResult& start)
+{
+    m_canvas->setPicture(ToQImage(start.workingFrame));
+    showStatus(QStringLiteral("%1: searching for the best dots…").arg(entry));
+}
+
+} // namespace monoslate

@@ -1,0 +1,215 @@
+// The File, Edit and Help menu items the window runs: opening pictures,
+// saving the code, exporting the preview, the clipboard, stamping text and
+// the help boxes; and the question before quitting.
+#include "window1.h"
+
+#include "canvas/canvas.h"
+#include "canvas/dropped_text.h"
+#include "code/code_area.h"
+#include "drops/picture_data.h"
+#include "library/library.h"
+#include "options/option_panel.h"
+#include "panel/panel_bar.h"
+#include "qt_bridge.h"
+#include "write/write.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QSlider>
+#include <QStatusBar>
+
+namespace monoslate {
+
+void Window1::OpenPictureFiles(const QStringList& paths)
+{
+    QList<QByteArray> local;
+    for (const QString& path : paths)
+        local << QFile::encodeName(path);
+    OpenPictureFiles(local);
+}
+
+void Window1::OpenPictureFiles(const QList<QByteArray>& localPaths)
+{
+    m_session->readFiles(localPaths, {m_panel->format().panel, m_panel->turn()});
+}
+
+void Window1::FileOpen_Action()
+{
+    OpenPictureFiles(m_files.chooseToOpen(this));
+}
+
+void Window1::FileSaveCodeAs_Action()
+{
+    saveCode();
+}
+
+// Returns whether the code was written.
+bool Window1::saveCode()
+{
+    m_session->finish();
+    if (!m_files.confirmWholeFrame(this, m_code->toPlainText(), m_panel->format(), QStringLiteral("Save anyway")))
+        return false;
+    const QString path = m_files.write(this, QStringLiteral("Save Code As"), m_library->chosen(), QStringLiteral(".h"),
+        QStringLiteral("C headers (*.h);;All files (*)"), ToUtf8(m_code->toPlainText()));
+    if (path.isEmpty())
+        return false;
+    markKept();
+    showStatus(QStringLiteral("Code saved to %1").arg(path));
+    return true;
+}
+
+// What was written or copied is kept: the code area's edits, and the image
+// it shows when the code written is its own, not the user's edit of it.
+void Window1::markKept()
+{
+    m_code->markSaved();
+    const QString shown = m_library->chosen();
+    if (!shown.isEmpty() && m_library->images().code(shown) == m_code->toPlainText())
+        m_library->images().markKept(shown);
+}
+
+void Window1::FileExportPng_Action()
+{
+    m_session->finish();
+    if (m_canvas->picture().isNull())
+        return;
+    const QString path = m_files.write(this, QStringLiteral("Export PNG"), m_library->chosen(), QStringLiteral(".png"),
+        QStringLiteral("PNG pictures (*.png)"), PreviewPng(ToPicture(m_canvas->picture())));
+    if (path.isEmpty())
+        return;
+    if (const QString shown = m_library->chosen(); !shown.isEmpty())
+        m_library->images().markKept(shown);
+    showStatus(QStringLiteral("Preview exported to %1").arg(path));
+}
+
+void Window1::EditCopyCode_Action()
+{
+    m_session->finish();
+    const QString code = m_code->toPlainText();
+    if (code.isEmpty() || !m_files.confirmWholeFrame(this, code, m_panel->format(), QStringLiteral("Copy anyway")))
+        return;
+    QGuiApplication::clipboard()->setText(code);
+    markKept();
+    showStatus(QStringLiteral("Code copied to the clipboard"));
+}
+
+void Window1::EditPastePicture_Action()
+{
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    if (held && HasPictureData(*held)) {
+        m_session->readData(std::make_shared<const PictureData>(PictureDataOf(*held)),
+            QStringLiteral("the pasted picture"), {m_panel->format().panel, m_panel->turn()});
+        return;
+    }
+    if (const QString file = held ? Files::FileOnClipboard(*held) : QString(); !file.isEmpty()) {
+        OpenPictureFiles(QStringList{file});
+        return;
+    }
+    showStatus(QStringLiteral("The clipboard holds no picture"));
+}
+
+void Window1::EditStampText_Action()
+{
+    if (m_canvas->picture().isNull()) {
+        showStatus(QStringLiteral("There is no frame to stamp on yet"));
+        return;
+    }
+    const QString text
+        = m_seams.askForText(this, QStringLiteral("Stamp Text"), QStringLiteral("Text to stamp on the frame:"));
+    // Where a drop near the frame's top-left corner would put it.
+    if (!text.isEmpty())
+        stampText(text, QPoint(8, 8));
+}
+
+// Text drawn on the frame shown, in the chosen font, size and colour, with
+// its first line's top-left at `at`, and converted into a new image.
+void Window1::stampText(const QString& text, QPoint at)
+{
+    m_session->finish(); // the text goes on the frame as stored
+    if (m_canvas->picture().isNull())
+        return;
+    const QImage composed = StampText(m_canvas->picture(), text, at, m_options->stampFont(), m_options->stampColour());
+    m_canvas->setPicture(composed);
+    m_library->imageSelector->setCurrentIndex(-1);
+    // The stamped picture is the frame as shown: converted as it stands,
+    // without the zoom and centring that placed the picture under it, and
+    // already in the frame's colours, so not toned, dithered or inverted
+    // again. Black and white stand either side of any threshold; greys and
+    // an accent keep their values at the middle one (four greys' thresholds
+    // then fall at 64, 128 and 192, between 0, 85, 170 and 255).
+    ConversionSettings asShown;
+    asShown.format = m_panel->format();
+    asShown.threshold = asShown.format == FrameFormat{asShown.format.panel, asShown.format.layout}
+        ? m_options->SliderBW->value()
+        : 128;
+    m_session->stamp(SourcePicture(ToPicture(composed)), asShown, m_library->newName());
+}
+
+void Window1::updateFileItems()
+{
+    const bool hasCode = !m_code->document()->isEmpty();
+    m_items.FileSaveCodeAs->setEnabled(hasCode);
+    m_items.EditCopyCode->setEnabled(hasCode);
+    m_items.FileExportPng->setEnabled(!m_canvas->picture().isNull());
+}
+
+void Window1::closeEvent(QCloseEvent* event)
+{
+    m_session->finish();
+    const QString shown = m_library->chosen();
+    const Files::QuitQuestion question = Files::AskBeforeQuit(m_code->hasUnsavedEdits(), m_library->images(), shown);
+    if (question.message.isEmpty()) {
+        event->accept();
+        return;
+    }
+    switch (m_seams.askBeforeQuit(this, question.message, question.offerSave)) {
+    case WindowSeams::QuitAnswer::Save: event->setAccepted(saveCode()); return;
+    case WindowSeams::QuitAnswer::Discard: event->accept(); return;
+    case WindowSeams::QuitAnswer::Cancel: event->ignore(); return;
+    }
+}
+
+void Window1::HelpKeyboardShortcuts_Action()
+{
+    QString rows;
+    auto row = [&rows](const QString& keys, const QString& what) {
+        rows
+            += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
+    };
+    for (const QMenu* menu : {m_items.FileMenu, m_items.EditMenu, m_items.HelpMenu}) {
+        for (const QAction* item : menu->actions()) {
+            QStringList keys;
+            for (const QKeySequence& key : item->shortcuts())
+                keys << key.toString(QKeySequence::NativeText);
+            if (!keys.isEmpty())
+                row(keys.join(QStringLiteral(", ")), QString(item->text()).remove(u'&'));
+        }
+    }
+    if (const auto* stop = findChild<QAction*>(QStringLiteral("StopReading")))
+        row(stop->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Stop reading pictures"));
+    row(QStringLiteral("Tab, Shift+Tab"), QStringLiteral("Next or previous control (the code area takes no tabs)"));
+    row(QStringLiteral("Arrows, Page Up, Page Down"), QStringLiteral("Move the focused slider or popup"));
+    m_seams.showInformation(this, QStringLiteral("Keyboard Shortcuts"),
+        QStringLiteral("<table cellspacing=\"6\">") + rows + QStringLiteral("</table>"));
+}
+
+void Window1::HelpAbout_Action()
+{
+    m_seams.showInformation(this, QStringLiteral("About Monoslate"),
+        QStringLiteral("<h3>Monoslate %1</h3>"
+                       "<p>Turns pictures into frames for a 360 × 240 one-bit e-paper display.</p>"
+                       "<p>A frame is 10,800 bytes: the columns from the right edge (x = 359) to the left, "
+                       "30 bytes a column, the top pixel in the first byte's highest bit; bit 1 is white.<br>"
+                       "The partial image is the placed picture alone, row by row, eight pixels a byte; "
+                       "bit 1 is black.</p>"
+                       "<p>Released under the MIT licence.</p>")
+            .arg(QStringLiteral(MONOSLATE_VERSION)));
+}
+
+} // namespace monoslate
