@@ -62,29 +62,8 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-} // namespace
-
-std::string ImageNameFromFile(const std::string& path)
-{
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos)
-        name.resize(dot);
-    // Each character outside [A-Za-z0-9_] becomes '_', one for each UTF-16
-    // unit it takes (two beyond the Basic Multilingual Plane), as names
-    // always were made: "café" is "caf_".
-    std::string identifier;
-    for (const char *p = name.data(), *end = p + name.size(); p < end;) {
-        const std::size_t length = Utf8Length(p, end);
-        if (length == 1 && isIdentifierCharacter(*p))
-            identifier += *p;
-        else
-            identifier.append(length == 4 ? 2 : 1, '_');
-        p += length;
-    }
-    return identifier;
-}
-
-Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
+// The options `convert` takes, with their help.
+std::vector<Option> convertOptions()
 {
     const ConversionSettings defaults;
     auto defaultOf = [](auto value) { return " (default " + std::string(NameOf(value)) + ")"; };
@@ -143,25 +122,14 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
             {{"o", "output"}, "FILE", "Write the text to FILE instead of standard output."},
             HelpOption(),
         });
-    Arguments arguments("Converts JPEG or PNG pictures into one-bit frames for a panel (360 x 240 unless --size\n"
-                        "says otherwise) and writes their C array declarations (and each partial image's block\n"
-                        "when a picture does not fill the panel). Several pictures go into one text, each named\n"
-                        "after its file.",
-        std::move(declared),
-        {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
+    return declared;
+}
 
-    ConvertOptions options;
-    if (Result<void> parsed = arguments.parse(args); !parsed)
-        return Failure{parsed.error()};
-    if (arguments.isSet("help")) {
-        options.help = arguments.help();
-        return options;
-    }
-    const std::vector<std::string>& positional = arguments.positionals();
-    if (positional.size() < 2)
-        return Failure{"Missing PICTURE."};
-
-    ConversionSettings& settings = options.job.settings;
+// The settings the options give.
+Result<ConversionSettings> readSettings(const Arguments& arguments)
+{
+    const ConversionSettings defaults;
+    ConversionSettings settings;
     const std::string threshold = arguments.value("threshold", std::to_string(defaults.threshold));
     const auto thresholdValue = integerIn(threshold, kMinThreshold, kMaxThreshold);
     if (!thresholdValue)
@@ -219,9 +187,14 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
     if (Result<void> valid = CheckSettings(settings); !valid)
         return Failure{valid.error()};
 
-    ConversionJob& job = options.job;
+    return settings;
+}
+
+// How the arrays are declared, and the pictures' names: each picture's own,
+// or the one --name gives.
+Result<void> readText(const Arguments& arguments, ConversionJob& job)
+{
     FramesFileOptions& text = job.text;
-    job.pictures.assign(positional.begin() + 1, positional.end());
     const bool several = job.pictures.size() > 1;
     text.header = arguments.isSet("header");
     text.constant = arguments.isSet("const");
@@ -280,10 +253,10 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
     for (std::size_t i = 0; i < names.size(); ++i) {
-        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, settings.format)) {
+        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, job.settings.format)) {
             for (std::size_t j = 0; j < i; ++j) {
                 const std::vector<std::string> theirs
-                    = DeclaredIdentifiers(names[j], ownSizes, declarations, settings.format);
+                    = DeclaredIdentifiers(names[j], ownSizes, declarations, job.settings.format);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
                     return Failure{"'" + job.pictures[j] + "' and '" + job.pictures[i] + "' would both declare '" + mine
                         + "'; rename one."};
@@ -291,7 +264,12 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
         }
     }
 
-    options.log = arguments.isSet("log");
+    return {};
+}
+
+// The outputs' files, each of its own.
+Result<void> readOutputs(const Arguments& arguments, ConversionJob& job)
+{
     // Every output names a file; "-" is standard output.
     for (const auto& [option, written] :
         {std::pair{"output", "-o"}, std::pair{"preview", "--preview"}, std::pair{"declarations", "--declarations"}}) {
@@ -310,6 +288,60 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
                     + "'; each output needs a file of its own."};
         }
     }
+    return {};
+}
+
+} // namespace
+
+std::string ImageNameFromFile(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos)
+        name.resize(dot);
+    // Each character outside [A-Za-z0-9_] becomes '_', one for each UTF-16
+    // unit it takes (two beyond the Basic Multilingual Plane), as names
+    // always were made: "café" is "caf_".
+    std::string identifier;
+    for (const char *p = name.data(), *end = p + name.size(); p < end;) {
+        const std::size_t length = Utf8Length(p, end);
+        if (length == 1 && isIdentifierCharacter(*p))
+            identifier += *p;
+        else
+            identifier.append(length == 4 ? 2 : 1, '_');
+        p += length;
+    }
+    return identifier;
+}
+
+Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
+{
+    Arguments arguments("Converts JPEG or PNG pictures into one-bit frames for a panel (360 x 240 unless --size\n"
+                        "says otherwise) and writes their C array declarations (and each partial image's block\n"
+                        "when a picture does not fill the panel). Several pictures go into one text, each named\n"
+                        "after its file.",
+        convertOptions(),
+        {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
+
+    ConvertOptions options;
+    if (Result<void> parsed = arguments.parse(args); !parsed)
+        return Failure{parsed.error()};
+    if (arguments.isSet("help")) {
+        options.help = arguments.help();
+        return options;
+    }
+    const std::vector<std::string>& positional = arguments.positionals();
+    if (positional.size() < 2)
+        return Failure{"Missing PICTURE."};
+    Result<ConversionSettings> settings = readSettings(arguments);
+    if (!settings)
+        return Failure{settings.error()};
+    options.job.settings = std::move(*settings);
+    options.job.pictures.assign(positional.begin() + 1, positional.end());
+    for (const Result<void>& read : {readText(arguments, options.job), readOutputs(arguments, options.job)}) {
+        if (!read)
+            return Failure{read.error()};
+    }
+    options.log = arguments.isSet("log");
     return options;
 }
 

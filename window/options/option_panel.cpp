@@ -161,10 +161,11 @@ OptionPanel::OptionPanel()
     for (QSlider* slider : {SliderBW, SliderZoom, SliderBrightness, SliderContrast})
         connect(slider, &QSlider::valueChanged, this, &OptionPanel::showSliderValues);
 
-    const std::pair<QWidget*, const char*> tips[] = {
+    const std::pair<QWidget*, QString> tips[] = {
         {SliderBW,
-            "Black-and-white threshold: a pixel whose grey is above it becomes white. When dithering, "
-            "higher is darker and 96 keeps the picture's tones."},
+            QStringLiteral("Black-and-white threshold: a pixel whose grey is above it becomes white. When dithering, "
+                           "higher is darker and %1 keeps the picture's tones.")
+                .arg(kNeutralThreshold)},
         {cbCenter, "Centre the picture on the frame."},
         {fontSizeSelector, "The size of text dropped on the canvas."},
         {fontSelector, "The font of text dropped on the canvas."},
@@ -184,7 +185,7 @@ OptionPanel::OptionPanel()
         {pbAutoThreshold, "Set the threshold that best parts the picture's dark and light tones (Otsu's method)."},
     };
     for (const auto& [control, tip] : tips)
-        control->setToolTip(QString::fromUtf8(tip));
+        control->setToolTip(tip);
 }
 
 void OptionPanel::showSliderValues()

@@ -7,7 +7,7 @@ namespace monoslate {
 const QList<PanelChoice>& PanelChoices()
 {
     static const QList<PanelChoice> choices{
-        {{360, 240}, QStringLiteral("Monoslate's own")},
+        {{kDefaultPanel.width, kDefaultPanel.height}, QStringLiteral("Monoslate's own")},
         {{200, 200}, QStringLiteral("1.54″ e-paper")},
         {{250, 122}, QStringLiteral("2.13″ e-paper")},
         {{296, 128}, QStringLiteral("2.9″ e-paper")},
