@@ -107,7 +107,7 @@ inline constexpr std::uint8_t kAccentPixel = 2;
 
 // A frame's format: its panel's size, the layout of its bytes, its depth
 // and planes, and its colours. The default is the one-bit frame Monoslate
-// has always made. Valid forms (FrameFormatError says why others are not):
+// has always made. Valid forms (CheckFormat says why others are not):
 // - one bit a pixel, one plane: black and white, as the layout says;
 // - two bits a pixel, one plane (four greys, packed): each pixel takes two
 //   bits in the layout's scan and bit order, its value's high bit first in

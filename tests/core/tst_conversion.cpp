@@ -102,6 +102,8 @@ void TestConversion::placement_data()
         << QSize(372, 240) << 100 << false << 372.0 / 360 << 1.0 << 372.0 / 360 << 359 << 232 << 0 << 0;
     QTest::newRow("360x240 at 200% is never shifted")
         << QSize(360, 240) << 200 << true << 1.0 << 1.0 << 1.0 << 720 << 480 << 0 << 0;
+    QTest::newRow("1000x100 centred at 200% is wider than the panel, never shifted left")
+        << QSize(1000, 100) << 200 << true << 1000.0 / 360 << 100.0 / 240 << 1000.0 / 360 << 720 << 72 << 0 << 84;
     QTest::newRow("tall picture, height decides")
         << QSize(100, 480) << 100 << true << 100.0 / 360 << 2.0 << 2.0 << 50 << 240 << 155 << 0;
     QTest::newRow("odd margin rounds down")

@@ -56,6 +56,8 @@ private slots:
     void fixtures_data();
     void fixtures();
     void serpentineOff();
+    void fourLevelTiesTakeTheUpperOutput_data();
+    void fourLevelTiesTakeTheUpperOutput();
     void blueNoiseKeepsTheGrey_data();
     void blueNoiseKeepsTheGrey();
     void blueNoiseHasEveryRankOnce();
@@ -115,6 +117,32 @@ void TestDither::serpentineOff()
         QStringLiteral("10101010 01010101"));
     QCOMPARE(dithered(Dither::FloydSteinberg, levelsOf(QStringLiteral("one pixel error")), false),
         QStringLiteral("010010 001001 101010"));
+}
+
+// A lone pixel of four greys takes the nearest output, the upper one when
+// it stands exactly halfway: outputs at 0, 1000, 2000 and 4080 part at 500,
+// 1500 and 3040.
+void TestDither::fourLevelTiesTakeTheUpperOutput_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("grey");
+    QTest::newRow("just below halfway to dark grey") << 499 << 0;
+    QTest::newRow("halfway to dark grey") << 500 << 1;
+    QTest::newRow("just below halfway to light grey") << 1499 << 1;
+    QTest::newRow("halfway to light grey") << 1500 << 2;
+    QTest::newRow("just below halfway to white") << 3039 << 2;
+    QTest::newRow("halfway to white") << 3040 << 3;
+}
+
+void TestDither::fourLevelTiesTakeTheUpperOutput()
+{
+    QFETCH(int, level);
+    for (const Dither mode : {Dither::FloydSteinberg, Dither::SierraLite, Dither::DirectBinarySearch}) {
+        const std::vector<std::uint16_t> levels{static_cast<std::uint16_t>(level)};
+        std::vector<std::uint8_t> grey(1, 9);
+        DitherFourLevels(mode, true, levels, 1, 1, 0, 0, FourLevels{0, 1000, 2000, 4080}, grey);
+        QTEST(int(grey[0]), "grey");
+    }
 }
 
 void TestDither::blueNoiseKeepsTheGrey_data()
