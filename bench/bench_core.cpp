@@ -79,13 +79,22 @@ void BM_FormatHostileText(benchmark::State& state)
 }
 BENCHMARK(BM_FormatHostileText)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// A conversion's byte lists and log, as the window and the CLI write them.
+std::size_t withText(const ConversionResult& result)
+{
+    std::size_t length = ByteList(result.frame.bytes).size() + ConversionLog(result).size();
+    if (result.partial)
+        length += ByteList(result.partial->bytes).size();
+    return length;
+}
+
 // From an already-decoded picture: scaling, placing, thresholding, packing
 // and both byte lists.
 void BM_ConvertPicture(benchmark::State& state)
 {
     const SourcePicture picture(noise(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ConvertPicture(picture, ConversionSettings{}));
+        benchmark::DoNotOptimize(withText(ConvertPicture(picture, ConversionSettings{})));
 }
 BENCHMARK(BM_ConvertPicture)->Args({360, 240})->Args({1920, 1080})->Args({6000, 4000})->Unit(benchmark::kMillisecond);
 
@@ -133,7 +142,7 @@ void BM_ThresholdStep(benchmark::State& state)
     PlacementCache cache;
     for (auto _ : state) {
         settings.threshold = settings.threshold == 96 ? 97 : 96;
-        benchmark::DoNotOptimize(ConvertPicture(picture, settings, &cache));
+        benchmark::DoNotOptimize(withText(ConvertPicture(picture, settings, &cache)));
     }
     modeLabel(state);
 }

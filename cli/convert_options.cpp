@@ -190,20 +190,13 @@ Result<ConversionSettings> readSettings(const Arguments& arguments)
     return settings;
 }
 
-// How the arrays are declared, and the pictures' names: each picture's own,
-// or the one --name gives.
-Result<void> readText(const Arguments& arguments, ConversionJob& job)
+// How the arrays are declared.
+Result<FramesFileOptions> readText(const Arguments& arguments)
 {
-    FramesFileOptions& text = job.text;
-    const bool several = job.pictures.size() > 1;
+    FramesFileOptions text;
     text.header = arguments.isSet("header");
     text.constant = arguments.isSet("const");
     text.pictureSizes = arguments.isSet("picture-sizes");
-    job.declarations = arguments.value("declarations");
-    const bool declarations = arguments.isSet("declarations");
-    // Each picture's sizes take its name: the name must begin as a C
-    // identifier.
-    const bool ownSizes = several || text.pictureSizes || declarations;
     if (const std::string type = arguments.value("type", text.type); type == "unsigned char" || type == "uint8_t")
         text.type = type;
     else
@@ -221,11 +214,15 @@ Result<void> readText(const Arguments& arguments, ConversionJob& job)
             return Failure{"--align must be a power of two from 1 to 65536, not '" + align + "'."};
         text.align = *bytes;
     }
-    if (several && arguments.isSet("name"))
-        return Failure{"--name names a single PICTURE; with several, each is named after its file."};
-    if (several && arguments.isSet("preview"))
-        return Failure{"--preview takes a single PICTURE."};
-    std::vector<std::string>& names = job.names;
+    return text;
+}
+
+// The pictures' image names: each picture's own, or the one --name gives.
+// When `ownSizes`, each name also begins its picture's size variables.
+Result<std::vector<std::string>> readNames(const Arguments& arguments, const std::vector<std::string>& pictures,
+    bool ownSizes, bool declarations, const FrameFormat& format)
+{
+    std::vector<std::string> names;
     if (arguments.isSet("name")) {
         names = {arguments.value("name")};
         // The arrays are gNAME and gPartial_NAME: anything else would not
@@ -236,7 +233,7 @@ Result<void> readText(const Arguments& arguments, ConversionJob& job)
             return Failure{
                 "--name must begin with a letter or an underscore when the sizes take it, not '" + names[0] + "'."};
     } else {
-        for (const std::string& picture : job.pictures) {
+        for (const std::string& picture : pictures) {
             std::string name = ImageNameFromFile(picture);
             // When the name also begins the partial image's size variables,
             // it must begin as a C identifier.
@@ -244,8 +241,8 @@ Result<void> readText(const Arguments& arguments, ConversionJob& job)
                 name = "Image_" + name;
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i] == name)
-                    return Failure{"'" + job.pictures[i] + "' and '" + picture + "' would both be named '" + name
-                        + "'; rename one."};
+                    return Failure{
+                        "'" + pictures[i] + "' and '" + picture + "' would both be named '" + name + "'; rename one."};
             }
             names.push_back(name);
         }
@@ -253,22 +250,20 @@ Result<void> readText(const Arguments& arguments, ConversionJob& job)
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
     for (std::size_t i = 0; i < names.size(); ++i) {
-        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, job.settings.format)) {
+        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, format)) {
             for (std::size_t j = 0; j < i; ++j) {
-                const std::vector<std::string> theirs
-                    = DeclaredIdentifiers(names[j], ownSizes, declarations, job.settings.format);
+                const std::vector<std::string> theirs = DeclaredIdentifiers(names[j], ownSizes, declarations, format);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
-                    return Failure{"'" + job.pictures[j] + "' and '" + job.pictures[i] + "' would both declare '" + mine
+                    return Failure{"'" + pictures[j] + "' and '" + pictures[i] + "' would both declare '" + mine
                         + "'; rename one."};
             }
         }
     }
-
-    return {};
+    return names;
 }
 
-// The outputs' files, each of its own.
-Result<void> readOutputs(const Arguments& arguments, ConversionJob& job)
+// Whether each output the job writes names a file of its own.
+Result<void> checkOutputs(const Arguments& arguments, const ConversionJob& job)
 {
     // Every output names a file; "-" is standard output.
     for (const auto& [option, written] :
@@ -276,8 +271,6 @@ Result<void> readOutputs(const Arguments& arguments, ConversionJob& job)
         if (arguments.isSet(option) && arguments.value(option).empty())
             return Failure{std::string(written) + " needs a file name ('-' is standard output)."};
     }
-    job.preview = arguments.value("preview");
-    job.output = arguments.value("output", job.output);
     const std::vector<std::pair<std::string, std::string>> outputs{
         {"-o", job.output}, {"--preview", job.preview}, {"--declarations", job.declarations}};
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -332,15 +325,35 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
     const std::vector<std::string>& positional = arguments.positionals();
     if (positional.size() < 2)
         return Failure{"Missing PICTURE."};
+    ConversionJob& job = options.job;
     Result<ConversionSettings> settings = readSettings(arguments);
     if (!settings)
         return Failure{settings.error()};
-    options.job.settings = std::move(*settings);
-    options.job.pictures.assign(positional.begin() + 1, positional.end());
-    for (const Result<void>& read : {readText(arguments, options.job), readOutputs(arguments, options.job)}) {
-        if (!read)
-            return Failure{read.error()};
-    }
+    job.settings = std::move(*settings);
+    job.pictures.assign(positional.begin() + 1, positional.end());
+    Result<FramesFileOptions> text = readText(arguments);
+    if (!text)
+        return Failure{text.error()};
+    job.text = std::move(*text);
+    const bool several = job.pictures.size() > 1;
+    if (several && arguments.isSet("name"))
+        return Failure{"--name names a single PICTURE; with several, each is named after its file."};
+    if (several && arguments.isSet("preview"))
+        return Failure{"--preview takes a single PICTURE."};
+    // A declarations header and several pictures give each picture's sizes
+    // its own name, as --picture-sizes does.
+    const bool declarations = arguments.isSet("declarations");
+    const bool ownSizes = several || job.text.pictureSizes || declarations;
+    Result<std::vector<std::string>> names
+        = readNames(arguments, job.pictures, ownSizes, declarations, job.settings.format);
+    if (!names)
+        return Failure{names.error()};
+    job.names = std::move(*names);
+    job.declarations = arguments.value("declarations");
+    job.preview = arguments.value("preview");
+    job.output = arguments.value("output", job.output);
+    if (Result<void> outputs = checkOutputs(arguments, job); !outputs)
+        return Failure{outputs.error()};
     options.log = arguments.isSet("log");
     return options;
 }

@@ -2,6 +2,7 @@
 
 #include "text/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -20,36 +21,45 @@ std::optional<int> number(std::string_view text)
     return value;
 }
 
+// The rotations, "0|90|180|270" or "0, 90, 180 or 270".
+std::string rotations(const std::string& between, const std::string& last = {})
+{
+    std::string text;
+    for (std::size_t i = 0; i < kRotations.size(); ++i)
+        text += (i == 0                                               ? ""
+                        : i + 1 == kRotations.size() && !last.empty() ? last
+                                                                      : between)
+            + std::to_string(kRotations[i]);
+    return text;
+}
+
 std::string sizeName(Size size)
 {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-// Sets `into` from an option that names one of an enumeration's values;
-// the failure says which names it takes.
+// The value an option names, one of an enumeration's; `unset` when it was
+// not given. The failure says which names it takes.
 template <typename E>
-Result<void> readNamed(const Arguments& arguments, const char* option, E& into)
+Result<E> readNamed(const Arguments& arguments, const char* option, E unset)
 {
     if (!arguments.isSet(option))
-        return {};
+        return unset;
     const std::string text = arguments.value(option);
-    if (const std::optional<E> value = Named<E>(text)) {
-        into = *value;
-        return {};
-    }
+    if (const std::optional<E> value = Named<E>(text))
+        return *value;
     return Failure{"--" + std::string(option) + " must be " + kNames<E>.choices() + ", not '" + text + "'."};
 }
 
 // The same for an option that takes 1 or 2.
-Result<void> readOneOrTwo(const Arguments& arguments, const char* option, int& into)
+Result<int> readOneOrTwo(const Arguments& arguments, const char* option, int unset)
 {
     if (!arguments.isSet(option))
-        return {};
+        return unset;
     const std::string text = arguments.value(option);
     if (text != "1" && text != "2")
         return Failure{"--" + std::string(option) + " must be 1 or 2, not '" + text + "'."};
-    into = text == "1" ? 1 : 2;
-    return {};
+    return text == "1" ? 1 : 2;
 }
 
 } // namespace
@@ -103,25 +113,51 @@ Result<FrameFormat> ReadFrameFormat(const Arguments& arguments)
                 + std::to_string(kMaxPanelSide) + ", not '" + text + "'."};
         format.panel = {*w, *h};
     }
-    if (Result<void> layout = readNamed(arguments, "layout", format.layout); !layout)
+    const Result<BitmapLayout> layout = readNamed(arguments, "layout", format.layout);
+    if (!layout)
         return Failure{layout.error()};
+    format.layout = *layout;
     BitmapLayout& l = format.layout;
-    for (const Result<void>& read : {readNamed(arguments, "scan", l.scan), readNamed(arguments, "start", l.start),
-             readNamed(arguments, "bit-order", l.bitOrder), readNamed(arguments, "padding", l.padding),
-             readNamed(arguments, "white-bit", l.white)}) {
-        if (!read)
-            return Failure{read.error()};
-    }
+    const Result<Scan> scan = readNamed(arguments, "scan", l.scan);
+    if (!scan)
+        return Failure{scan.error()};
+    l.scan = *scan;
+    const Result<Corner> start = readNamed(arguments, "start", l.start);
+    if (!start)
+        return Failure{start.error()};
+    l.start = *start;
+    const Result<BitOrder> bitOrder = readNamed(arguments, "bit-order", l.bitOrder);
+    if (!bitOrder)
+        return Failure{bitOrder.error()};
+    l.bitOrder = *bitOrder;
+    const Result<Padding> padding = readNamed(arguments, "padding", l.padding);
+    if (!padding)
+        return Failure{padding.error()};
+    l.padding = *padding;
+    const Result<WhiteBit> white = readNamed(arguments, "white-bit", l.white);
+    if (!white)
+        return Failure{white.error()};
+    l.white = *white;
     if (l.scan == Scan::Pages && arguments.isSet("start") && l.start != Corner::TopLeft)
         return Failure{"--start must be top-left with --scan pages: pages run from the top left."};
     if (l.scan == Scan::Pages)
         l.start = Corner::TopLeft;
-    for (const Result<void>& read :
-        {readOneOrTwo(arguments, "depth", format.depth), readOneOrTwo(arguments, "planes", format.planes),
-            readNamed(arguments, "colours", format.colours), readNamed(arguments, "accent-bit", format.accentBit)}) {
-        if (!read)
-            return Failure{read.error()};
-    }
+    const Result<int> depth = readOneOrTwo(arguments, "depth", format.depth);
+    if (!depth)
+        return Failure{depth.error()};
+    format.depth = *depth;
+    const Result<int> planes = readOneOrTwo(arguments, "planes", format.planes);
+    if (!planes)
+        return Failure{planes.error()};
+    format.planes = *planes;
+    const Result<Colours> colours = readNamed(arguments, "colours", format.colours);
+    if (!colours)
+        return Failure{colours.error()};
+    format.colours = *colours;
+    const Result<AccentBit> accentBit = readNamed(arguments, "accent-bit", format.accentBit);
+    if (!accentBit)
+        return Failure{accentBit.error()};
+    format.accentBit = *accentBit;
     // Black, white and an accent always take two planes: --planes need not say so.
     if (format.colours != Colours::BlackWhite && !arguments.isSet("planes"))
         format.planes = 2;
@@ -145,28 +181,30 @@ Result<FrameFormat> ReadFrameFormat(const Arguments& arguments)
 
 std::vector<Option> TurnOptions()
 {
+    const Turn unturned;
     return {
-        {{"rotate"}, "0|90|180|270", "Turn the picture clockwise before it is placed (default 0)."},
-        {{"flip"}, "none|horizontal|vertical|both",
-            "Mirror the picture, after any turn: left to right, top to bottom, or both (default none)."},
+        {{"rotate"}, rotations("|"),
+            "Turn the picture clockwise before it is placed (default " + std::to_string(unturned.rotation) + ")."},
+        {{"flip"}, kNames<Flips>.joined("|"),
+            "Mirror the picture, after any turn: left to right, top to bottom, or both (default "
+                + std::string(NameOf(FlipsOf(unturned))) + ")."},
     };
 }
 
 Result<Turn> ReadTurn(const Arguments& arguments)
 {
     Turn turn;
-    const std::string rotation = arguments.value("rotate", "0");
+    const std::string rotation = arguments.value("rotate", std::to_string(turn.rotation));
     const std::optional<int> degrees = number(rotation);
-    if (!degrees || (*degrees != 0 && *degrees != 90 && *degrees != 180 && *degrees != 270))
-        return Failure{"--rotate must be 0, 90, 180 or 270, not '" + rotation + "'."};
+    if (!degrees || std::find(kRotations.begin(), kRotations.end(), *degrees) == kRotations.end())
+        return Failure{"--rotate must be " + rotations(", ", " or ") + ", not '" + rotation + "'."};
     turn.rotation = *degrees;
-    const std::string flip = arguments.value("flip", "none");
-    if (flip == "horizontal" || flip == "both")
-        turn.mirror = true;
-    if (flip == "vertical" || flip == "both")
-        turn.flip = true;
-    if (flip != "none" && flip != "horizontal" && flip != "vertical" && flip != "both")
-        return Failure{"--flip must be none, horizontal, vertical or both, not '" + flip + "'."};
+    const std::string flip = arguments.value("flip", std::string(NameOf(FlipsOf(turn))));
+    const std::optional<Flips> flips = Named<Flips>(flip);
+    if (!flips)
+        return Failure{"--flip must be " + kNames<Flips>.choices() + ", not '" + flip + "'."};
+    turn.mirror = *flips == Flips::Horizontal || *flips == Flips::Both;
+    turn.flip = *flips == Flips::Vertical || *flips == Flips::Both;
     return turn;
 }
 

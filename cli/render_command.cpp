@@ -29,33 +29,33 @@ Result<std::string> readAll(const std::string& path)
     const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Failure{std::strerror(errno)};
-    std::string error;
-    const std::string tooLong
-        = "is longer than " + std::to_string(kMaxFrameText >> 20) + " MiB, far more than frame text";
-    std::string text;
+    // The file is closed however the reading ends.
+    struct Closing {
+        int fd;
+        ~Closing()
+        {
+            if (fd != STDIN_FILENO)
+                ::close(fd);
+        }
+    } closing{fd};
+    const Failure tooLong{"is longer than " + std::to_string(kMaxFrameText >> 20) + " MiB, far more than frame text"};
     // A regular file tells its size; anything else is read up to the ceiling.
     if (struct stat st{}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) > kMaxFrameText)
-        error = tooLong;
+        return tooLong;
+    std::string text;
     char buffer[64 * 1024];
-    while (error.empty()) {
+    for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            error = std::strerror(errno);
-        if (n <= 0)
-            break;
-        if (text.size() + static_cast<std::size_t>(n) > kMaxFrameText) {
-            error = tooLong;
-            break;
-        }
+            return Failure{std::strerror(errno)};
+        if (n == 0)
+            return text;
+        if (text.size() + static_cast<std::size_t>(n) > kMaxFrameText)
+            return tooLong;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    if (fd != STDIN_FILENO)
-        ::close(fd);
-    if (!error.empty())
-        return Failure{error};
-    return text;
 }
 
 } // namespace

@@ -70,6 +70,8 @@ int AutoThreshold(const SourcePicture& source, const ConversionSettings& setting
 
 Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
 {
+    if (job.names.size() != job.pictures.size())
+        return Failure{"each picture needs a name"};
     std::vector<NamedConversion> conversions;
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& file = job.pictures[i];

@@ -40,7 +40,7 @@ int AutoThreshold(const SourcePicture& source, const ConversionSettings& setting
 // Pictures to convert into one text, as monoslate-cli convert asks.
 struct ConversionJob {
     std::vector<std::string> pictures; // the files to read
-    std::vector<std::string> names; // each picture's image name: its arrays are gNAME and gPartial_NAME
+    std::vector<std::string> names; // each picture's image name (gNAME, gPartial_NAME), one a picture
     ConversionSettings settings;
     FramesFileOptions text; // how the arrays are declared
     std::string output = "-"; // the text's file; "-" is standard output

@@ -52,7 +52,6 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
 {
     m_options = new OptionPanel;
     m_options->setParent(this);
-    m_panel = new PanelBar(this, m_seams);
     m_canvas = new Canvas(std::move(accepted), m_seams);
     m_code = new CodeArea;
     m_library = new Library;
@@ -68,7 +67,12 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
             + m_panel->panelBar->sizeHint().height() + m_panel->frameBar->sizeHint().height());
 }
 
-Window1::~Window1() = default;
+// The session's reading and searching threads stop before the seams they
+// reach go.
+Window1::~Window1()
+{
+    delete m_session;
+}
 
 void Window1::Layout(QMenuBar* menuBar)
 {
@@ -89,7 +93,8 @@ void Window1::Layout(QMenuBar* menuBar)
 }
 
 // Each part's controls, placed in creation order (the focus order) where
-// they were designed to stand in the 872 × 626 design area.
+// they were designed to stand in the 872 × 626 design area, then the bars
+// above them.
 void Window1::CreateControls()
 {
     using Sized = DesignedLayout::Sized;
@@ -133,6 +138,10 @@ void Window1::CreateControls()
     l.place(o.SliderZoomValue, "SliderZoomValue", {537, 238, 36, 30});
     l.place(o.SliderBrightnessValue, "SliderBrightnessValue", {162, 285, 34, 20});
     l.place(o.SliderContrastValue, "SliderContrastValue", {346, 285, 34, 20});
+
+    // The panel bar, above the canvas: after the controls, so that it
+    // follows them in the focus order.
+    m_panel = new PanelBar(this, m_seams);
 
     m_canvas->setToolTip(QStringLiteral(
         "The frame as the display will show it. Drop a JPEG or PNG here to convert it, drop text to stamp it on the "
@@ -230,6 +239,8 @@ void Window1::connectHandlers()
     connect(m_session, &TuningSession::pictureRead, this, &Window1::takePicture);
     connect(m_session, &TuningSession::reread, this, [this] { retune(Pace::Now); });
     connect(m_session, &TuningSession::status, this, &Window1::showStatus);
+    // Each slider's value follows it, once its handler has run.
+    m_options->showValuesOfSliders();
     updateFileItems();
 }
 

@@ -55,12 +55,12 @@ bool Window1::saveCode()
     m_session->finish();
     if (!m_files.confirmWholeFrame(this, m_code->toPlainText(), m_panel->format(), QStringLiteral("Save anyway")))
         return false;
-    const QString path = m_files.write(this, QStringLiteral("Save Code As"), m_library->chosen(), QStringLiteral(".h"),
-        QStringLiteral("C headers (*.h);;All files (*)"), ToUtf8(m_code->toPlainText()));
-    if (path.isEmpty())
+    const std::optional<QString> path = m_files.write(this, QStringLiteral("Save Code As"), m_library->chosen(),
+        QStringLiteral(".h"), QStringLiteral("C headers (*.h);;All files (*)"), ToUtf8(m_code->toPlainText()));
+    if (!path)
         return false;
     markKept();
-    showStatus(QStringLiteral("Code saved to %1").arg(path));
+    showStatus(QStringLiteral("Code saved to %1").arg(*path));
     return true;
 }
 
@@ -79,13 +79,13 @@ void Window1::FileExportPng_Action()
     m_session->finish();
     if (m_canvas->picture().isNull())
         return;
-    const QString path = m_files.write(this, QStringLiteral("Export PNG"), m_library->chosen(), QStringLiteral(".png"),
-        QStringLiteral("PNG pictures (*.png)"), PreviewPng(ToPicture(m_canvas->picture())));
-    if (path.isEmpty())
+    const std::optional<QString> path = m_files.write(this, QStringLiteral("Export PNG"), m_library->chosen(),
+        QStringLiteral(".png"), QStringLiteral("PNG pictures (*.png)"), PreviewPng(ToPicture(m_canvas->picture())));
+    if (!path)
         return;
     if (const QString shown = m_library->chosen(); !shown.isEmpty())
         m_library->images().markKept(shown);
-    showStatus(QStringLiteral("Preview exported to %1").arg(path));
+    showStatus(QStringLiteral("Preview exported to %1").arg(*path));
 }
 
 void Window1::EditCopyCode_Action()

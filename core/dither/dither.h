@@ -47,7 +47,8 @@ void DitherLevels(Dither dither, bool serpentine, std::span<const std::uint16_t>
 // the level plus its error less that output's level; an ordered map makes
 // a level between outputs k and k + 1 the upper one where its share of the
 // step, in kLevelWhite, is above the map's threshold there; direct binary
-// search refines kDbsStart's four-grey frame (RefineFourLevels).
+// search refines kDbsStart's four-grey frame (RefineFourLevels). As for
+// DitherLevels, nothing is written without dithering.
 void DitherFourLevels(Dither dither, bool serpentine, std::span<const std::uint16_t> levels, int width, int height,
     int originX, int originY, const FourLevels& outputs, std::span<std::uint8_t> values,
     const std::atomic<bool>* cancel = nullptr);

@@ -26,8 +26,8 @@ int ThresholdOf(const LumaPlane& luma, Rect r, const ToneOptions& tone)
         for (int x = r.x; x < r.x + r.width; ++x)
             ++histogram[Toned(row[x], tone.brightness, tone.contrast)];
     }
-    const int t = OtsuThreshold(histogram);
-    return t < 0 ? tone.threshold : std::clamp(t, kMinThreshold, kMaxThreshold);
+    const std::optional<int> t = OtsuThreshold(histogram);
+    return t ? std::clamp(*t, kMinThreshold, kMaxThreshold) : tone.threshold;
 }
 
 } // namespace monoslate

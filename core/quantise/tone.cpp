@@ -25,7 +25,7 @@ std::uint8_t Toned(std::uint8_t level, int brightness, int contrast)
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
-int OtsuThreshold(const std::array<std::uint32_t, 256>& histogram)
+std::optional<int> OtsuThreshold(const std::array<std::uint32_t, 256>& histogram)
 {
     std::uint64_t total = 0, sum = 0;
     for (std::size_t v = 0; v < histogram.size(); ++v) {
@@ -33,7 +33,7 @@ int OtsuThreshold(const std::array<std::uint32_t, 256>& histogram)
         sum += v * histogram[v];
     }
     if (total == 0)
-        return -1;
+        return std::nullopt;
     // Between-class variance × total², in integers: (sum_low × total - sum ×
     // count_low)² / (count_low × count_high); compared as fractions.
     int best = -1;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace monoslate {
 
@@ -14,7 +15,7 @@ std::uint8_t Toned(std::uint8_t level, int brightness, int contrast);
 
 // Otsu's threshold of a histogram of levels: the level t for which "above t"
 // and "t or below" part the levels with the greatest variance between the
-// two parts (the lowest such t on a tie); -1 when the histogram is empty.
-int OtsuThreshold(const std::array<std::uint32_t, 256>& histogram);
+// two parts (the lowest such t on a tie); none when the histogram is empty.
+std::optional<int> OtsuThreshold(const std::array<std::uint32_t, 256>& histogram);
 
 } // namespace monoslate

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/format_contents.h"
 #include "values/conversion_result.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct Declarations {
     std::string sizePrefix = "Image_4";
     // The arrays' element type: "unsigned char", or "uint8_t" from
     // <stdint.h>.
-    std::string elementType = "unsigned char";
+    std::string elementType = std::string(kDefaultElementType);
     // Written after each array's "]": placement attributes such as
     // " PROGMEM" or " __attribute__((section(\".frames\")))", a leading
     // space included; the sizes get none.

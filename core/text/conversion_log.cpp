@@ -46,14 +46,11 @@ void logOptions(const ConversionSettings& s, std::vector<std::string>& rows)
     if (s.format.accent)
         rows.push_back("Accent: " + ColourName(*s.format.accent));
     if (s.format.accentBit != defaults.format.accentBit)
-        rows.push_back("Accent bit: 0");
+        rows.push_back("Accent bit: " + std::string(NameOf(s.format.accentBit)));
     if (s.turn.rotation != 0)
         rows.push_back("Rotate: " + std::to_string(s.turn.rotation));
     if (s.turn.mirror || s.turn.flip)
-        rows.push_back(std::string("Flip: ")
-            + (s.turn.mirror && s.turn.flip ? "both"
-                    : s.turn.mirror         ? "horizontal"
-                                            : "vertical"));
+        rows.push_back("Flip: " + std::string(NameOf(FlipsOf(s.turn))));
 }
 
 } // namespace

@@ -85,7 +85,7 @@ std::string BreakLines(std::string_view text)
 
 std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count)
 {
-    return FormatContents(byteList, name, count, "unsigned char", {});
+    return FormatContents(byteList, name, count, kDefaultElementType, {});
 }
 
 std::string FormatContents(std::string_view byteList, std::string_view name, std::int64_t count, std::string_view type,

@@ -16,6 +16,9 @@ namespace monoslate {
 // sixteen.
 std::string BreakLines(std::string_view text);
 
+// The element type of arrays unless told otherwise.
+inline constexpr std::string_view kDefaultElementType = "unsigned char";
+
 // The C array declaration of a byte list:
 //   unsigned char g<name>[<count>] = {
 //   <the byte list after BreakLines>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/format_contents.h"
 #include "values/conversion_result.h"
 
 #include <span>
@@ -25,7 +26,7 @@ struct FramesFileOptions {
     bool pictureSizes = false;
     // The arrays' element type: "unsigned char" or "uint8_t" (which brings
     // "#include <stdint.h>").
-    std::string type = "unsigned char";
+    std::string type = std::string(kDefaultElementType);
     // AVR: PROGMEM on each array, and "#include <avr/pgmspace.h>".
     bool progmem = false;
     // __attribute__((section("<section>"), aligned(<align>))) on each

@@ -602,12 +602,13 @@ void TestConversion::autoThreshold_data()
     QTest::addColumn<int>("light");
     QTest::addColumn<int>("brightness");
     QTest::addColumn<int>("threshold");
+    QTest::addColumn<bool>("darkIsWhite"); // at that threshold; the light half is always white
     // Half the picture at one grey, half at another: every threshold from
     // the darker up to below the lighter parts them alike; the lowest wins.
-    QTest::newRow("60 and 200") << 60 << 200 << 0 << 60;
-    QTest::newRow("below the slider: kept at 32") << 10 << 120 << 0 << 32;
-    QTest::newRow("above the slider: kept at 192") << 220 << 250 << 0 << 192;
-    QTest::newRow("after brightness +20 (51 levels)") << 60 << 200 << 20 << 111;
+    QTest::newRow("60 and 200") << 60 << 200 << 0 << 60 << false;
+    QTest::newRow("below the slider: kept at 32") << 10 << 120 << 0 << 32 << false;
+    QTest::newRow("above the slider: kept at 192") << 220 << 250 << 0 << 192 << true;
+    QTest::newRow("after brightness +20 (51 levels)") << 60 << 200 << 20 << 111 << false;
 }
 
 void TestConversion::autoThreshold()
@@ -620,6 +621,14 @@ void TestConversion::autoThreshold()
     ConversionSettings s;
     s.brightness = brightness;
     QTEST(AutoThreshold(Source(picture), s), "threshold");
+    // Converted with an automatic threshold, the picture is placed once and
+    // thresholded at the one found, which the log names.
+    s.autoThreshold = true;
+    const ConversionResult r = ConvertPicture(Source(picture), s);
+    QTEST(r.settings.threshold, "threshold");
+    QCOMPARE(ConversionLog(r).front(), "B&W threshold: " + std::to_string(r.settings.threshold));
+    QTEST(r.workingFrame.pixel(10, 10) == kOpaqueWhite, "darkIsWhite");
+    QCOMPARE(r.workingFrame.pixel(350, 10), kOpaqueWhite);
 }
 
 void TestConversion::colourAboveItsAlphaIsClamped_data()

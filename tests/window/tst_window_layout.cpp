@@ -433,7 +433,8 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     QVERIFY(m_w->open());
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.taData()->setFocus();
+    // The code area is the first control to take the focus: the window
+    // opens ready for a paste.
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
     for (int i = 0; i < 23; ++i) {

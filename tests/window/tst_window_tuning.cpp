@@ -112,6 +112,7 @@ private slots:
     void quitAnswers_data();
     void quitAnswers();
     void aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch();
+    void aPictureArrivingDuringASearchLeavesTheSearchedImageItsOwn();
     void anEditComesBackWithUndoWhileASliderHasTheFocus();
     void choosingAConvertedImageShowsItsWholeCode();
     void anotherPanelOrTurnReadsThePictureAgain();
@@ -478,6 +479,31 @@ void TestWindowTuning::aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch()
     expected = reference::ConvertFile(path("first.png"), shownSettings(w));
     QCOMPARE(QString::fromUtf8(testpictures::ReadFile(m_w->fileToSave)),
         reference::CodeText(expected, QStringLiteral("Image_4")));
+}
+
+// A picture read while a search runs ends the search first: the searched
+// image keeps its one row and its own file, to be read again from.
+void TestWindowTuning::aPictureArrivingDuringASearchLeavesTheSearchedImageItsOwn()
+{
+    Window1& w = m_w->window();
+    // A large panel: the search outlasts the reading of a small picture.
+    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));
+    w.OpenPictureFiles({path("first.png")});
+    QVERIFY(m_w->settle());
+    w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)));
+    QVERIFY(w.session().isSearching());
+    w.OpenPictureFiles({path("second.png")});
+    QVERIFY(m_w->settle());
+    QStringList rows;
+    for (int i = 0; i < w.imageSelector()->count(); ++i)
+        rows << w.imageSelector()->itemText(i);
+    QCOMPARE(rows, (QStringList{"Image1", "Image2", "Image3", "Image_4", "Image_5"}));
+    const PictureConversion* searched = w.library().images().conversion(QStringLiteral("Image_4"));
+    QVERIFY(searched);
+    QCOMPARE(searched->settings.dither, Dither::DirectBinarySearch);
+    QCOMPARE(searched->origin.file, QFile::encodeName(path("first.png")));
+    QCOMPARE(
+        w.library().images().conversion(QStringLiteral("Image_5"))->origin.file, QFile::encodeName(path("second.png")));
 }
 
 void TestWindowTuning::anEditComesBackWithUndoWhileASliderHasTheFocus()

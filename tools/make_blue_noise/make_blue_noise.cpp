@@ -1,5 +1,5 @@
 // Writes the blue-noise threshold map that the "blue-noise" dithering mode
-// uses: make_blue_noise > core/blue_noise_map.cpp
+// uses: make_blue_noise > core/dither/blue_noise_map.cpp
 //
 // The map ranks the 64 × 64 cells of a torus from 0 to 4095 by Ulichney's
 // void-and-cluster method: an energy of each set cell is the sum, over all

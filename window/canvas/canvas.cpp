@@ -212,7 +212,7 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event)
 void Canvas::paintFrameLine()
 {
     QPainter painter(parentWidget());
-    QPen pen(palette().color(QPalette::Mid));
+    QPen pen(parentWidget()->palette().color(QPalette::Mid));
     pen.setStyle(m_picture.isNull() ? Qt::DashLine : Qt::SolidLine);
     painter.setPen(pen);
     painter.drawRect(geometry().adjusted(-1, -1, 0, 0));
@@ -231,19 +231,20 @@ Canvas::Dragged Canvas::dragOut(QPoint at)
 
     // The same one-bit PNG that Export PNG writes.
     const std::string png = PreviewPng(ToPicture(m_picture));
-    const QString file = ExportPicture(png, QDir::tempPath(), ExportFileName(now));
-    if (file.isEmpty())
+    const Result<QString> exported = ExportPicture(png, QDir::tempPath(), ExportFileName(now));
+    if (!exported)
         return {};
+    const QString& file = *exported;
     m_press = Press::Exporting;
     // Qt deletes a drag when its loop ends; until then the canvas owns it.
     auto* drag = new QDrag(this);
-    auto* exported = new QMimeData;
-    exported->setImageData(m_picture);
+    auto* carried = new QMimeData;
+    carried->setImageData(m_picture);
     // A target that takes the PNG data gets the same one-bit PNG.
-    exported->setData(QStringLiteral("image/png"), QByteArray::fromStdString(png));
-    exported->setUrls({QUrl::fromLocalFile(file)});
-    exported->setData(kExportMarkFormat, m_exportMark);
-    drag->setMimeData(exported);
+    carried->setData(QStringLiteral("image/png"), QByteArray::fromStdString(png));
+    carried->setUrls({QUrl::fromLocalFile(file)});
+    carried->setData(kExportMarkFormat, m_exportMark);
+    drag->setMimeData(carried);
     drag->setPixmap(QPixmap::fromImage(m_picture));
     drag->setHotSpot(at); // the picture stays where it was under the pointer
     if (m_seams.runDrag(drag) == Qt::IgnoreAction) {

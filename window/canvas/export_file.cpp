@@ -21,23 +21,21 @@ QString ExportFileName(const QDateTime& when)
     return QStringLiteral("File_") + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(".png");
 }
 
-QString ExportPicture(const std::string& png, const QString& folder, const QString& name)
+Result<QString> ExportPicture(const std::string& png, const QString& folder, const QString& name)
 {
     // Qt names a missing temporary folder with an empty path, which would
     // mean the current folder.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return {};
+        return Failure{"there is no temporary folder"};
     const QDir dir(folder);
     QTemporaryFile file(dir.filePath(QStringLiteral(".monoslate-export-XXXXXX")));
-    if (!file.open())
-        return {};
-    if (file.write(png.data(), qint64(png.size())) != qint64(png.size()) || !file.flush())
-        return {};
+    if (!file.open() || file.write(png.data(), qint64(png.size())) != qint64(png.size()) || !file.flush())
+        return Failure{"cannot be written: " + file.errorString().toStdString()};
 #ifdef Q_OS_UNIX
     // A temporary file is private to its owner; the export is an ordinary
     // file, readable as the user's umask allows.
     if (::fchmod(file.handle(), static_cast<mode_t>(NewFileMode())) != 0)
-        return {};
+        return Failure{"cannot be made readable"};
 #endif
     const QString target = dir.filePath(name);
 #ifdef Q_OS_UNIX
@@ -46,12 +44,12 @@ QString ExportPicture(const std::string& png, const QString& folder, const QStri
     struct stat held {};
     if (::lstat(QFile::encodeName(target).constData(), &held) == 0
         && (!(S_ISREG(held.st_mode) || S_ISLNK(held.st_mode)) || held.st_uid != ::geteuid()))
-        return {};
+        return Failure{"its name is held by something not the user's own file"};
 #endif
     // rename(2) replaces whatever holds the name, a symbolic link included,
     // without following it. Qt's own rename refuses an existing target.
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return {};
+        return Failure{"cannot be named " + name.toStdString()};
     file.setAutoRemove(false);
     return target;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "values/result.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -15,8 +17,8 @@ QString ExportFileName(const QDateTime& when);
 // exclusively created file of a random name first, which is then renamed
 // onto `name`: the user's own earlier export, or a link planted under that
 // name, is replaced, never written through; another user's file, a folder, a
-// FIFO or a device holding the name stops the export. Returns the file's
-// path, or an empty text when anything fails; nothing is left behind then.
-QString ExportPicture(const std::string& png, const QString& folder, const QString& name);
+// FIFO or a device holding the name stops the export. Gives the file's
+// path; nothing is left behind when anything fails.
+Result<QString> ExportPicture(const std::string& png, const QString& folder, const QString& name);
 
 } // namespace monoslate

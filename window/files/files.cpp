@@ -50,17 +50,17 @@ bool Files::confirmWholeFrame(QWidget* parent, const QString& code, const FrameF
         proceed);
 }
 
-QString Files::write(QWidget* parent, const QString& caption, const QString& image, const QString& suffix,
-    const QString& filter, const std::string& bytes)
+std::optional<QString> Files::write(QWidget* parent, const QString& caption, const QString& image,
+    const QString& suffix, const QString& filter, const std::string& bytes)
 {
     const QString folder = m_lastFolder.isEmpty() ? QDir::homePath() : m_lastFolder;
     const QString name = image.isEmpty() ? QStringLiteral("frame") : image;
     const QString path = m_seams.chooseFileToSave(parent, caption, QDir(folder).filePath(name + suffix), filter);
     if (path.isEmpty())
-        return {};
+        return std::nullopt;
     if (const Result<void> written = WriteOutputFiles({{LocalPath(path), bytes}}); !written) {
         m_seams.showMessage(parent, QStringLiteral("Nothing was written.\n") + ToQString(written.error()));
-        return {};
+        return std::nullopt;
     }
     m_lastFolder = QFileInfo(path).absolutePath();
     return QDir::toNativeSeparators(path);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <string>
 
 class QMimeData;
@@ -37,8 +39,8 @@ public:
     // the last folder used, and writes all or nothing, replacing a link
     // that holds the name rather than writing through it (as monoslate-cli
     // writes). A failure is told in a box: the user must know the file was
-    // not written. Returns the path written, or an empty text.
-    QString write(QWidget* parent, const QString& caption, const QString& image, const QString& suffix,
+    // not written. Gives the path written; none when nothing was.
+    std::optional<QString> write(QWidget* parent, const QString& caption, const QString& image, const QString& suffix,
         const QString& filter, const std::string& bytes);
 
     // What quitting now would lose, and whether saving the code area would

@@ -158,8 +158,6 @@ OptionPanel::OptionPanel()
     SliderBrightnessValue = makeValueLabel(signedText(kMaxTone));
     SliderContrastValue = makeValueLabel(signedText(kMaxTone));
     showSliderValues();
-    for (QSlider* slider : {SliderBW, SliderZoom, SliderBrightness, SliderContrast})
-        connect(slider, &QSlider::valueChanged, this, &OptionPanel::showSliderValues);
 
     const std::pair<QWidget*, QString> tips[] = {
         {SliderBW,
@@ -186,6 +184,12 @@ OptionPanel::OptionPanel()
     };
     for (const auto& [control, tip] : tips)
         control->setToolTip(tip);
+}
+
+void OptionPanel::showValuesOfSliders()
+{
+    for (QSlider* slider : {SliderBW, SliderZoom, SliderBrightness, SliderContrast})
+        connect(slider, &QSlider::valueChanged, this, &OptionPanel::showSliderValues);
 }
 
 void OptionPanel::showSliderValues()

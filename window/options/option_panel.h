@@ -36,6 +36,9 @@ public:
     // starts from. Says so when the mode changed.
     QString allowSearch(bool allowed);
 
+    // From now on each slider's value label follows its slider.
+    void showValuesOfSliders();
+
     // How stamped text looks: the chosen font at the chosen size, and its
     // colour.
     QFont stampFont() const;

@@ -34,7 +34,7 @@ Control* named(Control* control, const char* name, QToolBar* bar)
 
 } // namespace
 
-PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : m_window(window), m_seams(seams)
+PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : QObject(window), m_window(window), m_seams(seams)
 {
     panelBar = makeBar(QStringLiteral("Panel"), "PanelBar", window);
     window->addToolBar(Qt::TopToolBarArea, panelBar);
@@ -64,7 +64,7 @@ PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : m_window(window), 
     panelBar->addSeparator();
     Label13 = named(new QLabel(QStringLiteral("Rotate ")), "Label13", panelBar);
     rotateSelector = named(new QComboBox, "rotateSelector", panelBar);
-    for (int degrees : {0, 90, 180, 270})
+    for (const int degrees : kRotations)
         rotateSelector->addItem(QStringLiteral("%1°").arg(degrees), degrees);
     cbFlipHorizontal = named(new QCheckBox(QStringLiteral("Flip horizontally")), "cbFlipHorizontal", panelBar);
     cbFlipVertical = named(new QCheckBox(QStringLiteral("Flip vertically")), "cbFlipVertical", panelBar);

@@ -20,7 +20,7 @@ namespace monoslate {
 class PanelBar : public QObject {
     Q_OBJECT
 public:
-    // Adds the bars to `window`.
+    // Adds the bars to `window`, which owns them and this.
     PanelBar(QMainWindow* window, WindowSeams& seams);
 
     // The format the bars stand for; the turn they show.

@@ -228,7 +228,7 @@ void TestDither::grey()
 void TestDither::otsu_data()
 {
     QTest::addColumn<QList<int>>("levels"); // pairs: level, count
-    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("threshold"); // -1: none
     // Two spikes: every t between them parts them alike; the lowest wins.
     QTest::newRow("two spikes") << QList<int>{40, 50, 200, 50} << 40;
     // 10 × 0, 10 × 100, 20 × 200. At t = 0: 10 and 30 pixels, means 0 and
@@ -245,7 +245,7 @@ void TestDither::otsu()
     std::array<std::uint32_t, 256> histogram{};
     for (qsizetype i = 0; i + 1 < levels.size(); i += 2)
         histogram[std::size_t(levels[i])] = std::uint32_t(levels[i + 1]);
-    QTEST(OtsuThreshold(histogram), "threshold");
+    QTEST(OtsuThreshold(histogram).value_or(-1), "threshold");
 }
 
 QTEST_APPLESS_MAIN(TestDither)
