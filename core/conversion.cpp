@@ -21,11 +21,6 @@ Placement placementOf(const SourcePicture& source, const ConversionSettings& set
         TurnedSize(source.size, settings.turn), settings.zoomPercent, settings.centre, settings.format.panel);
 }
 
-bool inColour(const ConversionSettings& settings)
-{
-    return LevelCount(settings.format) == 3;
-}
-
 } // namespace
 
 ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSettings& settings, PlacementCache* cache,
@@ -39,14 +34,14 @@ ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSet
     result.placement = placementOf(source, settings);
     const Rect picture = result.placement.visibleRect();
     PlacementCache fresh;
-    const Placed& placed = (cache ? *cache : fresh).place(source, settings, result.placement, inColour(settings));
+    const Placed& placed
+        = (cache ? *cache : fresh)
+              .place(source, settings, result.placement, settings.format.colours != Colours::BlackWhite);
 
-    // Quantise.
-    if (settings.autoThreshold) {
-        result.settings.threshold = ThresholdOf(placed.luma, picture, settings);
-        result.settings.autoThreshold = false;
-    }
-    Quantised levels = Quantise(placed, picture, result.settings, settings.dither != Dither::None, settings.format);
+    // Quantise, at the threshold found when it is automatic.
+    Quantised levels = Quantise(placed, picture, settings, settings.dither != Dither::None, settings.format);
+    result.settings.threshold = levels.threshold;
+    result.settings.autoThreshold = false;
 
     // Dither.
     const FramePixels pixels = Dithered(std::move(levels), settings, cancel);
@@ -64,7 +59,8 @@ int AutoThreshold(const SourcePicture& source, const ConversionSettings& setting
 {
     const Placement placement = placementOf(source, settings);
     PlacementCache fresh;
-    const Placed& placed = (cache ? *cache : fresh).place(source, settings, placement, inColour(settings));
+    const Placed& placed
+        = (cache ? *cache : fresh).place(source, settings, placement, settings.format.colours != Colours::BlackWhite);
     return ThresholdOf(placed.luma, placement.visibleRect(), settings);
 }
 

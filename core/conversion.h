@@ -23,8 +23,8 @@ namespace monoslate {
 
 // Turns, scales, places, thresholds or dithers, and packs one picture for
 // the settings' panel and format: placed (Place, which a cache keeps),
-// quantised (Quantise; an automatic threshold found in the placed picture
-// first), dithered (Dithered) and packed (PackFrame, PackPartial,
+// quantised (Quantise, which finds an automatic threshold in the placed
+// picture), dithered (Dithered) and packed (PackFrame, PackPartial,
 // PreviewOf). The settings must be valid (CheckSettings). Pure: the source
 // is only read, and the result is the same with or without a cache, warm or
 // cold. `cancel`, when given, can stop a direct binary search from another

@@ -8,7 +8,9 @@
 
 namespace monoslate {
 
-Quantised Quantise(
+namespace {
+
+Quantised quantise(
     const Placed& placed, Rect picture, const ToneOptions& tone, bool dithered, const FrameFormat& format)
 {
     switch (LevelCount(format)) {
@@ -16,6 +18,17 @@ Quantised Quantise(
     case 3: return ThreeColours(placed, picture, tone, dithered, format);
     default: return BlackAndWhite(placed.luma, picture, tone, dithered);
     }
+}
+
+} // namespace
+
+Quantised Quantise(const Placed& placed, Rect picture, ToneOptions tone, bool dithered, const FrameFormat& format)
+{
+    if (tone.autoThreshold)
+        tone.threshold = ThresholdOf(placed.luma, picture, tone);
+    Quantised levels = quantise(placed, picture, tone, dithered, format);
+    levels.threshold = tone.threshold;
+    return levels;
 }
 
 int ThresholdOf(const LumaPlane& luma, Rect r, const ToneOptions& tone)

@@ -16,7 +16,8 @@ namespace monoslate {
 
 // The form's pixels as far as quantising decides them, for a frame of
 // `format`, from the placed picture (its chroma is read for an accent),
-// `picture` being the placed rectangle on the panel:
+// `picture` being the placed rectangle on the panel, at the tone options'
+// threshold or, when it is automatic, the one ThresholdOf finds:
 // - outside it the pure background: white where the luma is 255, black
 //   elsewhere (every threshold keeps the background);
 // - black and white: without dithering, white where the luma after
@@ -26,10 +27,9 @@ namespace monoslate {
 //   apart around the threshold; with dithering, the grey levels, to dither
 //   between the four greys' levels (FourGreyLevels);
 // - black, white and an accent: each pixel's point among the inks
-//   (InkPointsOf), to dither or, without dithering, to take the nearest
+//   (forms.h), to dither or, without dithering, to take the nearest
 //   ink.
-Quantised Quantise(
-    const Placed& placed, Rect picture, const ToneOptions& tone, bool dithered, const FrameFormat& format);
+Quantised Quantise(const Placed& placed, Rect picture, ToneOptions tone, bool dithered, const FrameFormat& format);
 
 // The threshold that parts the placed luma's levels within `picture`, after
 // brightness and contrast, best (Otsu's), kept within kMinThreshold to

@@ -39,6 +39,9 @@ struct Quantised {
     // The form's number of values: 2 (black and white), 4 (four greys) or
     // 3 (black, white and an accent).
     int levelCount = 2;
+    // The threshold the levels were read with: the tone options' own, or
+    // the one an automatic threshold found.
+    int threshold = 0;
     // The background around the picture and, where nothing is left to
     // dither, the picture's own values.
     FramePixels pixels;
