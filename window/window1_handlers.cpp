@@ -289,9 +289,10 @@ void Window1::store(const TuningSession::Conversion& c, Pace pace)
     const QStringList log = ToQStringList(ConversionLog(c.result));
     m_library->showLog(log);
     m_canvas->setPicture(ToQImage(c.result.workingFrame));
-    const QString code = ToQString(CodeAreaText(c.result, ToUtf8(c.entry)));
+    const std::string frameList = ByteList(c.result.frame.bytes);
+    const QString code = ToQString(CodeAreaText(c.result, frameList, ToUtf8(c.entry)));
     const QString status = conversionStatus(c.entry, c.source, c.result);
-    ImageLibrary::Made entry{ToQString(ByteList(c.result.frame.bytes)), code, status,
+    ImageLibrary::Made entry{ToQString(frameList), code, status,
         // "photo.jpg", "stamped frame": the source without its article.
         c.source.startsWith(u"the ") ? c.source.mid(4) : c.source, std::nullopt};
     if (c.made == TuningSession::Made::Picture)

@@ -52,7 +52,13 @@ std::string FrameDeclarations(
 
 std::string PictureCode(const ConversionResult& result, std::string_view name, const Declarations& d)
 {
-    std::string text = FrameDeclarations(result.frame, ByteList(result.frame.bytes), name, d);
+    return PictureCode(result, ByteList(result.frame.bytes), name, d);
+}
+
+std::string PictureCode(
+    const ConversionResult& result, std::string_view frameByteList, std::string_view name, const Declarations& d)
+{
+    std::string text = FrameDeclarations(result.frame, frameByteList, name, d);
     if (result.partial) {
         text += '\n';
         text += PartialBlock(
@@ -64,6 +70,11 @@ std::string PictureCode(const ConversionResult& result, std::string_view name, c
 std::string CodeAreaText(const ConversionResult& result, std::string_view name)
 {
     return PictureCode(result, name, {});
+}
+
+std::string CodeAreaText(const ConversionResult& result, std::string_view frameByteList, std::string_view name)
+{
+    return PictureCode(result, frameByteList, name, {});
 }
 
 std::int64_t LastDeclaredIndex(const ConversionResult& result)

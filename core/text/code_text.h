@@ -50,9 +50,13 @@ std::string PartialBlock(const PartialImage& partial, std::string_view partialBy
 // The text of one picture's conversion stored under `name`: the frame's
 // declarations and, when there is a partial image, a line feed and its block.
 std::string PictureCode(const ConversionResult& result, std::string_view name, const Declarations& declarations);
+// The same from the frame's byte list, made already.
+std::string PictureCode(const ConversionResult& result, std::string_view frameByteList, std::string_view name,
+    const Declarations& declarations);
 
 // The code area's text: the picture's code as declared by default.
 std::string CodeAreaText(const ConversionResult& result, std::string_view name);
+std::string CodeAreaText(const ConversionResult& result, std::string_view frameByteList, std::string_view name);
 
 // The last index of the array that a conversion declares last: the partial
 // image's when there is one, otherwise the frame's (of its last plane).
