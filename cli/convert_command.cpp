@@ -2,6 +2,7 @@
 
 #include "command_support.h"
 #include "convert_options.h"
+#include "values/target.h"
 
 #include <cstdio>
 
@@ -14,6 +15,8 @@ int RunConvert(const std::vector<std::string>& args)
         return UsageError("convert", options.error());
     if (!options->help.empty())
         return PrintOut(options->help);
+    if (const std::optional<std::string> warning = WidthWarning(options->job.text.target, options->job.settings.format))
+        PrintError("warning: " + *warning);
     const std::size_t pictures = options->job.pictures.size();
     LogRows log;
     if (options->log) {

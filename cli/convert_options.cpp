@@ -5,6 +5,7 @@
 #include "write/write.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace monoslate::cli {
@@ -190,10 +191,33 @@ Result<ConversionSettings> readSettings(const Arguments& arguments)
     return settings;
 }
 
-// How the arrays are declared.
-Result<FramesFileOptions> readText(const Arguments& arguments)
+// The options that shape C arrays alone, which a target of another language
+// does not take.
+constexpr std::array kCOptions{"header", "declarations", "const", "type", "progmem", "section", "picture-sizes"};
+
+// How the arrays are declared, and for which target.
+Result<FramesFileOptions> readText(const Arguments& arguments, Size panel)
 {
     FramesFileOptions text;
+    const Result<TargetChoice> target = ReadTarget(arguments, panel);
+    if (!target)
+        return Failure{target.error()};
+    text.target = target->target;
+    text.display = target->display;
+    if (const Language language = LanguageOf(TextTargetOf(text.target));
+        language != Language::C || LanguageOf(text.target) == Language::Binary) {
+        const std::string writes = language == Language::Python ? "a MicroPython module"
+            : language == Language::Rust                        ? "Rust constants"
+                                                                : "a file of its own";
+        for (const char* option : kCOptions) {
+            if (arguments.isSet(option))
+                return Failure{"--" + std::string(option) + " shapes C arrays; " + std::string(NameOf(text.target))
+                    + " writes " + writes + "."};
+        }
+        if (arguments.isSet("align") && text.target != Target::Lvgl9Bin)
+            return Failure{"--align shapes C arrays and LVGL 9's rows; " + std::string(NameOf(text.target)) + " writes "
+                + writes + "."};
+    }
     text.header = arguments.isSet("header");
     text.constant = arguments.isSet("const");
     text.pictureSizes = arguments.isSet("picture-sizes");
@@ -220,7 +244,7 @@ Result<FramesFileOptions> readText(const Arguments& arguments)
 // The pictures' image names: each picture's own, or the one --name gives.
 // When `ownSizes`, each name also begins its picture's size variables.
 Result<std::vector<std::string>> readNames(const Arguments& arguments, const std::vector<std::string>& pictures,
-    bool ownSizes, bool declarations, const FrameFormat& format)
+    bool ownSizes, bool declarations, const FrameFormat& format, Target target)
 {
     std::vector<std::string> names;
     if (arguments.isSet("name")) {
@@ -232,12 +256,14 @@ Result<std::vector<std::string>> readNames(const Arguments& arguments, const std
         if (ownSizes && !beginsIdentifier(names[0]))
             return Failure{
                 "--name must begin with a letter or an underscore when the sizes take it, not '" + names[0] + "'."};
+        if (IsKeyword(names[0], target))
+            return Failure{"--name '" + names[0] + "' is a keyword of the target's language; choose another."};
     } else {
         for (const std::string& picture : pictures) {
             std::string name = ImageNameFromFile(picture);
             // When the name also begins the partial image's size variables,
             // it must begin as a C identifier.
-            if (ownSizes && !beginsIdentifier(name))
+            if ((ownSizes && !beginsIdentifier(name)) || IsKeyword(name, target))
                 name = "Image_" + name;
             for (std::size_t i = 0; i < names.size(); ++i) {
                 if (names[i] == name)
@@ -250,9 +276,10 @@ Result<std::vector<std::string>> readNames(const Arguments& arguments, const std
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
     for (std::size_t i = 0; i < names.size(); ++i) {
-        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, format)) {
+        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, format, target)) {
             for (std::size_t j = 0; j < i; ++j) {
-                const std::vector<std::string> theirs = DeclaredIdentifiers(names[j], ownSizes, declarations, format);
+                const std::vector<std::string> theirs
+                    = DeclaredIdentifiers(names[j], ownSizes, declarations, format, target);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
                     return Failure{"'" + pictures[j] + "' and '" + pictures[i] + "' would both declare '" + mine
                         + "'; rename one."};
@@ -331,7 +358,7 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
         return Failure{settings.error()};
     job.settings = std::move(*settings);
     job.pictures.assign(positional.begin() + 1, positional.end());
-    Result<FramesFileOptions> text = readText(arguments);
+    Result<FramesFileOptions> text = readText(arguments, job.settings.format.panel);
     if (!text)
         return Failure{text.error()};
     job.text = std::move(*text);
@@ -340,12 +367,15 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
         return Failure{"--name names a single PICTURE; with several, each is named after its file."};
     if (several && arguments.isSet("preview"))
         return Failure{"--preview takes a single PICTURE."};
+    if (several && LanguageOf(job.text.target) == Language::Binary)
+        return Failure{std::string(NameOf(job.text.target)) + " writes one picture's file; give a single PICTURE."};
     // A declarations header and several pictures give each picture's sizes
     // its own name, as --picture-sizes does.
     const bool declarations = arguments.isSet("declarations");
-    const bool ownSizes = several || job.text.pictureSizes || declarations;
+    // A target names its arrays after the picture itself.
+    const bool ownSizes = several || job.text.pictureSizes || declarations || job.text.target != Target::Monoslate;
     Result<std::vector<std::string>> names
-        = readNames(arguments, job.pictures, ownSizes, declarations, job.settings.format);
+        = readNames(arguments, job.pictures, ownSizes, declarations, job.settings.format, job.text.target);
     if (!names)
         return Failure{names.error()};
     job.names = std::move(*names);

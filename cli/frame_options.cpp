@@ -1,6 +1,7 @@
 #include "frame_options.h"
 
 #include "text/text.h"
+#include "values/panel_presets.h"
 
 #include <algorithm>
 #include <charconv>
@@ -62,6 +63,20 @@ Result<int> readOneOrTwo(const Arguments& arguments, const char* option, int uns
     return text == "1" ? 1 : 2;
 }
 
+// "128x64 and 128x32": the OLED panel presets.
+std::string oledSizes()
+{
+    std::vector<std::string> sizes;
+    for (const PanelPreset& preset : kPanelPresets) {
+        if (preset.display == Display::Oled)
+            sizes.push_back(sizeName(preset.size));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < sizes.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == sizes.size() ? " and " : ", ") + sizes[i];
+    return text;
+}
+
 } // namespace
 
 std::vector<Option> FrameFormatOptions()
@@ -94,10 +109,35 @@ std::vector<Option> FrameFormatOptions()
         {{"accent"}, "0xRRGGBB",
             "The panel's accent colour as it looks, for dithering and the preview (default " + ColourName(kDefaultRed)
                 + " red, " + ColourName(kDefaultYellow) + " yellow)."},
+        {{"target"}, "NAME",
+            "The library call the frame is for, which sets its layout, which bit is white and which the "
+            "accent, and the language of the text and the call it ends with (default monoslate: Monoslate's own "
+            "arrays, laid out as the layout options say). 'monoslate-cli targets' lists them. The layout "
+            "options given change what the target sets."},
+        {{"display"}, kNames<Display>.joined("|"),
+            "What a set bit means to a target's call: ink on e-paper, light on an OLED (default: oled for the OLED "
+            "panel sizes, "
+                + oledSizes() + ", else epaper)."},
         {{"accent-bit"}, kNames<AccentBit>.joined("|"),
             "The bit an accent pixel takes in the accent plane (default " + std::string(NameOf(FrameFormat{}.accentBit))
                 + ")."},
     };
+}
+
+Result<TargetChoice> ReadTarget(const Arguments& arguments, Size panel)
+{
+    const Result<Target> target = readNamed(arguments, "target", Target::Monoslate);
+    if (!target)
+        return Failure{"--target must be one of " + kNames<Target>.joined(", ")
+            + " (monoslate-cli targets says what each is for), not '" + arguments.value("target") + "'."};
+    const std::optional<Display> only = OnlyDisplayOf(*target);
+    const Result<Display> display = readNamed(arguments, "display", only.value_or(DisplayOfPanel(panel)));
+    if (!display)
+        return Failure{display.error()};
+    if (only && *display != *only)
+        return Failure{std::string(NameOf(*target)) + " draws on " + (*only == Display::Oled ? "OLED" : "e-paper")
+            + " panels only: leave out --display, or choose another --target."};
+    return TargetChoice{*target, *display};
 }
 
 Result<FrameFormat> ReadFrameFormat(const Arguments& arguments)
@@ -112,6 +152,49 @@ Result<FrameFormat> ReadFrameFormat(const Arguments& arguments)
             return Failure{"--size must be WIDTHxHEIGHT, each from " + std::to_string(kMinPanelSide) + " to "
                 + std::to_string(kMaxPanelSide) + ", not '" + text + "'."};
         format.panel = {*w, *h};
+    }
+    // The frame's form first: a target lays out the form it is given.
+    const Result<int> depth = readOneOrTwo(arguments, "depth", format.depth);
+    if (!depth)
+        return Failure{depth.error()};
+    format.depth = *depth;
+    const Result<int> planes = readOneOrTwo(arguments, "planes", format.planes);
+    if (!planes)
+        return Failure{planes.error()};
+    format.planes = *planes;
+    const Result<Colours> colours = readNamed(arguments, "colours", format.colours);
+    if (!colours)
+        return Failure{colours.error()};
+    format.colours = *colours;
+    // Black, white and an accent always take two planes: --planes need not say so.
+    if (format.colours != Colours::BlackWhite && !arguments.isSet("planes"))
+        format.planes = 2;
+    if (arguments.isSet("accent")) {
+        const std::string text = arguments.value("accent");
+        std::uint32_t rgb = 0;
+        bool read = text.size() == 8 && (text.starts_with("0x") || text.starts_with("0X"));
+        if (read) {
+            const char* end = text.data() + text.size();
+            const auto [at, failed] = std::from_chars(text.data() + 2, end, rgb, 16);
+            read = failed == std::errc() && at == end;
+        }
+        if (!read)
+            return Failure{"--accent must be a colour 0xRRGGBB, not '" + text + "'."};
+        format.accent = rgb;
+    }
+
+    // The target's layout, white and accent bits, which the layout options
+    // given change.
+    const Result<TargetChoice> choice = ReadTarget(arguments, format.panel);
+    if (!choice)
+        return Failure{choice.error()};
+    if (choice->target != Target::Monoslate) {
+        if (Result<void> valid = CheckFormat(format); !valid)
+            return Failure{valid.error()};
+        const Result<FrameFormat> targeted = FormatForTarget(choice->target, choice->display, format);
+        if (!targeted)
+            return Failure{targeted.error()};
+        format = *targeted;
     }
     const Result<BitmapLayout> layout = readNamed(arguments, "layout", format.layout);
     if (!layout)
@@ -142,38 +225,10 @@ Result<FrameFormat> ReadFrameFormat(const Arguments& arguments)
         return Failure{"--start must be top-left with --scan pages: pages run from the top left."};
     if (l.scan == Scan::Pages)
         l.start = Corner::TopLeft;
-    const Result<int> depth = readOneOrTwo(arguments, "depth", format.depth);
-    if (!depth)
-        return Failure{depth.error()};
-    format.depth = *depth;
-    const Result<int> planes = readOneOrTwo(arguments, "planes", format.planes);
-    if (!planes)
-        return Failure{planes.error()};
-    format.planes = *planes;
-    const Result<Colours> colours = readNamed(arguments, "colours", format.colours);
-    if (!colours)
-        return Failure{colours.error()};
-    format.colours = *colours;
     const Result<AccentBit> accentBit = readNamed(arguments, "accent-bit", format.accentBit);
     if (!accentBit)
         return Failure{accentBit.error()};
     format.accentBit = *accentBit;
-    // Black, white and an accent always take two planes: --planes need not say so.
-    if (format.colours != Colours::BlackWhite && !arguments.isSet("planes"))
-        format.planes = 2;
-    if (arguments.isSet("accent")) {
-        const std::string text = arguments.value("accent");
-        std::uint32_t rgb = 0;
-        bool read = text.size() == 8 && (text.starts_with("0x") || text.starts_with("0X"));
-        if (read) {
-            const char* end = text.data() + text.size();
-            const auto [at, failed] = std::from_chars(text.data() + 2, end, rgb, 16);
-            read = failed == std::errc() && at == end;
-        }
-        if (!read)
-            return Failure{"--accent must be a colour 0xRRGGBB, not '" + text + "'."};
-        format.accent = rgb;
-    }
     if (Result<void> valid = CheckFormat(format); !valid)
         return Failure{valid.error()};
     return format;

@@ -4,6 +4,7 @@
 #include "command_support.h"
 #include "convert_command.h"
 #include "render_command.h"
+#include "targets_command.h"
 #include "write/write.h"
 
 #include <string>
@@ -17,6 +18,7 @@ namespace {
 const char kCommands[] = "\nCommands:\n"
                          "  convert   Convert a JPEG or PNG picture into the frame's C array declaration.\n"
                          "  render    Write the preview of frame text as a PNG file.\n"
+                         "  targets   List the library calls a frame can be written for.\n"
                          "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
 
 } // namespace
@@ -27,7 +29,7 @@ int main(int argc, char* argv[])
     const std::vector<std::string> args(argv, argv + argc);
     Arguments arguments("Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays.",
         {HelpOption(), {{"v", "version"}, {}, "Show the version."}},
-        {{"COMMAND", "convert or render.", "COMMAND [options]"}});
+        {{"COMMAND", "convert, render or targets.", "COMMAND [options]"}});
     if (const Result<void> parsed = arguments.parse(args, true); !parsed)
         return UsageError({}, parsed.error());
     if (arguments.isSet("version"))
@@ -44,5 +46,7 @@ int main(int argc, char* argv[])
         return RunConvert(commandArgs);
     if (positional.front() == "render")
         return RunRender(commandArgs);
+    if (positional.front() == "targets")
+        return RunTargets(commandArgs);
     return UsageError({}, "Unknown command '" + positional.front() + "'.");
 }

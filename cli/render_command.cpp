@@ -67,7 +67,8 @@ int RunRender(const std::vector<std::string>& args)
     Arguments arguments(
         "Reads frame text (a byte list, a sample, or a declaration as convert writes it, partial block\n"
         "included) for a panel and layout (360 x 240, the default layout, unless the options say\n"
-        "otherwise) and writes its preview as PNG.",
+        "otherwise) and writes its preview as PNG. With --target, reads that target's text, or its\n"
+        "file: raw as the layout says, BMP and LVGL files at their own size.",
         std::move(declared),
         {{"render", "Render frame text.", "render"},
             {"TEXT", "File holding the frame text; standard input when '-' or absent.", "[TEXT]"}});
@@ -93,13 +94,26 @@ int RunRender(const std::vector<std::string>& args)
         PrintError(textPath + ": " + text.error());
         return kExitFailure;
     }
-    const ParsedFrame parsed = ParseCodeText(*text, *format);
-    if (!parsed.frame) {
-        PrintError(ByteCountLine(parsed.tokenCount, FrameByteCount(*format)));
-        return kExitWrongCount;
+    const Target target = ReadTarget(arguments, format->panel)->target;
+    std::optional<Frame> frame;
+    if (LanguageOf(target) == Language::Binary) {
+        Result<Frame> read = ReadTargetFile(*text, target, *format);
+        if (!read) {
+            PrintError(textPath + ": " + read.error());
+            return target == Target::Raw ? kExitWrongCount : kExitFailure;
+        }
+        frame = std::move(*read);
+    } else {
+        const ParsedFrame parsed
+            = target == Target::Monoslate ? ParseCodeText(*text, *format) : ParseTargetText(*text, *format, target);
+        if (!parsed.frame) {
+            PrintError(ByteCountLine(parsed.tokenCount, FrameByteCount(*format)));
+            return kExitWrongCount;
+        }
+        frame = std::move(parsed.frame);
     }
     const std::string path = arguments.value("output");
-    if (const Result<void> written = WriteOutputFiles({{path, PreviewPng(RenderFrame(*parsed.frame))}}); !written) {
+    if (const Result<void> written = WriteOutputFiles({{path, PreviewPng(RenderFrame(*frame))}}); !written) {
         PrintError(written.error());
         return kExitFailure;
     }

@@ -51,7 +51,7 @@ ConversionResult ConvertPicture(const SourcePicture& source, const ConversionSet
     result.workingFrame = PreviewOf(pixels, settings.format);
     result.frame = PackFrame(pixels, settings.format);
     if (!result.placement.fillsFrame())
-        result.partial = PackPartial(pixels, picture, settings.format);
+        result.partial = PackPartial(pixels, PartialRect(picture, settings.format), settings.format);
     return result;
 }
 
@@ -79,7 +79,10 @@ Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
             log(i, ConversionLog(conversions.back().result));
     }
     std::vector<OutputFile> outputs;
-    if (job.declarations.empty()) {
+    if (LanguageOf(job.text.target) == Language::Binary) {
+        // A binary target's file holds one picture's frame.
+        outputs.push_back({job.output, TargetFile(conversions.front().result.frame, job.text.target, job.text.align)});
+    } else if (job.declarations.empty()) {
         outputs.push_back({job.output, FramesFileText(conversions, job.text)});
     } else {
         // The source includes the header by its file name: a build puts the

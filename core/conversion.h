@@ -42,7 +42,7 @@ struct ConversionJob {
     std::vector<std::string> pictures; // the files to read
     std::vector<std::string> names; // each picture's image name (gNAME, gPartial_NAME), one a picture
     ConversionSettings settings;
-    FramesFileOptions text; // how the arrays are declared
+    FramesFileOptions text; // how the arrays are declared, and for which target: a binary one writes a file
     std::string output = "-"; // the text's file; "-" is standard output
     // A declarations header written here, the text being the source that
     // defines what it declares and includes it by its file name; empty:

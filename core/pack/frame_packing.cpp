@@ -178,10 +178,11 @@ void packUpright(const FramePixels& pixels, Rect rect, const BitmapLayout& layou
 
 // Packs `rect` of the pixels, `bits` a value, each value first mapped by
 // `valueOf` and then XORed with `flip` (which turns its bits into the
-// polarity's); with `dropTail`, the pixels after the last whole byte are
-// dropped instead of filled out. Appends to `bytes`.
+// polarity's). Padding is filled out as pixels of the value `fill` (white);
+// with `dropTail`, the pixels after the last whole byte are dropped instead
+// of filled out. Appends to `bytes`.
 void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int bits, unsigned flip, bool dropTail,
-    std::vector<std::uint8_t>& bytes, const ValueMap& valueOf = kWholeValue)
+    std::uint8_t fill, std::vector<std::uint8_t>& bytes, const ValueMap& valueOf = kWholeValue)
 {
     const LaneMap lanes(valueOf, bits, flip);
     if (layout.scan != Scan::Rows && rect.height % (8 / bits) == 0) {
@@ -208,7 +209,7 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
     const std::uint8_t* values = pixels.values.data();
     for (int line = 0; line < lines; ++line) {
         if (layout.scan == Scan::Pages) {
-            // A band's rows down each column; below the last row, zero bits.
+            // A band's rows down each column; below the last row, white.
             const int band = walk.bandRows();
             const int top = rect.y + line * band;
             const int rows = std::min(band, rect.y + rect.height - top);
@@ -217,7 +218,7 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
                 for (int k = 0; k < rows; ++k)
                     put(column[std::ptrdiff_t(k) * pixels.size.width]);
                 for (int k = rows; k < band; ++k)
-                    emit(0); // zero bits
+                    put(fill);
             }
         } else {
             const Line l = lineOf(walk, line, pixels.size.width);
@@ -259,14 +260,15 @@ void pack(const FramePixels& pixels, Rect rect, const BitmapLayout& layout, int 
             for (; along < length; ++along, p += l.step)
                 put(*p);
         }
-        if (filled > 0 && walk.padded()) {
-            bytes.push_back(static_cast<std::uint8_t>(byte));
-            byte = 0;
-            filled = 0;
+        if (walk.padded()) {
+            while (filled > 0)
+                put(fill);
         }
     }
-    if (filled > 0 && !dropTail)
-        bytes.push_back(static_cast<std::uint8_t>(byte));
+    if (!dropTail) {
+        while (filled > 0)
+            put(fill);
+    }
 }
 
 // Reads `rect` of a frame's plane from `bytes` into `pixels` (the inverse
@@ -306,7 +308,7 @@ std::vector<std::uint8_t> packPlanes(
     std::vector<std::uint8_t> bytes;
     for (int plane = 0; plane < format.planes; ++plane) {
         const PlaneForm form = PlaneFormOf(format, layout.white, plane);
-        pack(pixels, rect, layout, form.bits, form.flip, dropTail, bytes, form.valueOf);
+        pack(pixels, rect, layout, form.bits, form.flip, dropTail, WhitePixel(format), bytes, form.valueOf);
     }
     return bytes;
 }
@@ -346,6 +348,15 @@ FramePixels UnpackFrame(const Frame& frame)
     return pixels;
 }
 
+Rect PartialRect(Rect picture, const FrameFormat& format)
+{
+    if (!format.wholeBytePartial)
+        return picture;
+    const int left = picture.x / 8 * 8;
+    const int right = std::min(format.panel.width, (picture.x + picture.width + 7) / 8 * 8);
+    return {left, picture.y, right - left, picture.height};
+}
+
 PartialImage PackPartial(const FramePixels& pixels, Rect rect, const FrameFormat& format)
 {
     // The default layout's partial image: rows running on, the left pixel in
@@ -354,6 +365,8 @@ PartialImage PackPartial(const FramePixels& pixels, Rect rect, const FrameFormat
         Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Packed, WhiteBit::Zero};
     const std::optional<BitmapLayout> own = PartialLayoutOf(format.layout);
     PartialImage partial;
+    partial.x = rect.x;
+    partial.y = rect.y;
     partial.width = rect.width;
     partial.height = rect.height;
     partial.planes = format.planes;

@@ -1,20 +1,11 @@
 #include "text/frames_file.h"
 
 #include "text/code_text.h"
+#include "text/target_images.h"
 
 namespace monoslate {
 
 namespace {
-
-std::string upperCase(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 std::string arrayAttributes(const FramesFileOptions& options)
 {
@@ -60,9 +51,16 @@ std::vector<std::string> planeNames(const std::string& name, const std::string& 
 }
 
 // The pictures' code, a blank line between pictures.
-std::string picturesCode(std::span<const NamedConversion> pictures, const FramesFileOptions& options, bool ownSizes)
+std::string picturesCode(
+    std::span<const NamedConversion> pictures, const FramesFileOptions& options, bool ownSizes, bool defines = true)
 {
     std::string text;
+    const TargetText target = TargetTextOf(options);
+    if (target.target != Target::Monoslate) {
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            text += (i > 0 ? "\n" : "") + TargetPictureCode(pictures[i].result, pictures[i].name, target, defines);
+        return text;
+    }
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const NamedConversion& picture = pictures[i];
         if (i > 0)
@@ -75,11 +73,25 @@ std::string picturesCode(std::span<const NamedConversion> pictures, const Frames
 
 } // namespace
 
+TargetText TargetTextOf(const FramesFileOptions& options)
+{
+    TargetText text;
+    text.target = TextTargetOf(options.target);
+    text.display = options.display;
+    text.declarations = declarationsOf(options, {});
+    text.progmem = options.progmem;
+    text.align = options.align;
+    return text;
+}
+
 std::string FramesFileText(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
 {
     std::string text;
-    const std::string included = includes(options, options.header);
-    if (options.header)
+    const Target target = TextTargetOf(options.target);
+    const bool c = LanguageOf(target) == Language::C;
+    const std::string included
+        = c ? includes(options, options.header) + TargetPreamble(target) : TargetPreamble(target);
+    if (options.header && c)
         text = "#pragma once\n\n";
     if (!included.empty())
         text += included + "\n";
@@ -94,10 +106,16 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
 {
     const Declarations style = declarationsOf(options, {});
     const std::string qualifier = style.constant ? "extern const " : "extern ";
-    std::string text = "#pragma once\n\n" + includes(options, true) + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+    const TargetText target = TargetTextOf(options);
+    std::string text = "#pragma once\n\n" + includes(options, true) + TargetPreamble(target.target)
+        + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
     for (const NamedConversion& picture : pictures) {
+        if (target.target != Target::Monoslate) {
+            text += "\n" + TargetExternDeclarations(picture.result, picture.name, target);
+            continue;
+        }
         const std::string& name = picture.name;
-        const std::string constant = upperCase(name);
+        const std::string constant = UpperCase(name);
         const ConversionResult& result = picture.result;
         const std::string second(SecondPlaneSuffix(result.frame.format));
         text += "\n#define " + constant + "_LENGTH " + std::to_string(PlaneByteCount(result.frame.format)) + "\n";
@@ -124,15 +142,18 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
 std::string FramesDefinitionsText(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName)
 {
-    std::string text = "#include \"" + std::string(headerName) + "\"\n\n" + picturesCode(pictures, options, true);
+    std::string text
+        = "#include \"" + std::string(headerName) + "\"\n\n" + picturesCode(pictures, options, true, false);
     if (!text.ends_with('\n'))
         text += '\n';
     return text;
 }
 
 std::vector<std::string> DeclaredIdentifiers(
-    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format)
+    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format, Target target)
 {
+    if (TextTargetOf(target) != Target::Monoslate)
+        return TargetIdentifiers(name, TextTargetOf(target), format);
     const std::string n(name);
     const std::string sizes = ownSizes ? n : Declarations().sizePrefix;
     std::vector<std::string> identifiers{
@@ -142,7 +163,7 @@ std::vector<std::string> DeclaredIdentifiers(
         identifiers.push_back("gPartial_" + n + std::string(second));
     }
     if (declarations) {
-        const std::string constant = upperCase(n);
+        const std::string constant = UpperCase(n);
         for (const char* suffix : {"_LENGTH", "_PARTIAL_WIDTH", "_PARTIAL_HEIGHT", "_PARTIAL_LENGTH"})
             identifiers.push_back(constant + suffix);
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "text/format_contents.h"
+#include "text/target_text.h"
 #include "values/conversion_result.h"
+#include "values/target.h"
 
 #include <span>
 #include <string>
@@ -33,6 +35,11 @@ struct FramesFileOptions {
     // array, for whichever is given (empty, 0: none).
     std::string section = {};
     int align = 0;
+    // The library call the text is for (a binary target's text target, see
+    // TextTargetOf), and the kind of display it draws on. Monoslate's own
+    // is the text Monoslate has always written.
+    Target target = Target::Monoslate;
+    Display display = Display::EPaper;
 };
 
 // The text of a file of pictures' arrays, in order, a blank line between
@@ -57,12 +64,15 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
 std::string FramesDefinitionsText(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName);
 
+// How the options write a picture for their target (TextTargetOf of it).
+TargetText TargetTextOf(const FramesFileOptions& options);
+
 // Every identifier the text of one picture named `name` may declare
 // (arrays, the second plane's arrays for a format of two, partial arrays,
 // partial sizes and, in a declarations header, constants), whether or not
 // it turns out to have a partial image; sizes take the picture's name when
-// `ownSizes`, else Image_4.
-std::vector<std::string> DeclaredIdentifiers(
-    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format = {});
+// `ownSizes`, else Image_4; for another target, its own (TargetIdentifiers).
+std::vector<std::string> DeclaredIdentifiers(std::string_view name, bool ownSizes, bool declarations,
+    const FrameFormat& format = {}, Target target = Target::Monoslate);
 
 } // namespace monoslate

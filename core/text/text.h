@@ -10,4 +10,5 @@
 #include "text/format_contents.h"
 #include "text/frame_text.h"
 #include "text/frames_file.h"
+#include "text/target_text.h"
 #include "text/utf8.h"

@@ -40,7 +40,7 @@ enum class BitOrder { MsbFirst, LsbFirst };
 template <>
 inline constexpr NameTable<BitOrder, 2> kNames<BitOrder>{{{{BitOrder::MsbFirst, "msb"}, {BitOrder::LsbFirst, "lsb"}}}};
 // Whether each line starts on a whole byte (the last byte of a line filled
-// out with zero bits) or the bits run on from line to line. A packed frame
+// out with white) or the bits run on from line to line. A packed frame
 // fills out only its last byte.
 enum class Padding { Padded, Packed };
 template <>
@@ -125,8 +125,9 @@ inline constexpr std::uint8_t kAccentPixel = 2;
 //   frame's bits, an accent pixel white in it, then the accent plane, a bit
 //   a pixel in the same layout, accentBit for the accent and the other bit
 //   for everything else. Reading back, an accent bit wins.
-// Fill bits of padded lines, pages and the last byte are zero in every
-// plane.
+// Fill bits of padded lines, pages and the last byte are white in every
+// plane (and not the accent in the accent plane), so a call that draws
+// whole bytes draws white there.
 struct FrameFormat {
     Size panel = kDefaultPanel;
     BitmapLayout layout;
@@ -135,6 +136,10 @@ struct FrameFormat {
     Colours colours = Colours::BlackWhite;
     std::optional<std::uint32_t> accent{}; // 0xRRGGBB; none: the colours' own (kDefaultRed, kDefaultYellow)
     AccentBit accentBit = AccentBit::One; // the accent plane's bit for an accent pixel
+    // The partial image widened to start and end on whole bytes of the
+    // panel's rows, for calls that draw whole bytes from x rounded down
+    // (GxEPD2 writeImage): the pixels it takes in are the frame's.
+    bool wholeBytePartial = false;
     friend bool operator==(const FrameFormat&, const FrameFormat&) = default;
 };
 

@@ -22,6 +22,8 @@ struct PartialImage {
     int height = 0;
     std::vector<std::uint8_t> bytes; // the planes one after the other
     int planes = 1;
+    int x = 0; // where its top left pixel stands on the panel
+    int y = 0;
 
     // The bytes of one plane: each plane's array's length.
     int length() const { return static_cast<int>(bytes.size()) / std::max(1, planes); }

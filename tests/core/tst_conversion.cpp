@@ -264,8 +264,11 @@ void TestConversion::partialIsThePictureAlone()
     const ConversionResult placedTopLeft = ConvertPicture(Source(picture), settings(96, 100, false, 1));
     const ConversionResult centred = ConvertPicture(Source(picture), settings(96, 100, true, 0));
     QVERIFY(placedTopLeft.partial && centred.partial);
-    QCOMPARE(*centred.partial, *placedTopLeft.partial);
+    // The same pixels, and each where it stands on the panel.
+    QCOMPARE(centred.partial->bytes, placedTopLeft.partial->bytes);
     QCOMPARE(centred.partial->length(), 2700);
+    QCOMPARE(std::pair(placedTopLeft.partial->x, placedTopLeft.partial->y), std::pair(0, 0));
+    QCOMPARE(std::pair(centred.partial->x, centred.partial->y), std::pair(90, 60));
     QVERIFY(!allBytesAre(centred.partial->bytes, 0) && !allBytesAre(centred.partial->bytes, 0xFF));
 }
 

@@ -1,22 +1,20 @@
 #include "panel/panel_choices.h"
 
+#include "qt_bridge.h"
+#include "values/panel_presets.h"
+
 #include <QRegularExpression>
 
 namespace monoslate {
 
 const QList<PanelChoice>& PanelChoices()
 {
-    static const QList<PanelChoice> choices{
-        {{kDefaultPanel.width, kDefaultPanel.height}, QStringLiteral("Monoslate's own")},
-        {{200, 200}, QStringLiteral("1.54″ e-paper")},
-        {{250, 122}, QStringLiteral("2.13″ e-paper")},
-        {{296, 128}, QStringLiteral("2.9″ e-paper")},
-        {{400, 300}, QStringLiteral("4.2″ e-paper")},
-        {{648, 480}, QStringLiteral("5.83″ e-paper")},
-        {{800, 480}, QStringLiteral("7.5″ e-paper")},
-        {{128, 64}, QStringLiteral("0.96″ OLED")},
-        {{128, 32}, QStringLiteral("0.91″ OLED")},
-    };
+    static const QList<PanelChoice> choices = [] {
+        QList<PanelChoice> all;
+        for (const PanelPreset& preset : kPanelPresets)
+            all.append({QSize(preset.size.width, preset.size.height), ToQString(preset.description)});
+        return all;
+    }();
     return choices;
 }
 

@@ -143,18 +143,22 @@ void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes_data()
     using enum Scan;
     const Corner tl = Corner::TopLeft;
     const BitOrder msb = BitOrder::MsbFirst;
+    // Fill bits are white: a call that draws whole bytes draws white there.
+    // Row 0 is 1000000001, row 1 1000000000, row 2 0000000001.
     QTest::newRow("rows, padded") << layout(Rows, tl, msb, Padding::Padded, WhiteBit::One)
-                                  << QByteArray("80 40 80 00 00 40");
-    QTest::newRow("rows, packed") << layout(Rows, tl, msb, Padding::Packed, WhiteBit::One) << QByteArray("80 60 00 04");
+                                  << QByteArray("80 7F 80 3F 00 7F");
+    // 10000000 01100000 00000000 000001 and two white bits.
+    QTest::newRow("rows, packed") << layout(Rows, tl, msb, Padding::Packed, WhiteBit::One) << QByteArray("80 60 00 07");
+    // Columns 110, 000 (eight times), 101, each filled out with five white bits.
     QTest::newRow("columns, padded") << layout(Columns, tl, msb, Padding::Padded, WhiteBit::One)
-                                     << QByteArray("C0 00 00 00 00 00 00 00 00 A0");
+                                     << QByteArray("DF 1F 1F 1F 1F 1F 1F 1F 1F BF");
     QTest::newRow("columns, packed") << layout(Columns, tl, msb, Padding::Packed, WhiteBit::One)
-                                     << QByteArray("C0 00 00 14");
-    // Fill bits are zero whatever the polarity.
+                                     << QByteArray("C0 00 00 17");
+    // With 1 black the fill bits are 0.
     QTest::newRow("rows, padded, 1 black")
         << layout(Rows, tl, msb, Padding::Padded, WhiteBit::Zero) << QByteArray("7F 80 7F C0 FF 80");
-    // A page of three rows: the bits below them are zero.
-    QTest::newRow("pages") << *Named<BitmapLayout>("pages") << QByteArray("03 00 00 00 00 00 00 00 00 05");
+    // A page of three rows: the five bits below them are white.
+    QTest::newRow("pages") << *Named<BitmapLayout>("pages") << QByteArray("FB F8 F8 F8 F8 F8 F8 F8 F8 FD");
 }
 
 void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes()

@@ -320,7 +320,8 @@ void TestGreysAndInks::everyPixelHasItsOwnBits()
         v = static_cast<std::uint8_t>((state >> 28) % std::uint32_t(LevelCount(format)));
     }
     const Frame packed = PackFrame(pixels, format);
-    Frame set(format);
+    // A blank frame, white to its fill bits, then every pixel set.
+    Frame set = PackFrame(FramePixels(format.panel, WhitePixel(format)), format);
     for (int y = 0; y < format.panel.height; ++y)
         for (int x = 0; x < format.panel.width; ++x)
             set.setPixel(x, y, pixels.row(y)[x]);
