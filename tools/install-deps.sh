@@ -15,8 +15,13 @@ packages=(
   xvfb xdotool xclip libjpeg-turbo-progs imagemagick
   scdoc dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
   gcc make gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi gcc-avr avr-libc binutils-avr
+  python3 rustc
   "$@"
 )
+# Node and npm, for MicroPython's WebAssembly port: Debian's, unless the
+# machine has them already.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,7 +29,27 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The npm packages the tests run, into .deps/node of the source tree.
+npm_packages() {
+  local root prefix
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  prefix="$root/.deps/node"
+  local package="@micropython/micropython-webassembly-pyscript"
+  local version="1.27.0"
+  if [ -f "$prefix/node_modules/$package/package.json" ] \
+    && grep -q "\"version\": \"$version\"" "$prefix/node_modules/$package/package.json"; then
+    return 0
+  fi
+  echo "install-deps: installing $package@$version into .deps/node"
+  mkdir -p "$prefix"
+  npm install --prefix "$prefix" --no-audit --no-fund --no-save "$package@$version" >/dev/null
+}
+
+if [ ${#missing[@]} -eq 0 ]; then
+  npm_packages
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
@@ -51,3 +76,4 @@ if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}";
   "${as_root[@]}" apt-get update
   "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+npm_packages
