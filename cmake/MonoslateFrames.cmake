@@ -1,4 +1,5 @@
 # monoslate_add_frames(TARGET <target> HEADER <header> [SOURCE <source>]
+#                      [FOR <library target>]
 #                      PICTURES <picture>... [OPTIONS <convert option>...])
 #
 # Converts the pictures with `monoslate-cli convert` at build time, and again
@@ -11,7 +12,10 @@
 # also as a compile-time constant (LOGO_PARTIAL_WIDTH, ...), and SOURCE,
 # added to the target, defines them (`convert --declarations`): any number
 # of C and C++ files include the header, and each frame is in the program
-# once. Put a target's pictures into one call. Relative HEADER and SOURCE are
+# once. FOR names the library call the frames are for (`convert --target`,
+# a C one: adafruit-gfx, u8g2-xbm, gxepd2-image, lvgl9, ...; run
+# `monoslate-cli targets`), which sets their layout and names their arrays
+# and sizes (LOGO_WIDTH, ...). Put a target's pictures into one call. Relative HEADER and SOURCE are
 # in the current binary folder, relative PICTURES in the current source
 # folder. Call it in the folder that defines the target. It works the same in
 # a cross build: monoslate-cli runs on the build machine.
@@ -22,7 +26,7 @@
 #                        PICTURES art/logo.png art/photo.jpg
 #                        OPTIONS --const --dither floyd-steinberg)
 function(monoslate_add_frames)
-  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;HEADER;SOURCE" "PICTURES;OPTIONS")
+  cmake_parse_arguments(PARSE_ARGV 0 ARG "" "TARGET;HEADER;SOURCE;FOR" "PICTURES;OPTIONS")
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "monoslate_add_frames: unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -50,12 +54,16 @@ function(monoslate_add_frames)
   # The options and the list of pictures as a file that changes only when
   # they do: the outputs depend on it, so new options, or a picture added,
   # removed or moved in the list, convert again under every generator.
-  file(CONFIGURE OUTPUT "${header}.options" CONTENT "${ARG_OPTIONS}\n${source}\n${pictures}\n" @ONLY)
+  set(options ${ARG_OPTIONS})
+  if(ARG_FOR)
+    list(PREPEND options --target "${ARG_FOR}")
+  endif()
+  file(CONFIGURE OUTPUT "${header}.options" CONTENT "${options}\n${source}\n${pictures}\n" @ONLY)
   cmake_path(GET header PARENT_PATH folder)
   cmake_path(GET header FILENAME name)
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND Monoslate::monoslate-cli convert ${ARG_OPTIONS} ${mode} -- ${pictures}
+    COMMAND Monoslate::monoslate-cli convert ${options} ${mode} -- ${pictures}
     DEPENDS ${pictures} "${header}.options" Monoslate::monoslate-cli
     COMMENT "Converting pictures into ${name}"
     VERBATIM)

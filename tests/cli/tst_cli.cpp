@@ -87,6 +87,12 @@ private slots:
     void renderReadsThePanelsLayout();
     void renderReadsAccentsAndGreys_data();
     void renderReadsAccentsAndGreys();
+    void targetsListsEveryTarget();
+    void targetsSetTheLayoutTheOptionsChange_data();
+    void targetsSetTheLayoutTheOptionsChange();
+    void wholeBytesCallsWarnOfAnOddWidth_data();
+    void wholeBytesCallsWarnOfAnOddWidth();
+    void targetsNameArraysAfterThePicture();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -405,6 +411,30 @@ void TestCli::usageErrors_data()
         << QStringList{"convert", "--progmem", "--section", ".frames", "x.png"} << "--progmem and --section";
     QTest::newRow("alignment not a power of two") << QStringList{"convert", "--align", "12", "x.png"} << "--align";
     QTest::newRow("alignment too large") << QStringList{"convert", "--align", "131072", "x.png"} << "--align";
+    // Targets.
+    QTest::newRow("unknown target") << QStringList{"convert", "--target", "adafruit", "x.png"}
+                                    << "--target must be one of monoslate, adafruit-gfx,";
+    QTest::newRow("four greys for drawXBM") << QStringList{"convert", "--target", "u8g2-xbm", "--depth", "2", "x.png"}
+                                            << "u8g2-xbm does not draw four greys; targets that do: monoslate, "
+                                               "waveshare, micropython, embedded-graphics, lvgl8, lvgl9, lvgl8-bin, "
+                                               "lvgl9-bin, raw or bmp";
+    QTest::newRow("an accent in an OLED's buffer") << QStringList{"convert", "--target", "ssd1306-buffer", "--colours",
+        "bwr", "x.png"} << "ssd1306-buffer does not draw black, white and an accent; targets that do:";
+    QTest::newRow("GxEPD2 on an OLED") << QStringList{"convert", "--target", "gxepd2", "--display", "oled", "x.png"}
+                                       << "gxepd2 draws on e-paper panels only";
+    QTest::newRow("unknown display") << QStringList{"convert", "--display", "lcd", "x.png"}
+                                     << "--display must be epaper or oled, not 'lcd'";
+    QTest::newRow("a C header of Python") << QStringList{"convert", "--target", "micropython", "--header", "x.png"}
+                                          << "--header shapes C arrays; micropython writes a MicroPython module";
+    QTest::newRow("PROGMEM in Rust") << QStringList{"convert", "--target", "embedded-graphics", "--progmem", "x.png"}
+                                     << "--progmem shapes C arrays; embedded-graphics writes Rust constants";
+    QTest::newRow("declarations of a raw file")
+        << QStringList{"convert", "--target", "raw", "--declarations", "f.h", "x.png"} << "--declarations shapes C";
+    QTest::newRow("two pictures in one BMP")
+        << QStringList{"convert", "--target", "bmp", "a.png", "b.png"} << "bmp writes one picture's file";
+    QTest::newRow("an array named after a keyword")
+        << QStringList{"convert", "--target", "adafruit-gfx", "--name", "int", "x.png"} << "is a keyword";
+    QTest::newRow("targets with an argument") << QStringList{"targets", "all"} << "targets takes no arguments";
     // Every output names a file of its own.
     QTest::newRow("empty -o") << QStringList{"convert", "-o", "", "x.png"} << "-o needs a file name";
     QTest::newRow("empty --preview") << QStringList{"convert", "--preview=", "x.png"} << "--preview needs a file name";
@@ -947,4 +977,112 @@ void TestCli::renderReadsAccentsAndGreys()
 }
 
 QTEST_MAIN(TestCli)
+void TestCli::targetsListsEveryTarget()
+{
+    const Run run = runCli({"targets"});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QCOMPARE(lines.size(), std::ssize(kNames<Target>.rows));
+    for (std::size_t i = 0; i < kNames<Target>.rows.size(); ++i) {
+        const auto& entry = kNames<Target>.rows[i];
+        QVERIFY2(lines[qsizetype(i)].startsWith(QByteArray(entry.name.data(), qsizetype(entry.name.size())) + "  "),
+            lines[qsizetype(i)].constData());
+        QVERIFY(lines[qsizetype(i)].endsWith(QByteArray(entry.label.data(), qsizetype(entry.label.size()))));
+    }
+}
+
+// A target's layout is the one its library reads; the layout options given
+// change it. The frame's array holds what the core packs in that layout.
+void TestCli::targetsSetTheLayoutTheOptionsChange_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSize>("panel");
+    QTest::addColumn<QString>("layout"); // a named layout ...
+    QTest::addColumn<int>("white"); // ... with this white bit
+    const QSize panel(360, 240);
+    QTest::newRow("adafruit-gfx on e-paper: gfx") << QStringList{"--target", "adafruit-gfx"} << panel << "gfx" << 0;
+    QTest::newRow("adafruit-gfx on an OLED: 1 lit")
+        << QStringList{"--target", "adafruit-gfx", "--display", "oled"} << panel << "gfx" << 1;
+    QTest::newRow("an OLED preset is an OLED")
+        << QStringList{"--target", "u8g2-xbm", "--size", "128x64"} << QSize(128, 64) << "xbm" << 1;
+    QTest::newRow("u8g2-xbm on e-paper: xbm")
+        << QStringList{"--target", "u8g2-xbm", "--size", "128x60"} << QSize(128, 60) << "xbm" << 0;
+    QTest::newRow("ssd1306-buffer: pages") << QStringList{"--target", "ssd1306-buffer"} << panel << "pages" << 1;
+    QTest::newRow("gxepd2-image: 1 white") << QStringList{"--target", "gxepd2-image"} << panel << "gfx" << 1;
+    QTest::newRow("a white bit given wins")
+        << QStringList{"--target", "gxepd2-image", "--white-bit", "0"} << panel << "gfx" << 0;
+    QTest::newRow("a layout given wins") << QStringList{"--target", "gxepd2", "--layout", "pages"} << panel << "pages"
+                                         << 1;
+}
+
+void TestCli::targetsSetTheLayoutTheOptionsChange()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QSize, panel);
+    QFETCH(QString, layout);
+    QFETCH(int, white);
+    const Run run = runCli(QStringList{"convert"} + options + QStringList{path("small.png")});
+    QCOMPARE(run.exitCode, 0);
+    QByteArray bytes;
+    const qsizetype open = run.out.indexOf('{');
+    for (const QByteArray& item : run.out.mid(open + 1, run.out.indexOf('}') - open - 1).split(',')) {
+        if (!item.trimmed().isEmpty())
+            bytes += char(item.trimmed().mid(2).toUInt(nullptr, 16));
+    }
+
+    ConversionSettings settings;
+    settings.format.panel = {panel.width(), panel.height()};
+    settings.format.layout = *Named<BitmapLayout>(ToUtf8(layout));
+    settings.format.layout.white = white == 1 ? WhiteBit::One : WhiteBit::Zero;
+    const Result<SourcePicture> source = ReadPictureFile(ToUtf8(path("small.png")), {settings.format.panel, {}});
+    QVERIFY(source);
+    const Frame expected = ConvertPicture(*source, settings).frame;
+    QCOMPARE(bytes.size(), qsizetype(expected.bytes.size()));
+    QVERIFY(std::equal(bytes.begin(), bytes.end(), expected.bytes.begin(),
+        [](char a, std::uint8_t b) { return std::uint8_t(a) == b; }));
+}
+
+void TestCli::wholeBytesCallsWarnOfAnOddWidth_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::newRow("writeImage of 250 columns")
+        << QStringList{"--target", "gxepd2-image", "--size", "250x122"}
+        << "warning: A width of 250 pixels is not whole bytes: writeImage draws 256 columns a row, the last ones "
+           "white. A controller takes rows along the panel's own width: if the panel is 122 x 250 in its own "
+           "orientation, make the panel 122 x 250 and turn the picture 90 degrees.";
+    QTest::newRow("Waveshare's 122 columns")
+        << QStringList{"--target", "waveshare", "--size", "122x250"} << "Waveshare's drivers send 128 columns a row";
+    QTest::newRow("writeImage of 248 columns") << QStringList{"--target", "gxepd2-image", "--size", "248x122"} << "";
+    QTest::newRow("drawBitmap draws any width") << QStringList{"--target", "gxepd2", "--size", "250x122"} << "";
+}
+
+void TestCli::wholeBytesCallsWarnOfAnOddWidth()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, warning);
+    const Run run = runCli(QStringList{"convert"} + options + QStringList{path("small.png")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(!run.out.isEmpty());
+    if (warning.isEmpty())
+        QCOMPARE(run.err, QByteArray());
+    else
+        QVERIFY2(run.err.contains(warning.toUtf8()) && run.err.count('\n') == 1, run.err.constData());
+}
+
+void TestCli::targetsNameArraysAfterThePicture()
+{
+    // A file named after a keyword makes no array of that name; Python's
+    // names are in upper case.
+    const QString picture = path(QStringLiteral("int.png"));
+    QVERIFY(QFile::copy(path("small.png"), picture));
+    const Run c = runCli({"convert", "--target", "u8g2-xbm", picture});
+    QCOMPARE(c.exitCode, 0);
+    QVERIFY2(
+        c.out.contains("unsigned char Image_int[") && c.out.contains("#define IMAGE_INT_WIDTH 360"), c.out.constData());
+    const Run python = runCli({"convert", "--target", "micropython", picture});
+    QCOMPARE(python.exitCode, 0);
+    QVERIFY(python.out.startsWith("import framebuf\n\nINT_WIDTH = 360\nINT_HEIGHT = 240\nINT = bytearray(("));
+}
+
 #include "tst_cli.moc"

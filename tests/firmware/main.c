@@ -2,8 +2,10 @@
  * 180 x 120 picture and a black 90 x 60 one, both centred on black; and a
  * red and a mid-grey 90 x 60 picture, centred on black, as a black, white
  * and red frame and as a four-grey frame. */
+#include "epaper.h"
 #include "frames.h"
 #include "grey.h"
+#include "oled.h"
 #include "red.h"
 
 #include "users.h"
@@ -13,6 +15,12 @@ _Static_assert(WHITE_PARTIAL_WIDTH == 180, "the white picture is 180 pixels wide
 _Static_assert(BLACK_LENGTH == 10800, "a frame is 10,800 bytes");
 _Static_assert(RED_LENGTH == 10800, "each plane of a red frame is 10,800 bytes");
 _Static_assert(GREY_LENGTH == 21600, "a four-grey frame is two bits a pixel");
+/* drawXBM's rows are whole bytes; writeImage's partial image starts and ends
+ * on whole bytes, around the picture at x 135 to 224. */
+_Static_assert(OLED_LOGO_WIDTH == 128 && OLED_LOGO_LENGTH == 16 * 64, "u8g2-xbm's frame is 128 x 64");
+_Static_assert(OLED_LOGO_PARTIAL_WIDTH == 48 && OLED_LOGO_PARTIAL_LENGTH == 6 * 32, "u8g2-xbm's picture, fitted and halved");
+_Static_assert(EPAPER_LOGO_PARTIAL_X == 128 && EPAPER_LOGO_PARTIAL_WIDTH == 104, "writeImage's x and w");
+_Static_assert(EPAPER_LOGO_LENGTH == 45 * 240, "gxepd2-image's frame is rows of 45 bytes");
 
 int main(void)
 {
@@ -30,5 +38,14 @@ int main(void)
     /* Grey 128 is light grey, 10 in each of a byte's four pixels: byte
      * 60 * (359 - 180) + 120 / 4. */
     failures += panel_byte(ggrey, 60 * (359 - 180) + 120 / 4) != 0xAA;
+    /* On the OLED the white picture is lit (1) over a dark panel. */
+    failures += panel_byte(oled_logo, 0) != 0xFF;
+    failures += panel_byte(oled_logo, 63 * 16) != 0x00;
+    /* GxEPD2 takes 1 as white in the black plane and 0 as red in the colour
+     * plane: the red picture around (180, 120), byte 120 * 45 + 180 / 8, is
+     * white and red; the black margin is black and no colour. */
+    failures += panel_byte(epaper_logo, 120 * 45 + 180 / 8) != 0xFF;
+    failures += panel_byte(epaper_logo_red, 120 * 45 + 180 / 8) != 0x00;
+    failures += panel_byte(epaper_logo, 0) != 0x00 || panel_byte(epaper_logo_red, 0) != 0xFF;
     return failures;
 }

@@ -39,7 +39,8 @@ frames_once() {
   local nm="$1" program="$2" low="$3" high="$4"
   local symbol size
   for pair in gwhite:10800 gblack:10800 gPartial_white:2700 gPartial_black:675 gred:10800 gred_red:10800 \
-    gPartial_red:675 gPartial_red_red:675 ggrey:21600 gPartial_grey:1350; do
+    gPartial_red:675 gPartial_red_red:675 ggrey:21600 gPartial_grey:1350 oled_logo:1024 oled_logo_partial:192 \
+    epaper_logo:10800 epaper_logo_red:10800 epaper_logo_partial:780 epaper_logo_partial_red:780; do
     symbol="${pair%%:*}"
     size="${pair##*:}"
     mapfile -t found < <("$nm" -S "$program" | awk -v s="$symbol" '$NF == s')
@@ -74,7 +75,7 @@ arm)
   data="$(arm-none-eabi-size -A "$elf" | awk '$1 == ".data" {print $2}')"
   [ "${data:-0}" -eq 0 ] || fail ".data holds $data bytes"
   rodata="$(arm-none-eabi-size -A "$elf" | awk '$1 == ".rodata" {print $2}')"
-  frames=$((10800 + 10800 + 2700 + 675 + 2 * (10800 + 675) + 21600 + 1350))
+  frames=$((10800 + 10800 + 2700 + 675 + 2 * (10800 + 675) + 21600 + 1350 + 1024 + 192 + 2 * (10800 + 780)))
   [ "$rodata" -ge "$frames" ] && [ "$rodata" -lt $((frames + 512)) ] || fail ".rodata holds $rodata bytes for $frames bytes of frames"
   echo "firmware arm: each frame once in flash, .rodata $rodata bytes for $frames bytes of frames, nothing in .data"
   ;;
@@ -111,7 +112,22 @@ avr)
   fi
   grep -q "not within region .data'\|region .data' overflowed" "$work/ram.log" \
     || fail "linking without PROGMEM failed otherwise: $(cat "$work/ram.log")"
-  echo "firmware avr: the --progmem frame links into flash; without PROGMEM it does not fit"
+  # Frames for u8g2's drawXBMP and GxEPD2's writeImage (pgm), in flash.
+  "$cli" convert --target u8g2-xbm --progmem --header --size 128x64 --name oled -o oled.h ../art/white.png
+  "$cli" convert --target gxepd2-image --progmem --header --colours bwr --size 200x200 --center --name epaper \
+    -o epaper.h ../art/red.png
+  grep -q '^// u8g2.drawXBMP(0, 0, OLED_WIDTH, OLED_HEIGHT, oled);$' oled.h || fail "oled.h does not call drawXBMP"
+  grep -q 'display.drawImage(epaper, epaper_red, 0, 0, EPAPER_WIDTH, EPAPER_HEIGHT, false, false, true);' epaper.h \
+    || fail "epaper.h does not call drawImage with pgm"
+  quiet avr-gcc "${flags[@]}" -o libraries.elf libraries.c
+  avr-size -A libraries.elf
+  for symbol in oled epaper epaper_red epaper_partial epaper_partial_red; do
+    type="$(avr-nm libraries.elf | awk -v s="$symbol" '$3 == s {print $2}')"
+    [ "$type" = T ] || [ "$type" = t ] || fail "$symbol is not in flash (type '$type')"
+  done
+  data="$(avr-size -A libraries.elf | awk '$1 == ".data" {print $2}')"
+  [ "${data:-0}" -lt 64 ] || fail ".data holds $data bytes with the library frames"
+  echo "firmware avr: the --progmem frames link into flash, the library frames too; without PROGMEM it does not fit"
   ;;
 make)
   command -v make >/dev/null || fail "make is missing"
