@@ -9,7 +9,7 @@ _monoslate_cli()
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case "${words[i]}" in
-            convert | render) command="${words[i]}"; break ;;
+            convert | render | targets) command="${words[i]}"; break ;;
             --) break ;;
         esac
     done
@@ -26,6 +26,10 @@ _monoslate_cli()
         --size) COMPREPLY=($(compgen -W '360x240 200x200 250x122 296x128 400x300 640x384 800x480 128x64 128x32'
                 -- "$cur")); return ;;
         --layout) COMPREPLY=($(compgen -W 'default gfx xbm pages' -- "$cur")); return ;;
+        --target) COMPREPLY=($(compgen -W 'monoslate adafruit-gfx adafruit-gfx-xbitmap u8g2-xbm u8g2-bitmap
+                u8g2-buffer ssd1306-buffer gxepd2 gxepd2-image waveshare micropython embedded-graphics lvgl8 lvgl9
+                lvgl8-bin lvgl9-bin raw bmp' -- "$cur")); return ;;
+        --display) COMPREPLY=($(compgen -W 'epaper oled' -- "$cur")); return ;;
         --scan) COMPREPLY=($(compgen -W 'rows columns pages' -- "$cur")); return ;;
         --start) COMPREPLY=($(compgen -W 'top-left top-right bottom-left bottom-right' -- "$cur")); return ;;
         --bit-order) COMPREPLY=($(compgen -W 'msb lsb' -- "$cur")); return ;;
@@ -55,22 +59,26 @@ _monoslate_cli()
 
     case "$command" in
         "")
-            COMPREPLY=($(compgen -W 'convert render --help --version' -- "$cur")) ;;
+            COMPREPLY=($(compgen -W 'convert render targets --help --version' -- "$cur")) ;;
+        targets)
+            COMPREPLY=($(compgen -W '--help' -- "$cur")) ;;
         convert)
             if [[ $cur == -* && $ended == 0 ]]; then
                 COMPREPLY=($(compgen -W '--threshold= --auto-threshold --zoom= --center --centre --background=
                     --dither= --serpentine= --gamma= --brightness= --contrast= --invert --name= --header --const
                     --declarations= --picture-sizes --type= --progmem --section= --align= --log --preview=
-                    --size= --layout= --scan= --start= --bit-order= --padding= --white-bit= --rotate= --flip=
-                    --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help' -- "$cur"))
+                    --size= --target= --display= --layout= --scan= --start= --bit-order= --padding= --white-bit=
+                    --rotate= --flip= --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help' \
+                    -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir '@(jpg|jpeg|jpe|png|JPG|JPEG|JPE|PNG)'
             fi ;;
         render)
             if [[ $cur == -* && $ended == 0 ]]; then
-                COMPREPLY=($(compgen -W '--size= --layout= --scan= --start= --bit-order= --padding= --white-bit=
-                    --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help' -- "$cur"))
+                COMPREPLY=($(compgen -W '--size= --target= --display= --layout= --scan= --start= --bit-order=
+                    --padding= --white-bit= --depth= --planes= --colours= --accent= --accent-bit= --output= -o
+                    --help' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir
