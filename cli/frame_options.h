@@ -25,10 +25,6 @@ Result<FrameFormat> ReadFrameFormat(const Arguments& arguments);
 // The target and the kind of display the options name for a panel: the
 // display is the target's only one, or else the panel preset's kind, unless
 // --display says.
-struct TargetChoice {
-    Target target = Target::Monoslate;
-    Display display = Display::EPaper;
-};
 Result<TargetChoice> ReadTarget(const Arguments& arguments, Size panel);
 
 // --rotate and --flip, which turn the picture before it is placed.

@@ -104,8 +104,7 @@ int RunRender(const std::vector<std::string>& args)
         }
         frame = std::move(*read);
     } else {
-        const ParsedFrame parsed
-            = target == Target::Monoslate ? ParseCodeText(*text, *format) : ParseTargetText(*text, *format, target);
+        const ParsedFrame parsed = ParseTargetText(*text, *format, target);
         if (!parsed.frame) {
             PrintError(ByteCountLine(parsed.tokenCount, FrameByteCount(*format)));
             return kExitWrongCount;

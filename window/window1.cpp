@@ -4,6 +4,7 @@
 #include "window1.h"
 
 #include "canvas/canvas.h"
+#include "code/call_bar.h"
 #include "code/code_area.h"
 #include "layout/control_layout.h"
 #include "library/library.h"
@@ -102,7 +103,10 @@ void Window1::CreateControls()
     OptionPanel& o = *m_options;
     l.place(m_canvas, "Canvas1", {20, 20, 360, 240}, Sized::AsDesigned);
     Canvas1_Opening();
-    l.place(m_code, "taData", {20, 306, 832, 300});
+    l.place(m_code, "taData", {20, 306, 832, 268});
+    m_call = new CallBar(this);
+    l.place(m_call->lbCall, "lbCall", {20, 581, 724, 24}, Sized::AsDesigned);
+    l.place(m_call->pbCopyCall, "pbCopyCall", {752, 580, 100, 26});
     l.place(m_library->imageSelector, "imageSelector", {441, 274, 91, 20});
     l.place(m_library->lb1, "lb1", {392, 20, 309, 210});
     l.place(o.SliderBW, "SliderBW", {639, 274, 99, 30});
@@ -172,7 +176,7 @@ void Window1::CreateControls()
     for (QWidget* option : std::initializer_list<QWidget*>{o.SliderBW, o.SliderZoom, o.ditherSelector,
              o.SliderBrightness, o.SliderContrast, o.gammaSelector, m_library->imageSelector, o.fontSizeSelector,
              o.fontSelector, m_panel->panelSelector, m_panel->layoutSelector, m_panel->depthSelector,
-             m_panel->coloursSelector, m_panel->rotateSelector})
+             m_panel->coloursSelector, m_panel->targetSelector, m_panel->rotateSelector})
         TurnOnlyWithFocus(option);
 
     // Esc stops the reading of pictures, wherever the focus is.
@@ -226,6 +230,9 @@ void Window1::connectHandlers()
     connect(p.rotateSelector, &QComboBox::currentIndexChanged, this, &Window1::rotateSelector_SelectionChanged);
     connect(p.cbFlipHorizontal, &QCheckBox::toggled, this, &Window1::cbFlipHorizontal_ValueChanged);
     connect(p.cbFlipVertical, &QCheckBox::toggled, this, &Window1::cbFlipVertical_ValueChanged);
+    connect(p.cbOled, &QCheckBox::toggled, this, &Window1::cbOled_ValueChanged);
+    connect(p.targetSelector, &QComboBox::currentIndexChanged, this, &Window1::targetSelector_SelectionChanged);
+    connect(m_call->pbCopyCall, &QPushButton::clicked, this, &Window1::pbCopyCall_Action);
     connect(m_items.FileOpen, &QAction::triggered, this, &Window1::FileOpen_Action);
     connect(m_items.FileSaveCodeAs, &QAction::triggered, this, &Window1::FileSaveCodeAs_Action);
     connect(m_items.FileExportPng, &QAction::triggered, this, &Window1::FileExportPng_Action);
@@ -324,6 +331,11 @@ QLabel* Window1::Label14() const { return m_panel->Label14; }
 QComboBox* Window1::depthSelector() const { return m_panel->depthSelector; }
 QLabel* Window1::Label15() const { return m_panel->Label15; }
 QComboBox* Window1::coloursSelector() const { return m_panel->coloursSelector; }
+QCheckBox* Window1::cbOled() const { return m_panel->cbOled; }
+QLabel* Window1::Label16() const { return m_panel->Label16; }
+QComboBox* Window1::targetSelector() const { return m_panel->targetSelector; }
+QLabel* Window1::lbCall() const { return m_call->lbCall; }
+QPushButton* Window1::pbCopyCall() const { return m_call->pbCopyCall; }
 QLabel* Window1::Label13() const { return m_panel->Label13; }
 QComboBox* Window1::rotateSelector() const { return m_panel->rotateSelector; }
 QCheckBox* Window1::cbFlipHorizontal() const { return m_panel->cbFlipHorizontal; }

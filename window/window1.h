@@ -7,6 +7,7 @@
 #include "menu_items.h"
 #include "pace.h"
 #include "session/tuning_session.h"
+#include "text/target_text.h"
 #include "window_seams.h"
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@ class QSlider;
 
 namespace monoslate {
 
+class CallBar;
 class Library;
 class OptionPanel;
 class PanelBar;
@@ -76,7 +78,7 @@ public:
     QLabel* SliderBrightnessValue() const;
     QLabel* SliderContrastValue() const;
     // The panel bar, above the canvas: the panel and its layout, and how
-    // the picture is turned; below it the depth and the colours.
+    // the picture is turned; below it the depth, the colours and the target.
     QLabel* Label12() const;
     QComboBox* panelSelector() const;
     QComboBox* layoutSelector() const;
@@ -88,6 +90,13 @@ public:
     QComboBox* rotateSelector() const;
     QCheckBox* cbFlipHorizontal() const;
     QCheckBox* cbFlipVertical() const;
+    // Beside the panel's popup, whether it shines; on the frame's line, the
+    // library call the frame is for; under the code area, that call.
+    QCheckBox* cbOled() const;
+    QLabel* Label16() const;
+    QComboBox* targetSelector() const;
+    QLabel* lbCall() const;
+    QPushButton* pbCopyCall() const;
 
     // Menu items of the window's menu bar.
     const MenuItems& menuItems() const { return m_items; }
@@ -177,6 +186,9 @@ private:
     void rotateSelector_SelectionChanged(int row);
     void cbFlipHorizontal_ValueChanged();
     void cbFlipVertical_ValueChanged();
+    void cbOled_ValueChanged();
+    void targetSelector_SelectionChanged(int row);
+    void pbCopyCall_Action();
     void pbAutoThreshold_Action();
     void FileOpen_Action();
     void FileSaveCodeAs_Action();
@@ -190,7 +202,9 @@ private:
     // Glue between the parts.
     ConversionSettings settings() const;
     void retune(Pace pace);
-    void panelChanged();
+    void panelChanged(bool newPanel = false);
+    TargetText targetText() const;
+    void showCall(const Frame& frame);
     void takePicture(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
     void store(const TuningSession::Conversion& conversion, Pace pace);
     void showSearchStart(const QString& entry, const ConversionResult& start);
@@ -213,6 +227,7 @@ private:
     DesignedLayout m_layout;
     OptionPanel* m_options = nullptr;
     PanelBar* m_panel = nullptr;
+    CallBar* m_call = nullptr;
     Canvas* m_canvas = nullptr;
     CodeArea* m_code = nullptr;
     Library* m_library = nullptr;

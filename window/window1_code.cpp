@@ -3,6 +3,7 @@
 #include "window1.h"
 
 #include "canvas/canvas.h"
+#include "code/call_bar.h"
 #include "code/code_area.h"
 #include "library/library.h"
 #include "panel/panel_bar.h"
@@ -15,8 +16,8 @@
 namespace monoslate {
 
 // The user's edits: typed, pasted, dropped, cut or undone. The text is
-// previewed; only a bare byte list that holds a frame of one plane is turned
-// into a declaration, in place (a frame of two planes takes two, which a
+// previewed; only a bare byte list that holds a frame of one plane, for
+// Monoslate's own arrays, is turned into a declaration, in place (a frame of two planes takes two, which a
 // bare list cannot say where to part). A text that holds a declaration
 // already (the program's own output, with or without the partial block) is
 // left as the user made it.
@@ -31,7 +32,7 @@ void Window1::taData_TextChanged()
     const CountReport report = m_code->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
     // An undo or redo brings back a text as it was, never to be wrapped.
     if (Code2Image(trimmed, report) && !m_code->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed))
-        && m_panel->format().planes == 1) {
+        && m_panel->format().planes == 1 && targetText().target == Target::Monoslate) {
         m_code->declareInPlace(
             ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(m_library->chosen()), FrameByteCount(m_panel->format()))),
             trimmed.data() - text.constData(), trimmed.size());
@@ -57,13 +58,14 @@ void Window1::writeCode(const QString& text, Pace pace)
 bool Window1::Code2Image(QStringView text, CountReport report)
 {
     const std::string utf8 = ToUtf8(text);
-    const ParsedFrame parsed = ParseCodeText(utf8, m_panel->format());
+    const ParsedFrame parsed = ParseTargetText(utf8, m_panel->format(), m_panel->target().target);
     if (!parsed.frame) {
         reportCount(parsed.tokenCount, report);
         return false;
     }
     showOddTokens(utf8);
     m_canvas->setPicture(ToQImage(RenderFrame(*parsed.frame)));
+    showCall(*parsed.frame);
     return true;
 }
 
@@ -71,6 +73,11 @@ bool Window1::Code2Image(QStringView text, CountReport report)
 // list, a stray word) is named with its line, since it was read as something.
 void Window1::showOddTokens(std::string_view codeText)
 {
+    // A target's text is read by its 0x.. bytes alone.
+    if (targetText().target != Target::Monoslate) {
+        showStatus({});
+        return;
+    }
     const std::optional<SuspiciousToken> odd = FirstSuspiciousToken(codeText, m_panel->format());
     showStatus(odd ? ToQString(SuspiciousTokenLine(*odd)) : QString());
 }
@@ -100,6 +107,25 @@ QString Window1::withUndoHint(const QString& status) const
     return status + (status.isEmpty() ? QString() : QStringLiteral(". "))
         + QStringLiteral("Your edit of the code is one Undo away (%1)")
               .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+}
+
+// How the code area writes a picture for the panel bar's target.
+TargetText Window1::targetText() const
+{
+    TargetText text;
+    text.target = TextTargetOf(m_panel->target().target);
+    text.display = m_panel->target().display;
+    return text;
+}
+
+// The call under the code area draws the frame the code holds, named after
+// the image shown.
+void Window1::showCall(const Frame& frame)
+{
+    ConversionResult drawn;
+    drawn.frame = frame;
+    const QString name = m_library->chosen().isEmpty() ? QStringLiteral("frame") : m_library->chosen();
+    m_call->show(ToQString(TargetCall(drawn, ToUtf8(name), targetText())));
 }
 
 } // namespace monoslate

@@ -121,7 +121,7 @@ void Window1::imageSelector_SelectionChanged(int row)
         m_session->tune(name, *conversion);
         m_options->pbAutoThreshold->setEnabled(true);
         m_options->show(conversion->settings);
-        if (m_panel->show(conversion->settings.format, conversion->settings.turn)) {
+        if (m_panel->show(conversion->settings.format, conversion->settings.turn, conversion->target)) {
             layOutControls();
             m_library->allowSamples(m_panel->format() == FrameFormat{});
         }
@@ -201,7 +201,15 @@ void Window1::fontSelector_SelectionChanged(int) {}
 void Window1::panelSelector_SelectionChanged(int row)
 {
     if (m_panel->takePanelChoice(row))
-        panelChanged();
+        panelChanged(true);
+}
+void Window1::cbOled_ValueChanged()
+{
+    panelChanged();
+}
+void Window1::targetSelector_SelectionChanged(int)
+{
+    panelChanged();
 }
 void Window1::layoutSelector_SelectionChanged(int)
 {
@@ -243,9 +251,14 @@ void Window1::retune(Pace pace)
 
 // The panel changed: the canvas takes its size, the controls move round it,
 // and the picture is converted for it (or the code read for it).
-void Window1::panelChanged()
+void Window1::panelChanged(bool newPanel)
 {
-    m_panel->takeFormat();
+    // A form the target cannot draw goes back, and the status line says
+    // which targets can.
+    if (const Result<void> taken = m_panel->takeFormat(newPanel); !taken) {
+        showStatus(ToQString(taken.error()));
+        return;
+    }
     const QString note = m_options->allowSearch(!m_panel->hasAccent());
     // A window no larger than the last panel needed follows the new one's
     // size, smaller as well as larger, and never below the size it opens at.
@@ -290,16 +303,20 @@ void Window1::store(const TuningSession::Conversion& c, Pace pace)
     m_library->showLog(log);
     m_canvas->setPicture(ToQImage(c.result.workingFrame));
     const std::string frameList = ByteList(c.result.frame.bytes);
-    const QString code = ToQString(CodeAreaText(c.result, frameList, ToUtf8(c.entry)));
-    const QString status = conversionStatus(c.entry, c.source, c.result);
+    const QString code = ToQString(PictureText(c.result, frameList, ToUtf8(c.entry), targetText()));
+    QString status = conversionStatus(c.entry, c.source, c.result);
+    // A call that sends whole bytes of rows the frame's width does not fill.
+    if (const std::optional<std::string> warning = WidthWarning(m_panel->target().target, c.result.frame.format))
+        status += QStringLiteral(". ") + ToQString(*warning);
     ImageLibrary::Made entry{ToQString(frameList), code, status,
         // "photo.jpg", "stamped frame": the source without its article.
         c.source.startsWith(u"the ") ? c.source.mid(4) : c.source, std::nullopt};
     if (c.made == TuningSession::Made::Picture)
-        entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin};
+        entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin, m_panel->target()};
     m_library->store(c.entry, std::move(entry), c.isNew, LastDeclaredIndex(c.result));
     // The frame's declaration and the partial block, in one write.
     writeCode(code, pace);
+    showCall(c.result.frame);
     showStatus(withUndoHint(status));
 }
 

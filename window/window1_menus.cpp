@@ -5,6 +5,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/dropped_text.h"
+#include "code/call_bar.h"
 #include "code/code_area.h"
 #include "drops/picture_data.h"
 #include "library/library.h"
@@ -53,14 +54,28 @@ void Window1::FileSaveCodeAs_Action()
 bool Window1::saveCode()
 {
     m_session->finish();
-    if (!m_files.confirmWholeFrame(this, m_code->toPlainText(), m_panel->format(), QStringLiteral("Save anyway")))
+    const Target target = m_panel->target().target;
+    const QString code = m_code->toPlainText();
+    if (!m_files.confirmWholeFrame(this, code, m_panel->format(), target, QStringLiteral("Save anyway")))
         return false;
-    const std::optional<QString> path = m_files.write(this, QStringLiteral("Save Code As"), m_library->chosen(),
-        QStringLiteral(".h"), QStringLiteral("C headers (*.h);;All files (*)"), ToUtf8(m_code->toPlainText()));
+    // A binary target's file holds the frame the code area shows.
+    std::string bytes = ToUtf8(code);
+    if (LanguageOf(target) == Language::Binary) {
+        const ParsedFrame parsed = ParseTargetText(bytes, m_panel->format(), target);
+        if (!parsed.frame)
+            return false;
+        bytes = TargetFile(*parsed.frame, target);
+    }
+    const QString extension = ToQString(ExtensionOf(target));
+    const std::optional<QString> path = m_files.write(this,
+        LanguageOf(target) == Language::Binary ? QStringLiteral("Save File As") : QStringLiteral("Save Code As"),
+        m_library->chosen(), extension, Files::SaveFilter(target), bytes);
     if (!path)
         return false;
     markKept();
-    showStatus(QStringLiteral("Code saved to %1").arg(*path));
+    showStatus(
+        QStringLiteral("%1 saved to %2")
+            .arg(LanguageOf(target) == Language::Binary ? QStringLiteral("File") : QStringLiteral("Code"), *path));
     return true;
 }
 
@@ -92,7 +107,9 @@ void Window1::EditCopyCode_Action()
 {
     m_session->finish();
     const QString code = m_code->toPlainText();
-    if (code.isEmpty() || !m_files.confirmWholeFrame(this, code, m_panel->format(), QStringLiteral("Copy anyway")))
+    if (code.isEmpty()
+        || !m_files.confirmWholeFrame(
+            this, code, m_panel->format(), m_panel->target().target, QStringLiteral("Copy anyway")))
         return;
     QGuiApplication::clipboard()->setText(code);
     markKept();
@@ -210,6 +227,14 @@ void Window1::HelpAbout_Action()
                        "bit 1 is black.</p>"
                        "<p>Released under the MIT licence.</p>")
             .arg(QStringLiteral(MONOSLATE_VERSION)));
+}
+
+void Window1::pbCopyCall_Action()
+{
+    if (m_call->call().isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(m_call->call());
+    showStatus(QStringLiteral("Call copied to the clipboard"));
 }
 
 } // namespace monoslate

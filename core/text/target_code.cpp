@@ -185,6 +185,17 @@ std::string TargetPictureCode(
     return out;
 }
 
+std::string PictureText(
+    const ConversionResult& result, std::string_view frameByteList, std::string_view name, const TargetText& text)
+{
+    TargetText shown = text;
+    shown.target = TextTargetOf(text.target);
+    if (shown.target == Target::Monoslate)
+        return CodeAreaText(result, frameByteList, name);
+    const std::string preamble = TargetPreamble(shown.target);
+    return (preamble.empty() ? "" : preamble + "\n") + TargetPictureCode(result, name, shown);
+}
+
 std::string TargetExternDeclarations(const ConversionResult& result, std::string_view name, const TargetText& text)
 {
     const std::vector<TargetImage> images = TargetImages(result, name, text.target);

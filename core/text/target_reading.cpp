@@ -89,6 +89,9 @@ std::vector<std::vector<std::uint8_t>> arraysIn(std::string_view text, std::size
 
 ParsedFrame ParseTargetText(std::string_view text, const FrameFormat& format, Target target)
 {
+    target = TextTargetOf(target);
+    if (target == Target::Monoslate)
+        return ParseCodeText(text, format);
     const bool lvgl = target == Target::Lvgl8 || target == Target::Lvgl9;
     const auto planes = static_cast<std::size_t>(lvgl ? 1 : format.planes);
     std::vector<std::vector<std::uint8_t>> arrays = arraysIn(text, planes);

@@ -67,8 +67,14 @@ bool IsKeyword(std::string_view name, Target target);
 // Reads a target's text back (as the code area or render takes it): the
 // frame's planes are the first arrays of bytes written 0x.., an array being
 // a run of them parted only by commas and white space; LVGL's palette and
-// any bytes its rows are padded with are left out. Monoslate's own text is
-// read by ParseCodeText.
+// any bytes its rows are padded with are left out. Monoslate's own text (and
+// a binary target's, TextTargetOf) is read as ParseCodeText reads it.
 ParsedFrame ParseTargetText(std::string_view text, const FrameFormat& format, Target target);
+
+// The text of one picture as the code area shows it and convert writes it:
+// Monoslate's own (CodeAreaText), or the target's (TextTargetOf) with what
+// comes before it (TargetPreamble) and a blank line.
+std::string PictureText(
+    const ConversionResult& result, std::string_view frameByteList, std::string_view name, const TargetText& text);
 
 } // namespace monoslate

@@ -117,7 +117,8 @@ std::string_view ExtensionOf(Target target)
     case Language::Binary: return target == Target::Bmp ? ".bmp" : ".bin";
     case Language::C: break;
     }
-    return ".h";
+    // LVGL's descriptors are a source file's, as its own converter writes them.
+    return target == Target::Lvgl8 || target == Target::Lvgl9 ? ".c" : ".h";
 }
 
 Target TextTargetOf(Target target)

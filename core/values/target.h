@@ -62,8 +62,16 @@ enum class Display { EPaper, Oled };
 template <>
 inline constexpr NameTable<Display, 2> kNames<Display>{{{{Display::EPaper, "epaper"}, {Display::Oled, "oled"}}}};
 
+// A target and the kind of display its call draws on.
+struct TargetChoice {
+    Target target = Target::Monoslate;
+    Display display = Display::EPaper;
+    friend bool operator==(const TargetChoice&, const TargetChoice&) = default;
+};
+
 // The language or container a target's output takes, and the file name
-// extension it is saved with (".h", ".py", ".rs", ".bin", ".bmp").
+// extension it is saved with (".h", ".c" for LVGL's descriptors, ".py",
+// ".rs", ".bin", ".bmp").
 enum class Language { C, Python, Rust, Binary };
 Language LanguageOf(Target target);
 std::string_view ExtensionOf(Target target);

@@ -152,7 +152,9 @@ void TestWindowLayout::controlsInCreationOrder()
     };
     const Row rows[] = {
         {w.Canvas1(), "Canvas1", "monoslate::Canvas", {20, 20, 360, 240}},
-        {w.taData(), "taData", "monoslate::CodeArea", {20, 306, 832, 300}},
+        {w.taData(), "taData", "monoslate::CodeArea", {20, 306, 832, 268}},
+        {w.lbCall(), "lbCall", "QLabel", {20, 581, 724, 24}},
+        {static_cast<QWidget*>(w.pbCopyCall()), "pbCopyCall", "QPushButton", {752, 580, 100, 26}},
         {w.imageSelector(), "imageSelector", "QComboBox", {441, 274, 91, 20}},
         {w.lb1(), "lb1", "QListWidget", {392, 20, 309, 210}},
         {w.SliderBW(), "SliderBW", "QSlider", {639, 274, 99, 30}},
@@ -193,8 +195,10 @@ void TestWindowLayout::controlsInCreationOrder()
         QCOMPARE(row.control->objectName(), QString::fromLatin1(row.name));
         QCOMPARE(row.control->metaObject()->className(), row.kind);
         QCOMPARE(row.control->geometry(), row.geometry);
-        // Auto Threshold waits for a picture.
-        QCOMPARE(row.control->isEnabled(), row.control != static_cast<QWidget*>(w.pbAutoThreshold()));
+        // Auto Threshold waits for a picture, Copy Call for a target's call.
+        QCOMPARE(row.control->isEnabled(),
+            row.control != static_cast<QWidget*>(w.pbAutoThreshold())
+                && row.control != static_cast<QWidget*>(w.pbCopyCall()));
         // Every control a person works has a tooltip; labels need none.
         QCOMPARE(row.control->toolTip().isEmpty(), row.kind == QByteArray("QLabel") && row.control != w.Canvas1());
     }
@@ -293,6 +297,11 @@ void TestWindowLayout::resizingTheWindow()
             expected.translate(d, 0);
         if (c == w.taData())
             expected.setHeight(expected.height() + h);
+        // The call's row keeps to the bottom, its button to the right edge.
+        if (c == w.lbCall())
+            expected = expected.adjusted(0, h, d, h);
+        if (c == static_cast<QWidget*>(w.pbCopyCall()))
+            expected.translate(d, h);
         QCOMPARE(c->geometry(), expected);
     }
     // The log and the threshold slider stretch, but never under the
@@ -351,7 +360,7 @@ void TestWindowLayout::theControlsMoveRoundEveryPanel()
     QVERIFY(noneOverlaps(w));
     for (QWidget* c : controls)
         QVERIFY2(QRect(QPoint(), w.centralWidget()->size()).contains(c->geometry()), qPrintable(c->objectName()));
-    QVERIFY(w.taData()->height() >= 154);
+    QVERIFY(w.taData()->height() >= 122);
     // Back to the default panel, at the size the window had: as designed.
     w.panelSelector()->setCurrentIndex(0);
     w.resize(w.minimumSize());
@@ -409,7 +418,7 @@ void TestWindowLayout::everyTextFitsInLargerFonts()
         >= w.SliderBrightnessValue()->fontMetrics().horizontalAdvance(QStringLiteral("+100")));
     QVERIFY(noneOverlaps(w));
     // The code area keeps a usable height, and the canvas its size.
-    QVERIFY(w.taData()->height() >= 154);
+    QVERIFY(w.taData()->height() >= 122);
     QCOMPARE(w.Canvas1()->size(), QSize(360, 240));
     // Shrinking the window cannot undo it.
     w.resize(400, 200);
@@ -423,7 +432,7 @@ void TestWindowLayout::minimumSize()
     QVERIFY(m_w->open());
     w.resize(400, 200);
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 480));
-    QCOMPARE(w.taData()->height(), 154);
+    QCOMPARE(w.taData()->height(), 122);
     QCOMPARE(w.centralWidget()->maximumSize(), QSize(32000, 32000));
 }
 
@@ -437,7 +446,7 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     // opens ready for a paste.
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
-    for (int i = 0; i < 23; ++i) {
+    for (int i = 0; i < 25; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
@@ -445,8 +454,8 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     QCOMPARE(order,
         (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
             "rbBGColour", "SliderZoom", "ditherSelector", "cbSerpentine", "cbInvert", "SliderBrightness",
-            "SliderContrast", "gammaSelector", "panelSelector", "layoutSelector", "depthSelector", "coloursSelector",
-            "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "taData"}));
+            "SliderContrast", "gammaSelector", "panelSelector", "cbOled", "layoutSelector", "depthSelector",
+            "coloursSelector", "targetSelector", "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 

@@ -39,9 +39,10 @@ void Files::openedFrom(const QString& path)
     m_lastFolder = QFileInfo(path).absolutePath();
 }
 
-bool Files::confirmWholeFrame(QWidget* parent, const QString& code, const FrameFormat& format, const QString& proceed)
+bool Files::confirmWholeFrame(
+    QWidget* parent, const QString& code, const FrameFormat& format, Target target, const QString& proceed)
 {
-    const ParsedFrame parsed = ParseCodeText(ToUtf8(code), format);
+    const ParsedFrame parsed = ParseTargetText(ToUtf8(code), format, target);
     if (parsed.frame)
         return true;
     return m_seams.confirm(parent,
@@ -64,6 +65,23 @@ std::optional<QString> Files::write(QWidget* parent, const QString& caption, con
     }
     m_lastFolder = QFileInfo(path).absolutePath();
     return QDir::toNativeSeparators(path);
+}
+
+QString Files::SaveFilter(Target target)
+{
+    const QString extension = ToQString(ExtensionOf(target));
+    QString kind;
+    switch (LanguageOf(target)) {
+    case Language::Python: kind = QStringLiteral("Python modules"); break;
+    case Language::Rust: kind = QStringLiteral("Rust sources"); break;
+    case Language::Binary:
+        kind = target == Target::Bmp ? QStringLiteral("BMP pictures")
+            : target == Target::Raw  ? QStringLiteral("Raw frames")
+                                     : QStringLiteral("LVGL image files");
+        break;
+    case Language::C: kind = extension == u".c" ? QStringLiteral("C sources") : QStringLiteral("C headers"); break;
+    }
+    return QStringLiteral("%1 (*%2);;All files (*)").arg(kind, extension);
 }
 
 Files::QuitQuestion Files::AskBeforeQuit(bool unsavedCode, const ImageLibrary& images, const QString& shown)

@@ -2,6 +2,7 @@
 
 #include "file_type.h"
 #include "values/frame_format.h"
+#include "values/target.h"
 #include "window_seams.h"
 
 #include <QString>
@@ -30,10 +31,11 @@ public:
     // A picture was opened from `path`: its folder is the one used last.
     void openedFrom(const QString& path);
 
-    // Code that does not hold exactly one frame's bytes would give firmware a
-    // damaged frame (a compiler pads a short array with zeros): the user is
-    // told, and asked. Returns whether to go on.
-    bool confirmWholeFrame(QWidget* parent, const QString& code, const FrameFormat& format, const QString& proceed);
+    // Code that does not hold exactly one frame's bytes (read as the target's
+    // text) would give firmware a damaged frame (a compiler pads a short array
+    // with zeros): the user is told, and asked. Returns whether to go on.
+    bool confirmWholeFrame(
+        QWidget* parent, const QString& code, const FrameFormat& format, Target target, const QString& proceed);
 
     // Asks where to write, suggesting `image` (or "frame") with `suffix` in
     // the last folder used, and writes all or nothing, replacing a link
@@ -42,6 +44,10 @@ public:
     // not written. Gives the path written; none when nothing was.
     std::optional<QString> write(QWidget* parent, const QString& caption, const QString& image, const QString& suffix,
         const QString& filter, const std::string& bytes);
+
+    // The Save dialog's filter for what a target writes: "C headers (*.h)",
+    // "Python modules (*.py)", "BMP pictures (*.bmp)", …, then all files.
+    static QString SaveFilter(Target target);
 
     // What quitting now would lose, and whether saving the code area would
     // keep some of it: the question to ask, empty when nothing is lost.

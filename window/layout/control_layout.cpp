@@ -12,7 +12,7 @@ constexpr int kMargin = 20; // around the controls, as designed
 constexpr int kMinSlider = 80; // the threshold and zoom sliders
 constexpr int kMinToneSlider = 40;
 constexpr int kMinLog = 100;
-constexpr int kMinCodeHeight = 154; // the code area at the least designed height
+constexpr int kMinCodeHeight = 122; // the code area at the least designed height
 constexpr int kGrownGap = 4; // between a control that grew and the next
 
 // The designed canvas, from which the controls around it were placed.
@@ -203,6 +203,10 @@ int layAcross(Layouter& l, QSize canvas, int width)
     l.setAcross("SliderBW", thresholdX, thresholdEnd - thresholdX);
 
     l.setAcross("taData", kMargin, right - kMargin);
+    // Under it, the call across, its Copy button at the right edge.
+    l.setAcross("pbCopyCall", right - l.width("pbCopyCall"), l.width("pbCopyCall"));
+    const int callEnd = l.rect("pbCopyCall").x() - l.gapAcross("lbCall", "pbCopyCall");
+    l.setAcross("lbCall", kMargin, std::max(0, callEnd - kMargin));
     return std::max({0, kMinLog - l.rect("lb1").width(), kMinSlider - l.rect("SliderZoom").width(),
         kMinSlider - l.rect("SliderBW").width()});
 }
@@ -253,11 +257,16 @@ int layDown(Layouter& l, QSize canvas, int height)
     row(QStringList{"Label7", "SliderZoom"} + kZoomRight, zoomShift);
     row(kImageLeft + QStringList{"SliderBW"} + kImageRight, below("SliderBW"));
 
-    // The code area under both, down to the bottom margin.
+    // The code area under both, down to the call's row at the bottom margin.
     const int codeY = l.design("taData").y()
         + std::max(below("taData"), shiftBelow(leftBottom, leftDesignBottom, leftShift, l.design("taData").y()));
-    l.setDown("taData", codeY, std::max(0, height - kMargin - codeY));
-    return codeY + kMinCodeHeight + kMargin;
+    const int callHeight = std::max(l.height("lbCall"), l.height("pbCopyCall"));
+    const int callGap = l.design("pbCopyCall").y() - (l.design("taData").y() + l.design("taData").height());
+    const int callY = std::max(codeY + kMinCodeHeight + callGap, height - kMargin - callHeight);
+    l.setDown("taData", codeY, callY - callGap - codeY);
+    l.setDown("pbCopyCall", callY + (callHeight - l.height("pbCopyCall")) / 2, l.height("pbCopyCall"));
+    l.setDown("lbCall", callY + (callHeight - l.height("lbCall")) / 2, l.height("lbCall"));
+    return codeY + kMinCodeHeight + callGap + callHeight + kMargin;
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "panel/panel_choices.h"
 #include "qt_bridge.h"
+#include "values/panel_presets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QToolBar>
 
 namespace monoslate {
@@ -44,6 +46,7 @@ PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : QObject(window), m
         panelSelector->addItem(PanelLabel(choice.size, choice.description), choice.size);
     panelSelector->addItem(QStringLiteral("Other size…"));
     panelSelector->setCurrentIndex(0);
+    cbOled = named(new QCheckBox(QStringLiteral("OLED")), "cbOled", panelBar);
     layoutSelector = named(new QComboBox, "layoutSelector", panelBar);
     for (const auto& [layout, name, label] : kNames<BitmapLayout>)
         layoutSelector->addItem(ToQString(label.empty() ? name : label), ToQString(name));
@@ -60,6 +63,10 @@ PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : QObject(window), m
     coloursSelector = named(new QComboBox, "coloursSelector", frameBar);
     for (const Colours colours : kValues<Colours>)
         coloursSelector->addItem(ToQString(LabelOf(colours)), int(colours));
+    Label16 = named(new QLabel(QStringLiteral(" Target ")), "Label16", frameBar);
+    targetSelector = named(new QComboBox, "targetSelector", frameBar);
+    for (const auto& [target, name, label] : kNames<Target>)
+        targetSelector->addItem(ToQString(name), int(target));
 
     panelBar->addSeparator();
     Label13 = named(new QLabel(QStringLiteral("Rotate ")), "Label13", panelBar);
@@ -80,6 +87,13 @@ PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : QObject(window), m
         {coloursSelector,
             "The panel's inks: black and white, or black, white and red or yellow, written as two planes (the "
             "accent's named \"_red\" or \"_yellow\")."},
+        {targetSelector,
+            "The library call the frame is for: it sets the layout, which bit is white and which the accent, and "
+            "the language of the code, and the call that draws it shows under the code. monoslate is Monoslate's "
+            "own arrays, laid out as the Layout popup says."},
+        {cbOled,
+            "The panel shines (OLED): a target's set bits are light. Unchecked, it reflects (e-paper): set bits are "
+            "ink."},
         {rotateSelector, "Turn the picture clockwise before it is placed."},
         {cbFlipHorizontal, "Mirror the picture left to right, after any turn."},
         {cbFlipVertical, "Mirror the picture top to bottom, after any turn."},
@@ -124,39 +138,96 @@ bool PanelBar::takePanelChoice(int row)
     return true;
 }
 
+// The target's controls: the layout popup is the target's to set, and a
+// library that drives one kind of display decides the OLED box.
+void PanelBar::followTarget()
+{
+    const std::optional<Display> only = OnlyDisplayOf(m_target.target);
+    cbOled->setEnabled(!only);
+    layoutSelector->setEnabled(m_target.target == Target::Monoslate);
+    // The targets whose call cannot draw the frame's form are there to see,
+    // not to choose: the arrow keys pass them, and their tip says why.
+    auto* rows = qobject_cast<QStandardItemModel*>(targetSelector->model());
+    for (int row = 0; rows && row < targetSelector->count(); ++row) {
+        const auto target = static_cast<Target>(targetSelector->itemData(row).toInt());
+        const Result<FrameFormat> drawn
+            = FormatForTarget(target, OnlyDisplayOf(target).value_or(m_target.display), m_format);
+        rows->item(row)->setEnabled(bool(drawn));
+        rows->item(row)->setToolTip(ToQString(drawn ? LabelOf(target) : std::string_view(drawn.error()))
+                                        .replace(QStringLiteral("; "), QStringLiteral(";\n")));
+    }
+}
+
 bool PanelBar::hasAccent() const
 {
     return coloursSelector->currentData().toInt() != int(Colours::BlackWhite);
 }
 
-void PanelBar::takeFormat()
+Result<void> PanelBar::takeFormat(bool panelChanged)
 {
+    FrameFormat form = m_format;
     const QSize size = panelSelector->currentData().toSize();
-    m_format.panel = {size.width(), size.height()};
-    m_format.layout = Named<BitmapLayout>(ToUtf8(layoutSelector->currentData().toString())).value_or(kDefaultLayout);
-    m_format.colours = static_cast<Colours>(coloursSelector->currentData().toInt());
+    form.panel = {size.width(), size.height()};
+    form.layout = Named<BitmapLayout>(ToUtf8(layoutSelector->currentData().toString())).value_or(kDefaultLayout);
+    form.colours = static_cast<Colours>(coloursSelector->currentData().toInt());
     followColours();
     const QPoint depth = depthSelector->currentData().toPoint();
     // An accent is one bit a pixel in two planes.
-    m_format.depth = depth.x();
-    m_format.planes = hasAccent() ? 2 : depth.y();
+    form.depth = depth.x();
+    form.planes = hasAccent() ? 2 : depth.y();
+    form.accentBit = AccentBit::One;
+    form.wholeBytePartial = false;
+
+    TargetChoice target{static_cast<Target>(targetSelector->currentData().toInt()), Display::EPaper};
+    if (panelChanged) {
+        const QSignalBlocker quiet(cbOled);
+        cbOled->setChecked(DisplayOfPanel(form.panel) == Display::Oled);
+    }
+    target.display = OnlyDisplayOf(target.target).value_or(cbOled->isChecked() ? Display::Oled : Display::EPaper);
+    const Result<FrameFormat> format = FormatForTarget(target.target, target.display, form);
+    if (!format) {
+        showQuietly(m_format, m_target);
+        return Failure{format.error()};
+    }
+    m_format = *format;
+    m_target = target;
+    {
+        const QSignalBlocker quiet(cbOled);
+        cbOled->setChecked(target.display == Display::Oled);
+    }
+    followTarget();
+    return {};
 }
 
-bool PanelBar::show(const FrameFormat& format, const Turn& turn)
+// Shows a format and target on the popups, none of which says so.
+void PanelBar::showQuietly(const FrameFormat& format, const TargetChoice& target)
 {
     {
         const QSignalBlocker quietPanel(panelSelector);
         const QSignalBlocker quietLayout(layoutSelector);
         const QSignalBlocker quietColours(coloursSelector);
+        const QSignalBlocker quietTarget(targetSelector);
+        const QSignalBlocker quietOled(cbOled);
         panelSelector->setCurrentIndex(rowOf(QSize(format.panel.width, format.panel.height)));
-        layoutSelector->setCurrentIndex(std::max(0, layoutSelector->findData(ToQString(NameOf(format.layout)))));
+        // A target's layout stays as the popup last showed Monoslate's own.
+        if (target.target == Target::Monoslate)
+            layoutSelector->setCurrentIndex(std::max(0, layoutSelector->findData(ToQString(NameOf(format.layout)))));
         coloursSelector->setCurrentIndex(std::max(0, coloursSelector->findData(int(format.colours))));
+        targetSelector->setCurrentIndex(std::max(0, targetSelector->findData(int(target.target))));
+        cbOled->setChecked(target.display == Display::Oled);
     }
     followColours();
     if (format.colours == Colours::BlackWhite) {
         const QSignalBlocker quietDepth(depthSelector);
         depthSelector->setCurrentIndex(std::max(0, depthSelector->findData(QPoint(format.depth, format.planes))));
     }
+    m_target = target;
+    followTarget();
+}
+
+bool PanelBar::show(const FrameFormat& format, const Turn& turn, const TargetChoice& target)
+{
+    showQuietly(format, target);
     {
         const QSignalBlocker quietRotation(rotateSelector);
         const QSignalBlocker quietMirror(cbFlipHorizontal);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "values/frame_format.h"
+#include "values/result.h"
+#include "values/target.h"
 #include "values/turn.h"
 #include "window_seams.h"
 
@@ -14,18 +16,23 @@ class QToolBar;
 
 namespace monoslate {
 
-// The bars above the canvas: the panel's size and bitmap layout, how the
-// picture is turned before it is placed, and on a line of its own the
-// frame's depth and colours. It keeps the format they stand for.
+// The bars above the canvas: the panel's size, whether it is an OLED, and
+// its bitmap layout, how the picture is turned before it is placed, and on a
+// line of its own the frame's depth and colours and the library call it is
+// for (its target). It keeps the format they stand for: the form the popups
+// choose, laid out as the target sets for the kind of display, or as the
+// Layout popup says for Monoslate's own.
 class PanelBar : public QObject {
     Q_OBJECT
 public:
     // Adds the bars to `window`, which owns them and this.
     PanelBar(QMainWindow* window, WindowSeams& seams);
 
-    // The format the bars stand for; the turn they show.
+    // The format the bars stand for; the turn they show; the target and
+    // display.
     const FrameFormat& format() const { return m_format; }
     Turn turn() const;
+    const TargetChoice& target() const { return m_target; }
 
     // Follows a choice in the Panel popup: "Other size…" asks for a size
     // and adds it to the popup. Returns whether the panel changed (not when
@@ -33,11 +40,14 @@ public:
     bool takePanelChoice(int row);
     // Takes the format the bars now show. With an accent the depth is one
     // bit in two planes: the depth chosen before comes back with black and
-    // white.
-    void takeFormat();
-    // Shows a converted image's format and turn, quietly. Returns whether
-    // the format is another than the one taken before.
-    bool show(const FrameFormat& format, const Turn& turn);
+    // white. A new panel size brings its kind of display (an OLED preset's
+    // is an OLED), unless the target drives one kind only. A form the target
+    // cannot draw is refused: the bars go back to the format taken before,
+    // and the failure says which targets can.
+    Result<void> takeFormat(bool panelChanged = false);
+    // Shows a converted image's format, turn and target, quietly. Returns
+    // whether the format is another than the one taken before.
+    bool show(const FrameFormat& format, const Turn& turn, const TargetChoice& target);
     // Whether the colours chosen have an accent.
     bool hasAccent() const;
 
@@ -48,6 +58,9 @@ public:
     QComboBox* depthSelector = nullptr;
     QLabel* Label15 = nullptr;
     QComboBox* coloursSelector = nullptr;
+    QLabel* Label16 = nullptr;
+    QComboBox* targetSelector = nullptr;
+    QCheckBox* cbOled = nullptr;
     QLabel* Label13 = nullptr;
     QComboBox* rotateSelector = nullptr;
     QCheckBox* cbFlipHorizontal = nullptr;
@@ -57,12 +70,15 @@ public:
 
 private:
     void followColours();
+    void followTarget();
+    void showQuietly(const FrameFormat& format, const TargetChoice& target);
     int otherSizeRow() const;
     int rowOf(QSize size);
 
     QMainWindow* m_window;
     WindowSeams& m_seams;
     FrameFormat m_format;
+    TargetChoice m_target;
     int m_depthBeforeAccent = 0; // the Depth popup's row while an accent is chosen
 };
 

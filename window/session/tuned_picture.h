@@ -3,6 +3,7 @@
 #include "drops/picture_data.h"
 #include "values/settings.h"
 #include "values/source_picture.h"
+#include "values/target.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,13 +26,14 @@ struct PictureOrigin {
 // What the window keeps of a picture it converted, so that the picture can
 // be tuned again: the picture as read (reduced, as the reader leaves it, to
 // what the largest placement needs), where it came from, the options of its
-// last conversion and that conversion's log.
+// last conversion, that conversion's log and the target its code is for.
 struct PictureConversion {
     SourcePicture picture;
     ConversionSettings settings;
     QStringList log;
     QString source; // where the picture came from: a file's name, or "the dropped picture"
     PictureOrigin origin;
+    TargetChoice target{}; // the library call its code was written for
 };
 
 } // namespace monoslate
