@@ -57,8 +57,11 @@ std::string picturesCode(
     std::string text;
     const TargetText target = TargetTextOf(options);
     if (target.target != Target::Monoslate) {
-        for (std::size_t i = 0; i < pictures.size(); ++i)
-            text += (i > 0 ? "\n" : "") + TargetPictureCode(pictures[i].result, pictures[i].name, target, defines);
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            if (i > 0)
+                text += '\n';
+            text += TargetPictureCode(pictures[i].result, pictures[i].name, target, defines);
+        }
         return text;
     }
     for (std::size_t i = 0; i < pictures.size(); ++i) {

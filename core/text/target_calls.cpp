@@ -65,7 +65,7 @@ std::vector<std::string> gfxCall(const Filled& f, const TargetText& text, bool x
 std::vector<std::string> lvglCall(const TargetImage& image, const Filled& f, bool nine)
 {
     const std::string object = image.arrays.front() + "_image";
-    const std::string descriptor = "&" + LvglDescriptorName(image);
+    const std::string descriptor = std::string("&").append(LvglDescriptorName(image));
     if (nine)
         return {"lv_obj_t * " + object + " = lv_image_create(lv_screen_active());",
             "lv_image_set_src(" + object + ", " + descriptor + ");",

@@ -176,7 +176,8 @@ std::string TargetPictureCode(
     const std::string_view mark = commentMark(text.target);
     const std::vector<std::string> frameCall = ImageCall(images.front(), format, text);
     if (!frameCall.empty()) {
-        out += "\n" + commented(frameCall, mark);
+        out += '\n';
+        out += commented(frameCall, mark);
         if (images.size() > 1) {
             out += std::string(mark) + " The picture alone, where it stands:\n";
             out += commented(ImageCall(images.back(), format, text), mark);
