@@ -89,7 +89,7 @@ std::string UpperCase(std::string_view text)
 
 std::string ByteLines(std::span<const std::uint8_t> bytes, std::string_view indent)
 {
-    constexpr std::size_t kPerLine = 16;
+    constexpr std::size_t kPerLine = 12;
     std::string text;
     text.reserve(bytes.size() * 6 + (bytes.size() / kPerLine + 1) * (indent.size() + 1));
     for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -39,7 +39,8 @@ std::vector<std::string> ImageCall(const TargetImage& image, const FrameFormat& 
 // `text` in upper case (ASCII).
 std::string UpperCase(std::string_view text);
 
-// Byte items "0x.., " in lines of sixteen after `indent`, each line ending
+// Byte items "0x.., " in lines of twelve after `indent` (as wide as
+// Monoslate's own lines of sixteen "0x..,"), each line ending
 // in a comma and a line feed.
 std::string ByteLines(std::span<const std::uint8_t> bytes, std::string_view indent);
 

@@ -4,6 +4,7 @@
 // when given, else not at all); drawXBitmap reads the leftmost pixel from
 // the least significant bit. The colours are Adafruit_EPD's on e-paper and
 // Adafruit_SSD1306's (1 lit) on an OLED (OLED defined).
+#include "gfx_bitmap.h"
 #include "panel.h"
 
 #include <stdint.h>
@@ -77,20 +78,8 @@ struct GfxDisplay {
 private:
     void draw(int16_t x, int16_t y, const uint8_t* bitmap, int16_t w, int16_t h, uint16_t color, int bg)
     {
-        int16_t byteWidth = (w + 7) / 8;
-        uint8_t b = 0;
-        for (int16_t j = 0; j < h; j++, y++) {
-            for (int16_t i = 0; i < w; i++) {
-                if (i & 7)
-                    b <<= 1;
-                else
-                    b = pgm_read_byte(&bitmap[j * byteWidth + i / 8]);
-                if (b & 0x80)
-                    writePixel(x + i, y, color);
-                else if (bg >= 0)
-                    writePixel(x + i, y, static_cast<uint16_t>(bg));
-            }
-        }
+        GfxDrawBitmap(
+            x, y, bitmap, w, h, color, bg, [this](int16_t px, int16_t py, uint16_t c) { writePixel(px, py, c); });
     }
 };
 

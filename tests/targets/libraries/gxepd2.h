@@ -10,6 +10,7 @@
 // multiple of 8, w up, rows of (w + 7) / 8 bytes from the bitmap, the black
 // plane as it is (1 white), the colour plane with 0 the colour; a missing
 // colour plane is no colour. The panel shows an accent over black.
+#include "gfx_bitmap.h"
 #include "panel.h"
 
 #include <stdint.h>
@@ -127,20 +128,8 @@ struct GxEpd2 {
 private:
     void draw(int16_t x, int16_t y, const uint8_t* bitmap, int16_t w, int16_t h, uint16_t color, int bg)
     {
-        int16_t byteWidth = (w + 7) / 8;
-        uint8_t b = 0;
-        for (int16_t j = 0; j < h; j++, y++) {
-            for (int16_t i = 0; i < w; i++) {
-                if (i & 7)
-                    b <<= 1;
-                else
-                    b = bitmap[j * byteWidth + i / 8];
-                if (b & 0x80)
-                    drawPixel(x + i, y, color);
-                else if (bg >= 0)
-                    drawPixel(x + i, y, static_cast<uint16_t>(bg));
-            }
-        }
+        GfxDrawBitmap(
+            x, y, bitmap, w, h, color, bg, [this](int16_t px, int16_t py, uint16_t c) { drawPixel(px, py, c); });
     }
 };
 
