@@ -73,6 +73,8 @@ private slots:
     void layoutsOfTheSixteenByEight();
     void paddingOfLinesThatAreNotWholeBytes_data();
     void paddingOfLinesThatAreNotWholeBytes();
+    void accentPlanePaddingIsNoAccent_data();
+    void accentPlanePaddingIsNoAccent();
     void namedLayouts();
     void everyPixelHasItsOwnBitAndUnpacksBack_data();
     void everyPixelHasItsOwnBitAndUnpacksBack();
@@ -170,6 +172,36 @@ void TestFrameFormat::paddingOfLinesThatAreNotWholeBytes()
     QCOMPARE(hex(frame.bytes), bytes);
     QCOMPARE(FrameByteCount(format), int(bytes.split(' ').size()));
     QCOMPARE(UnpackFrame(frame), fixture10x3());
+}
+
+// A row of ten: red, eight white, black. A call that writes whole bytes
+// (GxEPD2 writeImage) paints the padding of both planes: there it is
+// white in the black plane and no accent in the accent plane.
+void TestFrameFormat::accentPlanePaddingIsNoAccent_data()
+{
+    QTest::addColumn<int>("accentBit");
+    QTest::addColumn<QByteArray>("bytes");
+    // Black plane 11111111 10|111111; accent plane 10000000 00|000000.
+    QTest::newRow("accent bit 1") << int(AccentBit::One) << QByteArray("FF BF 80 00");
+    // Accent plane 01111111 11|111111.
+    QTest::newRow("accent bit 0") << int(AccentBit::Zero) << QByteArray("FF BF 7F FF");
+}
+
+void TestFrameFormat::accentPlanePaddingIsNoAccent()
+{
+    QFETCH(int, accentBit);
+    QFETCH(QByteArray, bytes);
+    FramePixels pixels({10, 1}, 1);
+    pixels.row(0)[0] = kAccentPixel;
+    pixels.row(0)[9] = 0;
+    FrameFormat format{
+        {10, 1}, layout(Scan::Rows, Corner::TopLeft, BitOrder::MsbFirst, Padding::Padded, WhiteBit::One)};
+    format.planes = 2;
+    format.colours = Colours::BlackWhiteRed;
+    format.accentBit = AccentBit(accentBit);
+    const Frame frame = PackFrame(pixels, format);
+    QCOMPARE(hex(frame.bytes), bytes);
+    QCOMPARE(UnpackFrame(frame), pixels);
 }
 
 void TestFrameFormat::namedLayouts()
