@@ -1,6 +1,7 @@
 #include "values/placement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace monoslate {
 
@@ -30,10 +31,23 @@ Placement ComputePlacement(Size objectSize, int zoomPercent, bool centre, Size p
     if (p.ratio < 1)
         p.ratio = 1;
     p.zoom = static_cast<double>(zoomPercent) / 100;
-    // A division, then a multiplication, then truncation toward zero: a
-    // 372 × 240 picture gets pw = 359, since 372 / 1.0333… is 359.99999999999994.
-    p.width = static_cast<int>((w / p.ratio) * p.zoom);
-    p.height = static_cast<int>((h / p.ratio) * p.zoom);
+    // The placed size from the integers, rounded down: the side that decides
+    // the ratio over the panel's side it meets (a 3000 × 2000 picture fills
+    // 360 × 240 exactly, where w / ratio in floating point comes to
+    // 359.99999999999994).
+    const auto placed = [&](int side, std::int64_t num, std::int64_t den) {
+        return static_cast<int>(side * num * zoomPercent / (den * 100));
+    };
+    if (p.ratio == 1) {
+        p.width = placed(w, 1, 1);
+        p.height = placed(h, 1, 1);
+    } else if (p.r1 > p.r0) {
+        p.width = placed(w, panel.height, h);
+        p.height = placed(h, panel.height, h);
+    } else {
+        p.width = placed(w, panel.width, w);
+        p.height = placed(h, panel.width, w);
+    }
     if (centre) {
         // A picture wider or taller than the panel is never shifted left or up.
         p.x0 = p.width < panel.width ? (panel.width - p.width) / 2 : 0;

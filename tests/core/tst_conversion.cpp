@@ -98,8 +98,10 @@ void TestConversion::placement_data()
     QTest::newRow("180x120 keeps its size")
         << QSize(180, 120) << 100 << false << 0.5 << 0.5 << 1.0 << 180 << 120 << 0 << 0;
     QTest::newRow("180x120 centred") << QSize(180, 120) << 100 << true << 0.5 << 0.5 << 1.0 << 180 << 120 << 90 << 60;
-    QTest::newRow("372x240 truncates to 359")
-        << QSize(372, 240) << 100 << false << 372.0 / 360 << 1.0 << 372.0 / 360 << 359 << 232 << 0 << 0;
+    // 372 / (372 / 360) is 359.99999999999994 in floating point: the width
+    // fills the panel all the same.
+    QTest::newRow("372x240, width decides, fills the width")
+        << QSize(372, 240) << 100 << false << 372.0 / 360 << 1.0 << 372.0 / 360 << 360 << 232 << 0 << 0;
     QTest::newRow("360x240 at 200% is never shifted")
         << QSize(360, 240) << 200 << true << 1.0 << 1.0 << 1.0 << 720 << 480 << 0 << 0;
     QTest::newRow("1000x100 centred at 200% is wider than the panel, never shifted left")
@@ -109,8 +111,13 @@ void TestConversion::placement_data()
     QTest::newRow("odd margin rounds down")
         << QSize(101, 11) << 100 << true << 101.0 / 360 << 11.0 / 240 << 1.0 << 101 << 11 << 129 << 114;
     QTest::newRow("20% zoom") << QSize(720, 480) << 20 << true << 2.0 << 2.0 << 2.0 << 72 << 48 << 144 << 96;
-    QTest::newRow("6000x4000") << QSize(6000, 4000) << 100 << false << 6000.0 / 360 << 4000.0 / 240 << 4000.0 / 240
-                               << 360 << 239 << 0 << 0;
+    QTest::newRow("6000x4000 fills the panel")
+        << QSize(6000, 4000) << 100 << false << 6000.0 / 360 << 4000.0 / 240 << 4000.0 / 240 << 360 << 240 << 0 << 0;
+    QTest::newRow("500x500 fills the height")
+        << QSize(500, 500) << 100 << true << 500.0 / 360 << 500.0 / 240 << 500.0 / 240 << 240 << 240 << 60 << 0;
+    // 741 × 240 / 500 is 355.68.
+    QTest::newRow("741x500 fills the height")
+        << QSize(741, 500) << 100 << false << 741.0 / 360 << 500.0 / 240 << 500.0 / 240 << 355 << 240 << 0 << 0;
     QTest::newRow("empty") << QSize(0, 0) << 100 << true << 0.0 << 0.0 << 1.0 << 0 << 0 << 180 << 120;
 }
 
@@ -329,9 +336,10 @@ void TestConversion::reducedPixelsKeepTheTrueSize()
     const ConversionResult r = ConvertPicture(reduced, settings());
     QCOMPARE(r.object.width, 6000);
     QCOMPARE(r.object.height, 4000);
-    QCOMPARE(r.placement.height, 239);
-    QVERIFY(r.frame.isWhite(0, 238));
-    QVERIFY(!r.frame.isWhite(0, 239));
+    QCOMPARE(r.placement.width, 360);
+    QCOMPARE(r.placement.height, 240);
+    QVERIFY(r.frame.isWhite(0, 239));
+    QVERIFY(r.frame.isWhite(359, 239));
 }
 
 void TestConversion::aCacheNeverChangesTheResult()
