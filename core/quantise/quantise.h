@@ -36,6 +36,13 @@ Quantised Quantise(const Placed& placed, Rect picture, ToneOptions tone, bool di
 // kMaxThreshold; the options' own threshold when nothing is placed.
 int ThresholdOf(const LumaPlane& luma, Rect picture, const ToneOptions& tone);
 
+// Whether a picture's greys are a photograph's, which a threshold alone
+// shows poorly: 64 or more of the 256 luma levels in use, and a quarter or
+// more of its pixels between the darkest and the lightest eighth (levels 32
+// to 223). Drawings, text and logos, antialiased ones too, have fewer
+// levels or few pixels between black and white.
+bool LooksLikeAPhoto(const Picture& picture);
+
 // How far the thresholds of four greys without dithering stand apart: a
 // pixel whose luma, after brightness and contrast, is above t − 64 is at
 // least dark grey, above t light grey, above t + 64 white, t being the

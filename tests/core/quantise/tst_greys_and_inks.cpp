@@ -4,6 +4,7 @@
 #include "conversion.h"
 #include "core_printing.h"
 #include "pack/pack.h"
+#include "quantise/quantise.h"
 #include "test_pictures.h"
 #include "text/text.h"
 
@@ -100,6 +101,8 @@ private slots:
     void planesHoldTheirOwnBytes();
     void invalidFormsAreRefused_data();
     void invalidFormsAreRefused();
+    void photosAreToldFromDrawings_data();
+    void photosAreToldFromDrawings();
 };
 
 void TestGreysAndInks::packing_data()
@@ -385,6 +388,46 @@ void TestGreysAndInks::invalidFormsAreRefused()
     settings.format = format;
     settings.dither = Dither(dither);
     QVERIFY(!CheckSettings(settings));
+}
+
+// Pictures of 256 × 4 greys, hand-made: a picture is photo-like with at least
+// 64 levels and a quarter of its pixels within levels 32 to 223.
+void TestGreysAndInks::photosAreToldFromDrawings_data()
+{
+    QTest::addColumn<QList<int>>("row"); // the grey of each column, repeated down
+    QTest::addColumn<bool>("photo");
+    QList<int> ramp, halves, edged, sixtyThree, sixtyFour, quarter;
+    for (int x = 0; x < 256; ++x) {
+        ramp << x;
+        halves << (x < 128 ? 0 : 255);
+        // Black and white with an antialiased edge through every level.
+        edged << (x < 96 ? 0 : x < 160 ? (x - 96) * 4 : 255);
+        // Levels 0, 4, … 252: 64 levels, all but eight in the middle.
+        sixtyFour << (x / 4) * 4;
+        sixtyThree << std::min(x / 4, 62) * 4;
+        // 64 levels in the middle (two apart, which luma's rounding down
+        // keeps apart), 64 of the 256 pixels: a quarter exactly.
+        quarter << (x < 64 ? 40 + 2 * x : x < 160 ? 0 : 255);
+    }
+    QTest::newRow("a ramp") << ramp << true;
+    QTest::newRow("black and white") << halves << false;
+    QTest::newRow("an antialiased edge") << edged << false;
+    QTest::newRow("64 levels") << sixtyFour << true;
+    QTest::newRow("63 levels") << sixtyThree << false;
+    QTest::newRow("a quarter between") << quarter << true;
+    QTest::newRow("nothing") << QList<int>{} << false;
+}
+
+void TestGreysAndInks::photosAreToldFromDrawings()
+{
+    QFETCH(QList<int>, row);
+    Picture picture({int(row.size()), row.isEmpty() ? 0 : 4});
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto g = static_cast<std::uint32_t>(row[x]);
+            picture.setPixel(x, y, 0xFF000000 | g << 16 | g << 8 | g);
+        }
+    QTEST(LooksLikeAPhoto(picture), "photo");
 }
 
 QTEST_APPLESS_MAIN(TestGreysAndInks)
