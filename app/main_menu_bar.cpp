@@ -131,6 +131,21 @@ void MainMenuBar::Constructor()
         connect(item, &QAction::triggered, this, [this, command = command] { run(command); });
     connect(i.EditMenu, &QMenu::aboutToShow, this, &MainMenuBar::updateEditItems);
 
+    // The canvas's zoom; the window runs them.
+    i.ViewMenu = addMenu(tr("&View"));
+    i.ViewMenu->setObjectName(QStringLiteral("ViewMenu"));
+    i.ViewZoomIn = addItem(i.ViewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    // Ctrl++ is Ctrl+Shift+= on most keyboards: Ctrl+= as well.
+    i.ViewZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    i.ViewZoomOut = addItem(i.ViewMenu, "ViewZoomOut", tr("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    i.ViewActualSize = addItem(i.ViewMenu, "ViewActualSize", tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    i.ViewFit = addItem(i.ViewMenu, "ViewFit", tr("&Fit"), QKeySequence(Qt::CTRL | Qt::Key_9));
+    i.ViewSeparator1 = i.ViewMenu->addSeparator();
+    i.ViewSeparator1->setObjectName(QStringLiteral("ViewSeparator1"));
+    i.ViewPixelGrid = addItem(i.ViewMenu, "ViewPixelGrid", tr("Pixel &Grid"), QKeySequence());
+    i.ViewPixelGrid->setCheckable(true);
+    i.ViewPixelGrid->setChecked(true);
+
     i.HelpMenu = addMenu(tr("&Help"));
     i.HelpMenu->setObjectName(QStringLiteral("HelpMenu"));
     i.HelpKeyboardShortcuts = addItem(i.HelpMenu, "HelpKeyboardShortcuts", tr("&Keyboard Shortcuts"), QKeySequence());

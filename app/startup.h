@@ -16,8 +16,9 @@ void _InitFileTypes();
 // The application object must exist.
 void _NewAppInstance();
 
-// Creates and shows the one window, with the shared menu bar; showing it
-// runs its opening handler.
+// Creates and shows the one window, with the shared menu bar, at the size
+// and canvas zoom it had when the application last quit, within the screen;
+// showing it runs its opening handler.
 std::unique_ptr<Window1> _MakeDefaultView();
 
 } // namespace monoslate

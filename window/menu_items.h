@@ -29,6 +29,13 @@ struct MenuItems {
     QAction* EditCopyCode = nullptr;
     QAction* EditPastePicture = nullptr;
     QAction* EditStampText = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QAction* ViewZoomIn = nullptr;
+    QAction* ViewZoomOut = nullptr;
+    QAction* ViewActualSize = nullptr;
+    QAction* ViewFit = nullptr;
+    QAction* ViewSeparator1 = nullptr;
+    QAction* ViewPixelGrid = nullptr;
     QMenu* HelpMenu = nullptr;
     QAction* HelpKeyboardShortcuts = nullptr;
     QAction* HelpAbout = nullptr;

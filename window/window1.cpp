@@ -3,6 +3,7 @@
 // events the window itself takes.
 #include "window1.h"
 
+#include "access/named_popups.h"
 #include "canvas/canvas.h"
 #include "code/call_bar.h"
 #include "code/code_area.h"
@@ -51,6 +52,7 @@ void setBlackOnWhite(QWidget* w)
 Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, WindowSeams seams)
     : m_seams(std::move(seams)), m_items(items), m_files(accepted, m_seams), m_layout(new QWidget)
 {
+    NamePopupsByTheirLabels();
     m_options = new OptionPanel;
     m_options->setParent(this);
     m_canvas = new Canvas(std::move(accepted), m_seams);
@@ -63,6 +65,7 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
     CreateControls();
     connectHandlers();
     layOutControls();
+    showZoom();
     resize(kDesignArea.width(),
         kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height()
             + m_panel->panelBar->sizeHint().height() + m_panel->frameBar->sizeHint().height());
@@ -152,6 +155,8 @@ void Window1::CreateControls()
         "frame, click to place a note, or drag the frame out as a PNG."));
     m_code->setToolTip(
         QStringLiteral("The frame as C code. Paste or type a frame's bytes here to see it on the canvas."));
+    m_canvas->setAccessibleName(QStringLiteral("Frame preview"));
+    m_code->setAccessibleName(QStringLiteral("Frame code"));
     setBlackOnWhite(m_code);
     QFont code(QStringLiteral("Monaco"), 12);
     code.setFamilies({QStringLiteral("Monaco"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono")});
@@ -188,6 +193,25 @@ void Window1::CreateControls()
     addAction(stopReading);
     connect(stopReading, &QAction::triggered, m_session, &TuningSession::stopReading);
     connect(m_session, &TuningSession::readingChanged, stopReading, &QAction::setEnabled);
+    // And a Stop button on the status line while pictures are read: Esc
+    // reaches the window only when it has the focus, which a drop from
+    // another program leaves where it was.
+    auto* stop = new QPushButton(QStringLiteral("Stop"));
+    stop->setObjectName(QStringLiteral("pbStopReading"));
+    stop->setAccessibleName(QStringLiteral("Stop reading"));
+    stop->setToolTip(QStringLiteral("Stop reading pictures (Esc)"));
+    stop->setFocusPolicy(Qt::NoFocus);
+    stop->hide();
+    statusBar()->addPermanentWidget(stop);
+    connect(stop, &QPushButton::clicked, m_session, &TuningSession::stopReading);
+    connect(m_session, &TuningSession::readingChanged, stop, &QWidget::setVisible);
+
+    // The canvas's zoom, at the right of the status line.
+    m_zoomShown = new QLabel;
+    m_zoomShown->setObjectName(QStringLiteral("lbZoom"));
+    m_zoomShown->setAccessibleName(QStringLiteral("Canvas zoom"));
+    m_zoomShown->setToolTip(QStringLiteral("Each panel pixel's size on the canvas (View menu, or Ctrl and the wheel)"));
+    statusBar()->addPermanentWidget(m_zoomShown);
 }
 
 // The wiring table: each control's change to its handler.
@@ -204,6 +228,7 @@ void Window1::connectHandlers()
     connect(
         m_canvas, &Canvas::filesDropped, this, [this](const QMimeData& item) { OpenPictureFiles(LocalFiles(item)); });
     connect(m_canvas, &Canvas::shownChanged, this, &Window1::updateFileItems);
+    connect(m_canvas, &Canvas::noteStamped, this, &Window1::stampText);
     connect(m_code, &CodeArea::edited, this, &Window1::taData_TextChanged);
     connect(m_code, &QPlainTextEdit::textChanged, this, &Window1::updateFileItems);
     connect(m_library->imageSelector, &QComboBox::currentIndexChanged, this, &Window1::imageSelector_SelectionChanged);
@@ -236,6 +261,12 @@ void Window1::connectHandlers()
     connect(m_items.FileOpen, &QAction::triggered, this, &Window1::FileOpen_Action);
     connect(m_items.FileSaveCodeAs, &QAction::triggered, this, &Window1::FileSaveCodeAs_Action);
     connect(m_items.FileExportPng, &QAction::triggered, this, &Window1::FileExportPng_Action);
+    connect(m_items.ViewZoomIn, &QAction::triggered, m_canvas, [this] { m_canvas->zoomBy(1); });
+    connect(m_items.ViewZoomOut, &QAction::triggered, m_canvas, [this] { m_canvas->zoomBy(-1); });
+    connect(m_items.ViewActualSize, &QAction::triggered, m_canvas, [this] { m_canvas->setZoom(1); });
+    connect(m_items.ViewFit, &QAction::triggered, m_canvas, [this] { m_canvas->setZoom(0); });
+    connect(m_items.ViewPixelGrid, &QAction::toggled, m_canvas, &Canvas::setGrid);
+    connect(m_canvas, &Canvas::zoomChanged, this, &Window1::showZoom);
     connect(m_items.EditCopyCode, &QAction::triggered, this, &Window1::EditCopyCode_Action);
     connect(m_items.EditPastePicture, &QAction::triggered, this, &Window1::EditPastePicture_Action);
     connect(m_items.EditStampText, &QAction::triggered, this, &Window1::EditStampText_Action);
@@ -251,10 +282,26 @@ void Window1::connectHandlers()
     updateFileItems();
 }
 
+int Window1::canvasZoom() const
+{
+    return m_canvas->fits() ? 0 : m_canvas->zoom();
+}
+
+void Window1::setCanvasZoom(int zoom)
+{
+    m_canvas->setZoom(zoom);
+}
+
+void Window1::showZoom()
+{
+    m_zoomShown->setText(m_canvas->fits() ? QStringLiteral("%1× (fit)").arg(m_canvas->zoom())
+                                          : QStringLiteral("%1×").arg(m_canvas->zoom()));
+}
+
 void Window1::layOutControls()
 {
     m_canvas->setPanel(m_panel->format().panel);
-    m_layout.layOut(m_canvas->sizeForPanel());
+    m_layout.layOut();
 }
 
 void Window1::changeEvent(QEvent* event)

@@ -43,6 +43,10 @@ public:
     Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, WindowSeams seams = WindowSeams::Standard());
     ~Window1() override;
 
+    // The canvas's zoom as a person left it: a whole zoom, or 0 for Fit.
+    int canvasZoom() const;
+    void setCanvasZoom(int zoom);
+
     // Controls, in creation order (which is also the focus order).
     Canvas* Canvas1() const { return m_canvas; }
     CodeArea* taData() const { return m_code; }
@@ -155,6 +159,7 @@ private:
     void CreateControls();
     void connectHandlers();
     void layOutControls();
+    void showZoom();
 
     // Handlers, in the order of the wiring table.
     void Event_Opening();
@@ -225,6 +230,7 @@ private:
     MenuItems m_items;
     Files m_files;
     DesignedLayout m_layout;
+    QLabel* m_zoomShown = nullptr;
     OptionPanel* m_options = nullptr;
     PanelBar* m_panel = nullptr;
     CallBar* m_call = nullptr;

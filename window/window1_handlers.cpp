@@ -11,6 +11,7 @@
 #include "options/option_panel.h"
 #include "panel/panel_bar.h"
 #include "qt_bridge.h"
+#include "quantise/quantise.h"
 #include "text/text.h"
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ QString conversionStatus(const QString& name, const QString& source, const Conve
 void Window1::Event_Opening()
 {
     m_library->open();
+    m_code->setFocus(); // the window opens ready for a paste
     move(0, 63);
     // A window taller than the room below that (a large font, a small
     // screen) moves up to show its bottom.
@@ -77,12 +79,13 @@ void Window1::Canvas1_DropObject(const QMimeData* item, QPoint position)
 void Window1::Canvas1_MouseDrag(int x, int y)
 {
     m_session->finish();
-    const Canvas::Dragged dragged = m_canvas->dragOut({x, y});
+    const QString shown = m_library->chosen();
+    const Canvas::Dragged dragged = m_canvas->dragOut({x, y}, shown);
     switch (dragged.outcome) {
     case Canvas::DragOut::NotStarted: return;
     case Canvas::DragOut::NothingTook: showStatus(QStringLiteral("Nothing took the dragged frame")); return;
     case Canvas::DragOut::Taken:
-        if (const QString shown = m_library->chosen(); !shown.isEmpty())
+        if (!shown.isEmpty())
             m_library->images().markKept(shown);
         showStatus(QStringLiteral("Dragged out as %1").arg(QDir::toNativeSeparators(dragged.file)));
         return;
@@ -110,6 +113,7 @@ void Window1::imageSelector_SelectionChanged(int row)
         m_session->finish();
         m_library->imageSelector->setCurrentIndex(row);
     }
+    m_canvas->closeNotes(); // a note is for the image it was placed on
     const QString name = m_library->imageSelector->itemText(row);
     const std::optional<QString> text = m_library->images().frameText(name);
     if (!text)
@@ -292,6 +296,7 @@ void Window1::takePicture(const SourcePicture& picture, const QString& source, c
     if (!origin.file.isEmpty())
         m_files.openedFrom(QFile::decodeName(origin.file));
     m_options->pbAutoThreshold->setEnabled(true);
+    m_canvas->closeNotes();
     m_session->take(picture, source, origin, m_library->newName(), settings());
 }
 
@@ -317,7 +322,13 @@ void Window1::store(const TuningSession::Conversion& c, Pace pace)
     // The frame's declaration and the partial block, in one write.
     writeCode(code, pace);
     showCall(c.result.frame);
-    showStatus(withUndoHint(status));
+    // A new photo at a threshold alone: once, the dithering that shows its
+    // greys is suggested, and nothing is changed.
+    QString shown = withUndoHint(status);
+    if (c.isNew && c.made == TuningSession::Made::Picture && c.settings.dither == Dither::None && c.picture.pixels
+        && LooksLikeAPhoto(*c.picture.pixels))
+        shown += QStringLiteral(". A photo? Dither: %1 shows its greys").arg(ToQString(LabelOf(Dither::SierraLite)));
+    showStatus(shown);
 }
 
 void Window1::showSearchStart(const QString& entry, const ConversionResult& start)

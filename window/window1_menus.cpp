@@ -186,7 +186,21 @@ void Window1::closeEvent(QCloseEvent* event)
         return;
     }
     switch (m_seams.askBeforeQuit(this, question.message, question.offerSave)) {
-    case WindowSeams::QuitAnswer::Save: event->setAccepted(saveCode()); return;
+    case WindowSeams::QuitAnswer::Save: {
+        if (!saveCode()) {
+            event->ignore();
+            return;
+        }
+        // Save… keeps the code area alone: with other images still unkept
+        // the window stays, so none of them is lost unasked.
+        const QStringList left = m_library->images().unkept();
+        event->setAccepted(left.isEmpty());
+        if (!left.isEmpty())
+            showStatus(QStringLiteral("Saved; %1 not kept yet: save, copy or export %2, or quit again to leave %2")
+                           .arg(left.join(QStringLiteral(", ")),
+                               left.size() == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+        return;
+    }
     case WindowSeams::QuitAnswer::Discard: event->accept(); return;
     case WindowSeams::QuitAnswer::Cancel: event->ignore(); return;
     }
@@ -199,7 +213,7 @@ void Window1::HelpKeyboardShortcuts_Action()
         rows
             += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
     };
-    for (const QMenu* menu : {m_items.FileMenu, m_items.EditMenu, m_items.HelpMenu}) {
+    for (const QMenu* menu : {m_items.FileMenu, m_items.EditMenu, m_items.ViewMenu, m_items.HelpMenu}) {
         for (const QAction* item : menu->actions()) {
             QStringList keys;
             for (const QKeySequence& key : item->shortcuts())

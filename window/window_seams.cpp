@@ -81,7 +81,6 @@ WindowSeams WindowSeams::Standard()
                   : QString();
           };
     seams.runDrag = [](QDrag* drag) { return drag->exec(Qt::CopyAction); };
-    seams.now = [] { return QDateTime::currentDateTime(); };
     seams.setBusy = [](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);

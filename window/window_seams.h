@@ -2,7 +2,6 @@
 
 #include "read/read.h"
 
-#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,7 +17,7 @@ class QWidget;
 namespace monoslate {
 
 // What the window does that would block or depend on the outside world: the
-// modal boxes and file dialogs, the drag loop, the clock, the busy cursor and
+// modal boxes and file dialogs, the drag loop, the busy cursor and
 // reading picture files. Tests replace them.
 struct WindowSeams {
     std::function<void(QWidget* parent, const QString& message)> showMessage;
@@ -48,7 +47,6 @@ struct WindowSeams {
     // Runs a drag to its end; returns what the target did (IgnoreAction:
     // nothing took it).
     std::function<Qt::DropAction(QDrag* drag)> runDrag;
-    std::function<QDateTime()> now;
     // Shows or hides the busy cursor; shown only once a file has taken
     // `busyAfter` to read.
     std::function<void(bool busy)> setBusy;
@@ -57,7 +55,7 @@ struct WindowSeams {
     // beside the window's thread.
     std::function<Result<SourcePicture>(const std::string& path, const ReadTarget& target)> readPictureFile;
 
-    // Modal Qt boxes and file dialogs, QDrag::exec, the local clock, the
+    // Modal Qt boxes and file dialogs, QDrag::exec, the
     // application's override cursor and the core's picture reader.
     static WindowSeams Standard();
 };

@@ -30,7 +30,6 @@ WindowFixture::WindowFixture()
         drags << d;
         return dropAction;
     };
-    seams.now = [this] { return clock; };
     seams.showInformation = [this](QWidget*, const QString& title, const QString& text) {
         informations.append({title, text});
     };

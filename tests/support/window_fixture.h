@@ -2,7 +2,6 @@
 
 #include "window1.h"
 
-#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -68,7 +67,6 @@ public:
     // What Stamp Text is given, and the panel size an Other size… asks for.
     QString textToStamp;
     std::optional<QSize> panelSize;
-    QDateTime clock = QDateTime(QDate(2025, 2, 3), QTime(14, 5, 9));
 
     // Everything a conversion or a drop can change, to show that one changed
     // nothing: the library, the rows and selection, the log, the code text,

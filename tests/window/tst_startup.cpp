@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,13 +36,25 @@ QList<QByteArray> bytes(const QStringList& arguments)
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void startUpAndQuit_data();
     void startUpAndQuit();
     void startupArguments_data();
     void startupArguments();
     void commandLinePicturesOpenInOrder();
     void helpAndVersionNeedNoDisplay();
+    void theWindowComesBackWithItsSizeAndZoom();
+
+private:
+    QTemporaryDir m_config;
 };
+
+void TestStartup::initTestCase()
+{
+    // The user's settings, for this test, are a folder of its own.
+    QVERIFY(m_config.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+}
 
 void TestStartup::startUpAndQuit_data()
 {
@@ -69,7 +83,7 @@ void TestStartup::startUpAndQuit()
     MainMenuBar* shared = MainMenuBar::shared();
     std::unique_ptr<Window1> window = _MakeDefaultView();
     QCOMPARE(window->menuBar(), static_cast<QMenuBar*>(shared));
-    QCOMPARE(shared->findChildren<QMenu*>().size(), 3); // built once
+    QCOMPARE(shared->findChildren<QMenu*>().size(), 4); // built once
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->imageSelector()->count(), 3); // opened
 
@@ -151,6 +165,45 @@ void TestStartup::commandLinePicturesOpenInOrder()
     QCOMPARE(window->imageSelector()->currentText(), QStringLiteral("Image_5"));
     QCOMPARE(window->statusBar()->currentMessage(),
         QStringLiteral("2 of 3 converted; missing.png cannot be opened: No such file or directory"));
+}
+
+void TestStartup::theWindowComesBackWithItsSizeAndZoom()
+{
+    _InitFileTypes();
+    int argc = 1;
+    char name[] = "monoslate";
+    char* argv[] = {name, nullptr};
+    QSize left;
+    {
+        App app(argc, argv);
+        _NewAppInstance();
+        std::unique_ptr<Window1> window = _MakeDefaultView();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Within the screen, or at its least size on a screen smaller still.
+        const QSize room = window->screen()->availableGeometry().size();
+        QVERIFY(window->width() <= std::max(room.width(), window->minimumWidth()));
+        QVERIFY(window->height() <= std::max(room.height(), window->minimumHeight()));
+        window->menuItems().ViewZoomIn->trigger();
+        window->menuItems().ViewZoomIn->trigger();
+        QCOMPARE(window->canvasZoom(), 3);
+        window->resize(window->size() + QSize(40, 30));
+        QTRY_VERIFY(window->size() != left);
+        left = window->size();
+        QTimer::singleShot(0, window->FileQuit(), &QAction::trigger);
+        QTimer::singleShot(10000, &app, [] { QCoreApplication::exit(1); });
+        QCOMPARE(App::exec(), 0);
+    }
+    QSettings kept(m_config.filePath(QStringLiteral("Monoslate/view.ini")), QSettings::IniFormat);
+    QCOMPARE(kept.value(QStringLiteral("window/size")).toSize(), left);
+    QCOMPARE(kept.value(QStringLiteral("canvas/zoom")).toInt(), 3);
+
+    App app(argc, argv);
+    _NewAppInstance();
+    std::unique_ptr<Window1> window = _MakeDefaultView();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->canvasZoom(), 3);
+    const QSize room = window->screen()->availableGeometry().size();
+    QCOMPARE(window->size(), left.boundedTo(room).expandedTo(window->minimumSize()));
 }
 
 void TestStartup::helpAndVersionNeedNoDisplay()

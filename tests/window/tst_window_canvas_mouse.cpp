@@ -1,4 +1,5 @@
 #include "canvas/canvas.h"
+#include "canvas/export_file.h"
 #include "canvas/text_adder.h"
 #include "library/library.h"
 #include "library/samples/sample_frames.h"
@@ -72,7 +73,7 @@ private slots:
     void onePressStartsOneDrag();
     void aDragNothingTookLeavesNoFile();
     void exportReplacesAPlantedLink();
-    void exportInTheSameSecondReplacesTheFirst();
+    void exportOfTheSameImageReplacesTheFirst();
     void exportDroppedBackIsIgnored_data();
     void exportDroppedBackIsIgnored();
     void jitterIsAClick_data();
@@ -80,9 +81,15 @@ private slots:
     void messagesShowTextAsItIs();
     void exportFaultsStartNoDrag_data();
     void exportFaultsStartNoDrag();
+    void exportFileNameHasNoSpaceOrSeparator_data();
+    void exportFileNameHasNoSpaceOrSeparator();
     void clickPlacesAField_data();
     void clickPlacesAField();
     void movingTheFocusShowsTheFieldOnce();
+    void notesStampOrClose_data();
+    void notesStampOrClose();
+    void notesCloseWithTheirFrame_data();
+    void notesCloseWithTheirFrame();
     void focusLeavingTheWindowShowsNothing();
     void aPopupTakingTheFocusShowsNothing();
     void fieldsKeepTheirFont();
@@ -156,10 +163,10 @@ void TestWindowCanvasMouse::dragExportsThePreview()
 {
     Window1& w = m_w->window();
     convertSomething();
-    m_w->clock = QDateTime(QDate(2025, 2, 3), QTime(9, 3, 7));
     pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {50 + QApplication::startDragDistance(), 50}});
-    QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 09-03-07.png"});
-    const QString file = m_tmp.filePath("File_2025-02-03 09-03-07.png");
+    // Named after the image.
+    QCOMPARE(exportFolder(), QStringList{"Image_4.png"});
+    const QString file = m_tmp.filePath("Image_4.png");
     QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture());
     // The same one-bit PNG that Export PNG writes, and the status line says
     // where it went.
@@ -195,10 +202,9 @@ void TestWindowCanvasMouse::onePressStartsOneDrag()
     pressAndDrag(w.Canvas1(), {50, 50}, {{51, 50}, {60, 60}, {70, 70}, {200, 100}});
     QCOMPARE(m_w->drags.size(), 1);
     sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {200, 100}, Qt::NoButton);
-    m_w->clock = m_w->clock.addSecs(1);
     pressAndDrag(w.Canvas1(), {10, 10}, {{12, 10}, {30, 10}});
     QCOMPARE(m_w->drags.size(), 2);
-    QCOMPARE(exportFolder().size(), 2);
+    QCOMPARE(exportFolder(), QStringList{"Image_4.png"});
 }
 
 void TestWindowCanvasMouse::exportReplacesAPlantedLink()
@@ -208,7 +214,7 @@ void TestWindowCanvasMouse::exportReplacesAPlantedLink()
     QTemporaryDir elsewhere;
     const QString victim = elsewhere.filePath("victim.txt");
     QVERIFY(testpictures::WriteFile(victim, "precious"));
-    const QString name = m_tmp.filePath("File_2025-02-03 14-05-09.png");
+    const QString name = m_tmp.filePath("Image_4.png");
     QVERIFY(QFile::link(victim, name));
     pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 1);
@@ -219,18 +225,18 @@ void TestWindowCanvasMouse::exportReplacesAPlantedLink()
     QCOMPARE(target.readAll(), QByteArray("precious"));
 }
 
-void TestWindowCanvasMouse::exportInTheSameSecondReplacesTheFirst()
+void TestWindowCanvasMouse::exportOfTheSameImageReplacesTheFirst()
 {
     Window1& w = m_w->window();
     convertSomething();
     pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     sendMouse(w.Canvas1(), QEvent::MouseButtonRelease, {52, 52}, Qt::NoButton);
-    const QString file = m_tmp.filePath("File_2025-02-03 14-05-09.png");
+    const QString file = m_tmp.filePath("Image_4.png");
     const QImage first(file);
-    w.SliderBW()->setValue(150); // another preview, exported in the same second
+    w.SliderBW()->setValue(150); // another preview of the same image
     pressAndDrag(w.Canvas1(), {50, 50}, {{52, 52}, {70, 70}});
     QCOMPARE(m_w->drags.size(), 2);
-    QCOMPARE(exportFolder(), QStringList{"File_2025-02-03 14-05-09.png"}); // nothing else left behind
+    QCOMPARE(exportFolder(), QStringList{"Image_4.png"}); // nothing else left behind
     QCOMPARE(QImage(file).convertToFormat(QImage::Format_RGB32), w.Canvas1()->picture());
     QVERIFY(QImage(file) != first);
 }
@@ -326,10 +332,10 @@ void TestWindowCanvasMouse::exportFaultsStartNoDrag()
     QFETCH(QString, fault);
     Window1& w = m_w->window();
     convertSomething();
-    const QString name = m_tmp.filePath("File_2025-02-03 14-05-09.png");
+    const QString name = m_tmp.filePath("Image_4.png");
     const QByteArray tmpdir = qgetenv("TMPDIR");
     if (fault == u"folder") {
-        QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("File_2025-02-03 14-05-09.png/inside")));
+        QVERIFY(QDir(m_tmp.path()).mkpath(QStringLiteral("Image_4.png/inside")));
     } else if (fault == u"fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
     } else if (fault == u"other user") {
@@ -359,25 +365,47 @@ void TestWindowCanvasMouse::exportFaultsStartNoDrag()
         QCOMPARE(theirs.readAll(), QByteArray("theirs"));
     }
     QVERIFY(!QFileInfo::exists(m_tmp.filePath("no")));
-    QVERIFY(QDir::current().entryList({QStringLiteral("File_*")}).isEmpty());
+    QVERIFY(QDir::current().entryList({QStringLiteral("Image_*")}).isEmpty());
+}
+
+void TestWindowCanvasMouse::exportFileNameHasNoSpaceOrSeparator_data()
+{
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("an image's own name") << "Image_5"
+                                         << "Image_5.png";
+    QTest::newRow("a frame of no image") << ""
+                                         << "Frame.png";
+    QTest::newRow("spaces and separators") << "my frame/../x"
+                                           << "my_frame____x.png";
+    QTest::newRow("letters past ASCII") << QStringLiteral("Bild_\u00e4") << "Bild__.png";
+}
+
+void TestWindowCanvasMouse::exportFileNameHasNoSpaceOrSeparator()
+{
+    QFETCH(QString, image);
+    QTEST(ExportFileName(image), "file");
 }
 
 void TestWindowCanvasMouse::clickPlacesAField_data()
 {
     // Release points in the window's content area; the canvas spans
     // 20..380 × 20..260 with its far edges included.
+    // A field opens 12 points above the click, unless that would take it
+    // past an edge of the canvas: then it is held inside.
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("adds");
-    QTest::newRow("top left") << QPoint(20, 20) << true;
-    QTest::newRow("top right, far edge") << QPoint(380, 20) << true;
-    QTest::newRow("bottom left, far edge") << QPoint(20, 260) << true;
-    QTest::newRow("bottom right, both far edges") << QPoint(380, 260) << true;
-    QTest::newRow("inside the top-left 20 points") << QPoint(35, 30) << true;
-    QTest::newRow("middle") << QPoint(200, 140) << true;
-    QTest::newRow("one past the right edge") << QPoint(381, 100) << false;
-    QTest::newRow("one past the bottom edge") << QPoint(100, 261) << false;
-    QTest::newRow("one left of the canvas") << QPoint(19, 100) << false;
-    QTest::newRow("one above the canvas") << QPoint(100, 19) << false;
+    QTest::addColumn<bool>("asClicked");
+    QTest::newRow("top left") << QPoint(20, 20) << true << false;
+    QTest::newRow("top right, far edge") << QPoint(380, 20) << true << false;
+    QTest::newRow("bottom left, far edge") << QPoint(20, 260) << true << false;
+    QTest::newRow("bottom right, both far edges") << QPoint(380, 260) << true << false;
+    QTest::newRow("inside the top-left 20 points") << QPoint(35, 40) << true << true;
+    QTest::newRow("middle") << QPoint(200, 140) << true << true;
+    QTest::newRow("one past the right edge") << QPoint(381, 100) << false << false;
+    QTest::newRow("one past the bottom edge") << QPoint(100, 261) << false << false;
+    QTest::newRow("one left of the canvas") << QPoint(19, 100) << false << false;
+    QTest::newRow("one above the canvas") << QPoint(100, 19) << false << false;
 }
 
 void TestWindowCanvasMouse::clickPlacesAField()
@@ -395,7 +423,9 @@ void TestWindowCanvasMouse::clickPlacesAField()
     if (!adds)
         return;
     TextAdder* field = added.first();
-    QCOMPARE(field->pos(), at - QPoint(0, 12));
+    QVERIFY(w.Canvas1()->geometry().contains(field->geometry()));
+    if (QFETCH(bool, asClicked); asClicked)
+        QCOMPARE(field->pos(), at - QPoint(0, 12));
     QVERIFY(field->isVisible());
     QCOMPARE(field->text(), QStringLiteral("Text"));
     QTRY_VERIFY(field->hasFocus());
@@ -417,10 +447,10 @@ void TestWindowCanvasMouse::movingTheFocusShowsTheFieldOnce()
     QCOMPARE(m_w->messages, QStringList{QStringLiteral("Hello")});
 
     // The second field loses the focus to the code area: its own text, once.
-    fields(w).last()->selectAll();
-    QTest::keyClick(fields(w).last(), Qt::Key_Backspace);
+    fields(w).last()->setFocus();
+    QTest::keyClicks(fields(w).last(), QStringLiteral("there"));
     w.taData()->setFocus();
-    QCOMPARE(m_w->messages, (QStringList{QStringLiteral("Hello"), QString()}));
+    QCOMPARE(m_w->messages, (QStringList{QStringLiteral("Hello"), QStringLiteral("there")}));
     // Focus moving between other controls shows nothing more.
     w.SliderBW()->setFocus();
     w.imageSelector()->setFocus();
@@ -432,6 +462,94 @@ void TestWindowCanvasMouse::movingTheFocusShowsTheFieldOnce()
     w.taData()->setFocus();
     w.SliderBW()->setFocus();
     QCOMPARE(m_w->messages.size(), 2);
+}
+
+// Each way out of a note: Enter stamps its text on the frame where the note
+// stands; Esc, Enter on an empty note and the focus leaving it empty close
+// it and change nothing.
+void TestWindowCanvasMouse::notesStampOrClose_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key"); // 0: the focus moves to the code area
+    QTest::addColumn<bool>("stamps");
+    QTest::newRow("Enter stamps") << "Hi" << int(Qt::Key_Return) << true;
+    QTest::newRow("Esc closes") << "Hi" << int(Qt::Key_Escape) << false;
+    QTest::newRow("empty Enter closes") << "" << int(Qt::Key_Return) << false;
+    QTest::newRow("left empty closes") << "" << 0 << false;
+}
+
+void TestWindowCanvasMouse::notesStampOrClose()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(bool, stamps);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    QVERIFY(testpictures::WriteFile(
+        m_pictures.filePath("white.png"), testpictures::Encode(testpictures::Solid({360, 240}, Qt::white), "PNG")));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(m_pictures.filePath("white.png"))});
+    QVERIFY(m_w->drop(data));
+    const QImage before = w.Canvas1()->picture();
+    QVERIFY(!before.isNull());
+    // The canvas stands at (20, 20): a click at (100, 100) opens the note at
+    // (100, 88), over panel pixel (80, 68).
+    click(w.Canvas1(), {80, 80});
+    QCOMPARE(fields(w).size(), 1);
+    TextAdder* field = fields(w).first();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, typed);
+    if (key != 0)
+        QTest::keyClick(field, Qt::Key(key));
+    else
+        w.taData()->setFocus();
+    QTRY_VERIFY(fields(w).isEmpty());
+    QVERIFY(m_w->messages.isEmpty());
+    if (!stamps) {
+        QCOMPARE(w.Canvas1()->picture(), before);
+        return;
+    }
+    // Black text, its top-left a few pixels into the note's field.
+    QTRY_VERIFY(w.Canvas1()->picture() != before);
+    const QImage after = w.Canvas1()->picture();
+    QRect inked;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y))
+                inked |= QRect(x, y, 1, 1);
+    QVERIFY2(inked.left() >= 80 && inked.left() <= 90, qPrintable(QString::number(inked.left())));
+    QVERIFY2(inked.top() >= 68 && inked.top() <= 84, qPrintable(QString::number(inked.top())));
+    QVERIFY(inked.right() < 80 + 40);
+}
+
+// A note belongs to the frame it was placed on: choosing another image or
+// another panel closes it.
+void TestWindowCanvasMouse::notesCloseWithTheirFrame_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("another image") << "image";
+    QTest::newRow("another panel") << "panel";
+}
+
+void TestWindowCanvasMouse::notesCloseWithTheirFrame()
+{
+    QFETCH(QString, change);
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    convertSomething();
+    convertSomething();
+    QCOMPARE(w.imageSelector()->count(), 5); // three samples, two pictures
+    click(w.Canvas1(), {200, 100});
+    QCOMPARE(fields(w).size(), 1);
+    if (change == u"image") {
+        w.imageSelector()->setFocus();
+        QTest::keyClick(w.imageSelector(), Qt::Key_Up);
+    } else {
+        w.panelSelector()->setFocus();
+        QTest::keyClick(w.panelSelector(), Qt::Key_Down);
+    }
+    QTRY_VERIFY(fields(w).isEmpty());
 }
 
 void TestWindowCanvasMouse::focusLeavingTheWindowShowsNothing()

@@ -418,8 +418,9 @@ void TestWindowDrops::pictureFilesDropAnywhereInTheWindow()
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
     QVERIFY(!w.taData()->toPlainText().contains(u"file:"));
     QVERIFY(m_w->messages.isEmpty());
+    // The note was for the frame it stood on; the new image closes it.
     if (target == u"note")
-        QCOMPARE(w.centralWidget()->findChild<QLineEdit*>()->text(), QStringLiteral("Text"));
+        QTRY_VERIFY(!w.centralWidget()->findChild<QLineEdit*>());
 }
 
 void TestWindowDrops::textOnAnEmptyCanvasDoesNothing()
@@ -878,7 +879,6 @@ void TestWindowDrops::windowAndCliWriteTheSameText()
     w.rotateSelector()->setCurrentIndex(w.rotateSelector()->findData(option("--rotate", "0").toInt()));
     w.cbFlipHorizontal()->setChecked(option("--flip", "none") == u"horizontal");
     w.cbFlipVertical()->setChecked(option("--flip", "none") == u"vertical");
-    QCOMPARE(w.Canvas1()->size(), panel);
     QVERIFY(m_w->drop(*files({path(file)})));
 
     QProcess cli;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -71,6 +72,7 @@ private slots:
     void pictureBytesGoThroughOurReader();
     void aboutAndShortcuts();
     void theWindowGoesOnWhileAPictureIsRead();
+    void escStopsTheReading_data();
     void escStopsTheReading();
     void aDropOfSeveralFilesConvertsEachAndNamesEachRefusal();
     void fileNamesThatAreNotUtf8Open();
@@ -99,7 +101,7 @@ void TestWindowFiles::emptyCanvasShowsItsHint()
     QVERIFY(w.Canvas1()->pixmap().isNull());
     w.imageSelector()->setCurrentIndex(0);
     QVERIFY(w.Canvas1()->text().isEmpty());
-    QCOMPARE(w.Canvas1()->pixmap().size(), QSize(360, 240));
+    QCOMPARE(w.Canvas1()->picture().size(), QSize(360, 240));
 }
 
 void TestWindowFiles::openConvertsLikeADrop()
@@ -115,8 +117,11 @@ void TestWindowFiles::openConvertsLikeADrop()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
     QCOMPARE(w.Canvas1()->picture(), reference::WorkingFrame(expected));
-    // 900 × 500 shrinks by 2.5 to 360 × 200: a partial image.
-    QCOMPARE(status(), QStringLiteral("Image_4 from photo.jpg: 900 × 500, partial 360 × 200"));
+    // 900 × 500 shrinks by 2.5 to 360 × 200: a partial image. A photo at a
+    // threshold: dithering is suggested, once.
+    QCOMPARE(status(),
+        QStringLiteral(
+            "Image_4 from photo.jpg: 900 × 500, partial 360 × 200. A photo? Dither: Sierra Lite shows its greys"));
     // The options convert it again, as after a drop.
     w.SliderBW()->setValue(140);
     QCOMPARE(w.taData()->toPlainText(),
@@ -162,7 +167,8 @@ void TestWindowFiles::statusLineAfterADropAndAnOption()
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path("wide.png"))});
     QVERIFY(m_w->drop(data));
-    QCOMPARE(status(), QStringLiteral("Image_4 from wide.png: 720 × 480"));
+    QCOMPARE(
+        status(), QStringLiteral("Image_4 from wide.png: 720 × 480. A photo? Dither: Sierra Lite shows its greys"));
     w.SliderZoom()->setValue(50);
     QCOMPARE(status(), QStringLiteral("Image_4 from wide.png: 720 × 480, partial 180 × 120"));
     QMimeData picture;
@@ -323,12 +329,14 @@ void TestWindowFiles::pastePicture_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("line");
+    // wide.png is noise: a photo at a threshold, told of dithering.
+    const QString told = QStringLiteral(". A photo? Dither: Sierra Lite shows its greys");
     QTest::newRow("picture data") << "data"
-                                  << "Image_4 from the pasted picture: 720 × 480";
+                                  << "Image_4 from the pasted picture: 720 × 480" + told;
     QTest::newRow("file URL") << "url"
-                              << "Image_4 from wide.png: 720 × 480";
+                              << "Image_4 from wide.png: 720 × 480" + told;
     QTest::newRow("path as text") << "path"
-                                  << "Image_4 from wide.png: 720 × 480";
+                                  << "Image_4 from wide.png: 720 × 480" + told;
 }
 
 void TestWindowFiles::pastePicture()
@@ -454,8 +462,17 @@ void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
 }
 
+void TestWindowFiles::escStopsTheReading_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::newRow("Esc") << false;
+    // The focus may be in the program a drop came from.
+    QTest::newRow("the status line's Stop button") << true;
+}
+
 void TestWindowFiles::escStopsTheReading()
 {
+    QFETCH(bool, button);
     Window1& w = m_w->window();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -465,9 +482,17 @@ void TestWindowFiles::escStopsTheReading()
         released.wait();
         return ReadPictureFile(file, target);
     };
+    auto* stop = w.statusBar()->findChild<QPushButton*>(QStringLiteral("pbStopReading"));
+    QVERIFY(stop);
+    QVERIFY(!stop->isVisible());
     w.OpenPictureFiles({path("photo.jpg"), path("wide.png"), path("photo.jpg")});
-    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(stop->isVisible());
+    if (button)
+        QTest::mouseClick(stop, Qt::LeftButton);
+    else
+        QTest::keyClick(&w, Qt::Key_Escape);
     QVERIFY(!w.session().isReading());
+    QVERIFY(!stop->isVisible());
     QCOMPARE(status(), QStringLiteral("Stopped reading: 0 of 3 read"));
     release.set_value();
     // The read that was under way ends unheard; nothing converts.

@@ -104,8 +104,8 @@ private slots:
     void noControlOverlapsAnother();
     void everyTextFitsInLargerFonts_data();
     void everyTextFitsInLargerFonts();
-    void theControlsMoveRoundEveryPanel_data();
-    void theControlsMoveRoundEveryPanel();
+    void theControlsStayForEveryPanel_data();
+    void theControlsStayForEveryPanel();
     void readableInLightAndDarkThemes_data();
     void readableInLightAndDarkThemes();
     void menuBar_data();
@@ -256,7 +256,7 @@ void TestWindowLayout::controlValues()
     QCOMPARE(w.taData()->font().pointSize(), 12);
     QVERIFY(QFontInfo(w.taData()->font()).fixedPitch());
     QCOMPARE(w.lb1()->selectionMode(), QAbstractItemView::SingleSelection);
-    QCOMPARE(w.Canvas1()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(w.Canvas1()->focusPolicy(), Qt::TabFocus); // for its zoom keys, never by a click
     QVERIFY(w.Canvas1()->acceptDrops());
 }
 
@@ -285,27 +285,31 @@ void TestWindowLayout::resizingTheWindow()
     if (d == 0 && h == 0)
         QCOMPARE(w.centralWidget()->size(), QSize(872, 626));
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872 + d, 626 + h));
-    const QList<QWidget*> rightColumn{w.Label3(), w.fontSizeSelector(), w.Label4(), w.fontSelector(), w.rbColour(),
-        w.Label5(), w.rbBGColour(), w.Label6(), w.cbCenter(), w.Label11(), w.gammaSelector(),
-        static_cast<QWidget*>(w.pbAutoThreshold()), w.SliderBWValue(), w.SliderZoomValue()};
+    // The canvas takes all of the width and half of the height the window
+    // grew by; the rows under it follow its bottom, everything beside it
+    // moves right; the code area takes the other half of the height.
+    const QList<QWidget*> underTheCanvas{w.Label8(), w.ditherSelector(), w.cbSerpentine(), w.cbInvert(), w.Label9(),
+        w.SliderBrightness(), w.SliderBrightnessValue(), w.Label10(), w.SliderContrast(), w.SliderContrastValue()};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls[i];
         QRect expected = before[i];
-        if (c == w.lb1() || c == w.SliderBW() || c == w.SliderZoom() || c == w.taData())
-            expected.setWidth(expected.width() + d);
-        if (rightColumn.contains(c))
-            expected.translate(d, 0);
-        if (c == w.taData())
-            expected.setHeight(expected.height() + h);
+        if (c == w.Canvas1())
+            expected.setSize(expected.size() + QSize(d, h / 2));
+        else if (underTheCanvas.contains(c))
+            expected.translate(0, h / 2);
+        else if (c == w.taData())
+            expected.adjust(0, h / 2, d, h);
         // The call's row keeps to the bottom, its button to the right edge.
-        if (c == w.lbCall())
-            expected = expected.adjusted(0, h, d, h);
-        if (c == static_cast<QWidget*>(w.pbCopyCall()))
+        else if (c == w.lbCall())
+            expected.adjust(0, h, d, h);
+        else if (c == static_cast<QWidget*>(w.pbCopyCall()))
             expected.translate(d, h);
+        else
+            expected.translate(d, 0);
         QCOMPARE(c->geometry(), expected);
     }
-    // The log and the threshold slider stretch, but never under the
-    // right-hand column or the centring box.
+    // The log and the sliders keep their gaps to the right-hand column and
+    // the centring box.
     QCOMPARE(w.Label3()->x() - w.lb1()->geometry().right(), 20);
     QCOMPARE(w.SliderBWValue()->x() - w.SliderBW()->geometry().right(), 3);
     QCOMPARE(w.cbCenter()->x() - w.SliderBWValue()->geometry().right(), 12);
@@ -318,7 +322,7 @@ void TestWindowLayout::noControlOverlapsAnother_data()
     QTest::addColumn<QSize>("window");
     QTest::newRow("as opened") << QSize();
     QTest::newRow("1400 x 900") << QSize(1400, 900);
-    QTest::newRow("3000 x 578, the least height") << QSize(3000, 578);
+    QTest::newRow("3000 wide, the least height") << QSize(3000, 0);
 }
 
 void TestWindowLayout::noControlOverlapsAnother()
@@ -326,14 +330,16 @@ void TestWindowLayout::noControlOverlapsAnother()
     QFETCH(QSize, window);
     Window1& w = m_w->window();
     QVERIFY(m_w->open());
-    if (window.isValid()) {
+    if (window.width() > 0) {
+        if (window.height() == 0)
+            window.setHeight(w.minimumSize().height());
         w.resize(window);
         QTRY_COMPARE(w.size(), window);
     }
     QVERIFY(noneOverlaps(w));
 }
 
-void TestWindowLayout::theControlsMoveRoundEveryPanel_data()
+void TestWindowLayout::theControlsStayForEveryPanel_data()
 {
     QTest::addColumn<QSize>("panel");
     for (const QSize size : {QSize(128, 32), QSize(128, 64), QSize(250, 122), QSize(400, 300), QSize(800, 480),
@@ -341,7 +347,7 @@ void TestWindowLayout::theControlsMoveRoundEveryPanel_data()
         QTest::addRow("%dx%d", size.width(), size.height()) << size;
 }
 
-void TestWindowLayout::theControlsMoveRoundEveryPanel()
+void TestWindowLayout::theControlsStayForEveryPanel()
 {
     QFETCH(QSize, panel);
     Window1& w = m_w->window();
@@ -352,16 +358,14 @@ void TestWindowLayout::theControlsMoveRoundEveryPanel()
         designed << c->geometry();
     m_w->panelSize = panel;
     w.panelSelector()->setCurrentIndex(w.panelSelector()->count() - 1); // Other size…
-    // The canvas shows the panel one pixel for one, and nothing overlaps or
-    // leaves the window, which grows to hold them.
-    QTRY_COMPARE(w.Canvas1()->size(), panel);
-    QTRY_VERIFY(w.centralWidget()->width() >= w.centralWidget()->minimumWidth()
-        && w.centralWidget()->height() >= w.centralWidget()->minimumHeight());
-    QVERIFY(noneOverlaps(w));
-    for (QWidget* c : controls)
-        QVERIFY2(QRect(QPoint(), w.centralWidget()->size()).contains(c->geometry()), qPrintable(c->objectName()));
-    QVERIFY(w.taData()->height() >= 122);
-    // Back to the default panel, at the size the window had: as designed.
+    // The canvas zooms or scrolls the panel in its own room: every control
+    // stays where it was designed to stand.
+    QTest::qWait(20);
+    QCOMPARE(w.Canvas1()->size(), QSize(360, 240));
+    QCOMPARE(w.centralWidget()->size(), QSize(872, 626));
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), designed[i]);
+    // Back to the default panel, at the least size and then the designed.
     w.panelSelector()->setCurrentIndex(0);
     w.resize(w.minimumSize());
     w.resize(w.width(), w.height());
@@ -446,7 +450,7 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     // opens ready for a paste.
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 26; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
@@ -455,7 +459,8 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
         (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
             "rbBGColour", "SliderZoom", "ditherSelector", "cbSerpentine", "cbInvert", "SliderBrightness",
             "SliderContrast", "gammaSelector", "panelSelector", "cbOled", "layoutSelector", "depthSelector",
-            "coloursSelector", "targetSelector", "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "taData"}));
+            "coloursSelector", "targetSelector", "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "Canvas1",
+            "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 
@@ -544,6 +549,16 @@ void TestWindowLayout::menuBar_data()
                                   << "Copy C&ode" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     QTest::newRow("EditPastePicture") << "EditPastePicture"
                                       << "Paste P&icture" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+    QTest::newRow("ViewZoomIn") << "ViewZoomIn"
+                                << "Zoom &In" << QKeySequence(Qt::CTRL | Qt::Key_Plus);
+    QTest::newRow("ViewZoomOut") << "ViewZoomOut"
+                                 << "Zoom &Out" << QKeySequence(Qt::CTRL | Qt::Key_Minus);
+    QTest::newRow("ViewActualSize") << "ViewActualSize"
+                                    << "&Actual Size" << QKeySequence(Qt::CTRL | Qt::Key_0);
+    QTest::newRow("ViewFit") << "ViewFit"
+                             << "&Fit" << QKeySequence(Qt::CTRL | Qt::Key_9);
+    QTest::newRow("ViewPixelGrid") << "ViewPixelGrid"
+                                   << "Pixel &Grid" << QKeySequence();
     QTest::newRow("HelpKeyboardShortcuts") << "HelpKeyboardShortcuts"
                                            << "&Keyboard Shortcuts" << QKeySequence();
     QTest::newRow("HelpAbout") << "HelpAbout"
@@ -559,8 +574,9 @@ void TestWindowLayout::menuBar()
         {"FileExportPng", m.FileExportPng}, {"FileQuit", w.FileQuit()}, {"EditUndo", w.EditUndo()},
         {"EditCut", w.EditCut()}, {"EditCopy", w.EditCopy()}, {"EditPaste", w.EditPaste()},
         {"EditClear", w.EditClear()}, {"EditSelectAll", w.EditSelectAll()}, {"EditCopyCode", m.EditCopyCode},
-        {"EditPastePicture", m.EditPastePicture}, {"HelpKeyboardShortcuts", m.HelpKeyboardShortcuts},
-        {"HelpAbout", m.HelpAbout}};
+        {"EditPastePicture", m.EditPastePicture}, {"ViewZoomIn", m.ViewZoomIn}, {"ViewZoomOut", m.ViewZoomOut},
+        {"ViewActualSize", m.ViewActualSize}, {"ViewFit", m.ViewFit}, {"ViewPixelGrid", m.ViewPixelGrid},
+        {"HelpKeyboardShortcuts", m.HelpKeyboardShortcuts}, {"HelpAbout", m.HelpAbout}};
     QAction* item = items.value(name);
     QVERIFY(item);
     QCOMPARE(item->objectName(), name);
@@ -576,9 +592,11 @@ void TestWindowLayout::menusAreSharedAndInOrder()
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->menu()->objectName() + u'=' + a->text();
-    QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "HelpMenu=&Help"}));
+    QCOMPARE(menus, (QStringList{"FileMenu=&File", "EditMenu=&Edit", "ViewMenu=&View", "HelpMenu=&Help"}));
     const MenuItems& m = w.menuItems();
     QCOMPARE(w.HelpMenu()->actions(), (QList<QAction*>{m.HelpKeyboardShortcuts, m.HelpAbout}));
+    QCOMPARE(m.ViewMenu->actions(),
+        (QList<QAction*>{m.ViewZoomIn, m.ViewZoomOut, m.ViewActualSize, m.ViewFit, m.ViewSeparator1, m.ViewPixelGrid}));
     QCOMPARE(w.FileMenu()->actions(),
         (QList<QAction*>{m.FileOpen, m.FileSaveCodeAs, m.FileExportPng, m.FileSeparator1, w.FileQuit()}));
     QCOMPARE(w.EditMenu()->actions(),

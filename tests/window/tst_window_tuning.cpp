@@ -115,13 +115,15 @@ private slots:
     void aPictureArrivingDuringASearchLeavesTheSearchedImageItsOwn();
     void anEditComesBackWithUndoWhileASliderHasTheFocus();
     void choosingAConvertedImageShowsItsWholeCode();
+    void aPhotoAtAThresholdIsToldOfDitheringOnce_data();
+    void aPhotoAtAThresholdIsToldOfDitheringOnce();
     void anotherPanelOrTurnReadsThePictureAgain();
     void samplesAreTheDefaultPanels();
     void theCodeIsReadForThePanel();
     void anImageOfAnotherPanelIsShownAsItWasMade();
     void otherSizesAreAskedForAgain_data();
     void otherSizesAreAskedForAgain();
-    void theWindowFollowsASmallerPanel();
+    void theWindowKeepsItsSizeForEveryPanel();
     void accentsAreOneBitInTwoPlanes();
     void aSliderDragNeverLeavesStaleLines_data();
     void aSliderDragNeverLeavesStaleLines();
@@ -411,11 +413,14 @@ void TestWindowTuning::quitAnswers_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("chooseFile"); // the save dialog gives a file, or is cancelled
     QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("twoImages"); // another image, not the one shown, is unkept too
     using A = WindowSeams::QuitAnswer;
-    QTest::newRow("cancel") << int(A::Cancel) << true << false;
-    QTest::newRow("discard") << int(A::Discard) << true << true;
-    QTest::newRow("save") << int(A::Save) << true << true;
-    QTest::newRow("save, dialog cancelled") << int(A::Save) << false << false;
+    QTest::newRow("cancel") << int(A::Cancel) << true << false << false;
+    QTest::newRow("discard") << int(A::Discard) << true << true << false;
+    QTest::newRow("save") << int(A::Save) << true << true << false;
+    QTest::newRow("save, dialog cancelled") << int(A::Save) << false << false << false;
+    QTest::newRow("save keeps the shown image, the other stays") << int(A::Save) << true << false << true;
+    QTest::newRow("discard loses both") << int(A::Discard) << true << true << true;
 }
 
 void TestWindowTuning::quitAnswers()
@@ -423,8 +428,12 @@ void TestWindowTuning::quitAnswers()
     QFETCH(int, answer);
     QFETCH(bool, chooseFile);
     QFETCH(bool, closes);
+    QFETCH(bool, twoImages);
     Window1& w = m_w->window();
-    w.OpenPictureFiles({path("second.png")});
+    if (twoImages)
+        QVERIFY(openBoth());
+    else
+        w.OpenPictureFiles({path("second.png")});
     QVERIFY(m_w->settle());
     QTemporaryDir dir;
     m_w->fileToSave = chooseFile ? dir.filePath(QStringLiteral("out.h")) : QString();
@@ -438,6 +447,18 @@ void TestWindowTuning::quitAnswers()
     if (saved)
         QCOMPARE(QString::fromUtf8(testpictures::ReadFile(dir.filePath(QStringLiteral("out.h")))),
             w.taData()->toPlainText());
+    if (saved && twoImages) {
+        // The other image (first.png's) is named, and quitting again asks
+        // about it alone.
+        const QString other = QStringLiteral("Image_4");
+        QCOMPARE(w.library().chosen(), QStringLiteral("Image_5"));
+        QVERIFY2(w.statusBar()->currentMessage().contains(other), qPrintable(w.statusBar()->currentMessage()));
+        m_w->quitAnswer = WindowSeams::QuitAnswer::Cancel;
+        QVERIFY(!w.close());
+        QCOMPARE(m_w->quitQuestions.size(), 2);
+        QVERIFY(m_w->quitQuestions[1].contains(other));
+        QVERIFY(!m_w->quitQuestions[1].contains(w.library().chosen() + QStringLiteral(" (")));
+    }
 }
 
 void TestWindowTuning::aSearchShowsItsStartAtOnceAndStoresOnlyTheSearch()
@@ -544,6 +565,35 @@ void TestWindowTuning::choosingAConvertedImageShowsItsWholeCode()
     // Its conversion's status line, as right after it converted.
     QCOMPARE(status(), QStringLiteral("Image_5 from second.png: 300 × 200, partial 300 × 200"));
     QCOMPARE(status(), line);
+}
+
+void TestWindowTuning::aPhotoAtAThresholdIsToldOfDitheringOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("dithered");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("a photo at a threshold") << "first.png" << false << true;
+    QTest::newRow("a drawing of four colours") << "second.png" << false << false;
+    QTest::newRow("a photo already dithered") << "first.png" << true << false;
+}
+
+void TestWindowTuning::aPhotoAtAThresholdIsToldOfDitheringOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, dithered);
+    QFETCH(bool, told);
+    Window1& w = m_w->window();
+    if (dithered)
+        w.ditherSelector()->setCurrentIndex(w.ditherSelector()->findData(int(Dither::FloydSteinberg)));
+    w.OpenPictureFiles({path(file)});
+    QVERIFY(m_w->settle());
+    const QString suggestion = QStringLiteral("A photo? Dither: Sierra Lite shows its greys");
+    QCOMPARE(status().endsWith(suggestion), told);
+    // Nothing is changed for it, and it is said once.
+    QCOMPARE(w.ditherSelector()->currentData().toInt(), int(dithered ? Dither::FloydSteinberg : Dither::None));
+    w.SliderBW()->setValue(120);
+    QVERIFY(m_w->settle());
+    QVERIFY2(!status().contains(suggestion), qPrintable(status()));
 }
 
 void TestWindowTuning::anotherPanelOrTurnReadsThePictureAgain()
@@ -693,16 +743,20 @@ void TestWindowTuning::otherSizesAreAskedForAgain()
     QCOMPARE(PanelSizeFromText(text).value_or(QSize()), size);
 }
 
-void TestWindowTuning::theWindowFollowsASmallerPanel()
+void TestWindowTuning::theWindowKeepsItsSizeForEveryPanel()
 {
-    // Grown for 800 × 480, the window shrinks back for the default panel,
-    // to the size it had.
+    // A larger panel scrolls in the canvas and a smaller one zooms: the
+    // window and the canvas keep their sizes, and the least size stays.
     Window1& w = m_w->window();
     const QSize start = w.size();
-    w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(QSize(800, 480)));
-    QTRY_VERIFY(w.width() > start.width() + 400);
-    w.panelSelector()->setCurrentIndex(0);
-    QTRY_COMPARE(w.size(), start);
+    const QSize least = w.minimumSize();
+    for (const QSize panel : {QSize(800, 480), QSize(128, 32), QSize(360, 240)}) {
+        w.panelSelector()->setCurrentIndex(w.panelSelector()->findData(panel));
+        QTest::qWait(20);
+        QCOMPARE(w.size(), start);
+        QCOMPARE(w.minimumSize(), least);
+        QCOMPARE(w.Canvas1()->size(), QSize(360, 240));
+    }
 }
 
 void TestWindowTuning::accentsAreOneBitInTwoPlanes()

@@ -1,5 +1,6 @@
 #include "canvas/canvas.h"
 
+#include "canvas/canvas_zoom.h"
 #include "canvas/export_file.h"
 #include "canvas/text_adder.h"
 #include "qt_bridge.h"
@@ -15,8 +16,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QStyle>
 #include <QUrl>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace monoslate {
@@ -47,7 +52,21 @@ Canvas::Canvas(FileType accepted, WindowSeams& seams)
           + QByteArray::number(QRandomGenerator::global()->generate64(), 16))
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab for its zoom and scroll keys; a click, which places a
+    // note or starts a drag, leaves the focus where it is.
+    setFocusPolicy(Qt::TabFocus);
+    for (QScrollBar** bar : {&m_across, &m_down}) {
+        *bar = new QScrollBar(bar == &m_across ? Qt::Horizontal : Qt::Vertical, this);
+        (*bar)->hide();
+        (*bar)->setFocusPolicy(Qt::NoFocus);
+        connect(*bar, &QScrollBar::valueChanged, this, [this] {
+            update();
+            if (parentWidget())
+                parentWidget()->update();
+        });
+    }
+    m_across->setAccessibleName(QStringLiteral("Scroll the frame across"));
+    m_down->setAccessibleName(QStringLiteral("Scroll the frame down"));
 }
 
 void Canvas::showHint()
@@ -65,21 +84,24 @@ void Canvas::showHint()
 void Canvas::setPicture(const QImage& picture)
 {
     const bool first = m_picture.isNull();
+    const QSize before = m_picture.size();
     m_picture = picture;
-    // A picture covers the canvas whole, so the window needs no painting
-    // beneath it; the empty canvas shows the window through it.
-    setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull());
     if (picture.isNull()) {
         clear();
         showHint();
+        placeScrollBars();
         if (parentWidget())
             parentWidget()->update();
         emit shownChanged();
         return;
     }
-    showPicture();
+    if (first)
+        clear(); // the hint
+    if (first || picture.size() != before)
+        showPicture();
+    else
+        update();
     if (first) {
-        setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (parentWidget())
             parentWidget()->update(); // the frame's line turns solid
         emit shownChanged();
@@ -88,35 +110,212 @@ void Canvas::setPicture(const QImage& picture)
 
 void Canvas::showPicture()
 {
-    if (m_picture.isNull())
-        return;
-    // One frame pixel is drawn as n × n device pixels: scaled here without
-    // smoothing, the pixmap is drawn one to one, never blurred into grey, at
-    // any screen scale.
-    const int n = scale();
-    QPixmap pixmap = QPixmap::fromImage(
-        n == 1 ? m_picture : m_picture.scaled(m_picture.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    pixmap.setDevicePixelRatio(devicePixelRatioF());
-    setPixmap(pixmap);
+    placeScrollBars();
+    update();
+    if (parentWidget())
+        parentWidget()->update();
+    emit zoomChanged(); // a frame of another size fits at another zoom
 }
 
-// One panel pixel is drawn as n × n device pixels, n the whole scale nearest
-// the screen's (at least one), so it is sharp at any scale.
+// One panel pixel is drawn as n × n device pixels at zoom 1, n the whole
+// scale nearest the screen's (at least one), so it is sharp at any scale.
 int Canvas::scale() const
 {
     return std::max(1, int(std::lround(devicePixelRatioF())));
 }
 
-QSize Canvas::sizeForPanel() const
+double Canvas::pixelSize() const
 {
-    const qreal ratio = devicePixelRatioF();
-    return QSize(qCeil(m_panel.width * scale() / ratio), qCeil(m_panel.height * scale() / ratio));
+    return scale() / devicePixelRatioF();
+}
+
+namespace {
+
+// The frame's size in panel pixels: the picture's, or the panel's before
+// there is one.
+Size frameSizeOf(const QImage& picture, Size panel)
+{
+    return picture.isNull() ? panel : Size{picture.width(), picture.height()};
+}
+
+} // namespace
+
+int Canvas::zoom() const
+{
+    return m_zoom != 0 ? m_zoom : FitZoom(frameSizeOf(m_picture, m_panel), size(), pixelSize());
+}
+
+QSize Canvas::zoomedSize() const
+{
+    const Size frame = frameSizeOf(m_picture, m_panel);
+    const double pixel = zoom() * pixelSize();
+    return QSize(int(std::ceil(frame.width * pixel - 1e-9)), int(std::ceil(frame.height * pixel - 1e-9)));
+}
+
+void Canvas::placeScrollBars()
+{
+    const QSize frame = m_picture.isNull() ? QSize() : zoomedSize();
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // Each bar takes room from the other's direction.
+    bool across = frame.width() > width();
+    bool down = frame.height() > height() - (across ? thickness : 0);
+    across = frame.width() > width() - (down ? thickness : 0);
+    const QSize view(width() - (down ? thickness : 0), height() - (across ? thickness : 0));
+    m_across->setVisible(across);
+    m_down->setVisible(down);
+    if (across) {
+        m_across->setGeometry(0, view.height(), view.width(), thickness);
+        m_across->setRange(0, frame.width() - view.width());
+        m_across->setPageStep(view.width());
+        m_across->setSingleStep(std::max(1, int(zoom() * pixelSize())) * 8);
+    }
+    if (down) {
+        m_down->setGeometry(view.width(), 0, thickness, view.height());
+        m_down->setRange(0, frame.height() - view.height());
+        m_down->setPageStep(view.height());
+        m_down->setSingleStep(std::max(1, int(zoom() * pixelSize())) * 8);
+    }
+}
+
+QPoint Canvas::scrolled() const
+{
+    return {m_across->isVisible() ? m_across->value() : 0, m_down->isVisible() ? m_down->value() : 0};
+}
+
+QRect Canvas::frameRect() const
+{
+    if (m_picture.isNull())
+        return rect();
+    const QRect view(0, 0, width() - (m_down->isVisible() ? m_down->width() : 0),
+        height() - (m_across->isVisible() ? m_across->height() : 0));
+    return QRect(-scrolled(), zoomedSize()).intersected(view);
 }
 
 QPoint Canvas::panelPoint(QPoint canvasPoint) const
 {
-    const qreal factor = devicePixelRatioF() / scale();
-    return QPoint(int(canvasPoint.x() * factor), int(canvasPoint.y() * factor));
+    const double pixel = zoom() * pixelSize();
+    const QPoint p = canvasPoint + scrolled();
+    return QPoint(int(std::floor(p.x() / pixel + 1e-9)), int(std::floor(p.y() / pixel + 1e-9)));
+}
+
+void Canvas::setZoom(int zoom)
+{
+    const QRect view = frameRect();
+    zoomAround(zoom, view.isEmpty() ? QPoint() : view.center());
+}
+
+void Canvas::zoomBy(int steps)
+{
+    setZoom(SteppedZoom(zoom(), steps));
+}
+
+void Canvas::zoomAround(int zoom, QPoint anchor)
+{
+    const double before = this->zoom() * pixelSize();
+    const QPointF under = QPointF(anchor + scrolled()) / before;
+    m_zoom = zoom == 0 ? 0 : std::clamp(zoom, 1, kMaxCanvasZoom);
+    placeScrollBars();
+    const double after = this->zoom() * pixelSize();
+    m_across->setValue(int(std::lround(under.x() * after)) - anchor.x());
+    m_down->setValue(int(std::lround(under.y() * after)) - anchor.y());
+    update();
+    if (parentWidget())
+        parentWidget()->update();
+    emit zoomChanged();
+}
+
+void Canvas::setGrid(bool shown)
+{
+    m_grid = shown;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent* event)
+{
+    if (m_picture.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The panel pixels in view, scaled without smoothing to whole device
+    // pixels each and drawn one to one: never blurred into grey.
+    const QRect view = frameRect();
+    const qreal ratio = devicePixelRatioF();
+    const int n = zoom() * scale(); // device pixels a panel pixel
+    const QPoint offset = scrolled();
+    const int x0 = int(std::floor((view.left() + offset.x()) * ratio / n));
+    const int y0 = int(std::floor((view.top() + offset.y()) * ratio / n));
+    const int x1 = std::min(m_picture.width(), int(std::ceil((view.right() + 1 + offset.x()) * ratio / n)));
+    const int y1 = std::min(m_picture.height(), int(std::ceil((view.bottom() + 1 + offset.y()) * ratio / n)));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const QImage part = m_picture.copy(x0, y0, x1 - x0, y1 - y0);
+    QImage shown = n == 1 ? part : part.scaled(part.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    shown.setDevicePixelRatio(ratio);
+    QPainter painter(this);
+    painter.setClipRect(view);
+    const QPointF at(x0 * n / ratio - offset.x(), y0 * n / ratio - offset.y());
+    painter.drawImage(at, shown);
+    if (m_grid && zoom() >= kGridFromZoom) {
+        // Faint lines between the pixels, a device pixel wide.
+        QPen pen(QColor(128, 128, 128, 90));
+        pen.setCosmetic(true);
+        pen.setWidth(0);
+        painter.setPen(pen);
+        for (int x = x0 + 1; x < x1; ++x) {
+            const qreal lx = x * n / ratio - offset.x();
+            painter.drawLine(QPointF(lx, view.top()), QPointF(lx, view.bottom() + 1));
+        }
+        for (int y = y0 + 1; y < y1; ++y) {
+            const qreal ly = y * n / ratio - offset.y();
+            painter.drawLine(QPointF(view.left(), ly), QPointF(view.right() + 1, ly));
+        }
+    }
+}
+
+void Canvas::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    placeScrollBars();
+    if (fits())
+        emit zoomChanged();
+}
+
+void Canvas::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        // A step a notch; a fine wheel's part of a notch is a step too.
+        const int steps = delta.y() / 120 != 0 ? delta.y() / 120 : (delta.y() > 0) - (delta.y() < 0);
+        if (steps != 0 && !m_picture.isNull())
+            zoomAround(SteppedZoom(zoom(), steps), event->position().toPoint());
+        event->accept();
+        return;
+    }
+    // Scrolled where the frame is larger than the room; otherwise the
+    // window's to have.
+    const bool sideways = delta.x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    QScrollBar* bar = sideways ? m_across : m_down;
+    if (!bar->isVisible()) {
+        event->ignore();
+        return;
+    }
+    const int notches = (sideways && delta.x() != 0 ? delta.x() : delta.y()) / 120;
+    bar->setValue(bar->value() - notches * bar->singleStep() * 3);
+    event->accept();
+}
+
+void Canvas::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomBy(1); return;
+    case Qt::Key_Minus: zoomBy(-1); return;
+    case Qt::Key_Left: m_across->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+    case Qt::Key_Right: m_across->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+    case Qt::Key_Up: m_down->triggerAction(QAbstractSlider::SliderSingleStepSub); return;
+    case Qt::Key_Down: m_down->triggerAction(QAbstractSlider::SliderSingleStepAdd); return;
+    default: QLabel::keyPressEvent(event);
+    }
 }
 
 bool Canvas::isOwnExport(const QMimeData& item) const
@@ -215,12 +414,11 @@ void Canvas::paintFrameLine()
     QPen pen(parentWidget()->palette().color(QPalette::Mid));
     pen.setStyle(m_picture.isNull() ? Qt::DashLine : Qt::SolidLine);
     painter.setPen(pen);
-    painter.drawRect(geometry().adjusted(-1, -1, 0, 0));
+    painter.drawRect(frameRect().translated(geometry().topLeft()).adjusted(-1, -1, 0, 0));
 }
 
-Canvas::Dragged Canvas::dragOut(QPoint at)
+Canvas::Dragged Canvas::dragOut(QPoint at, const QString& image)
 {
-    const QDateTime now = m_seams.now();
     if (m_picture.isNull())
         return {};
     QWidget* focused = QApplication::focusWidget();
@@ -231,7 +429,7 @@ Canvas::Dragged Canvas::dragOut(QPoint at)
 
     // The same one-bit PNG that Export PNG writes.
     const std::string png = PreviewPng(ToPicture(m_picture));
-    const Result<QString> exported = ExportPicture(png, QDir::tempPath(), ExportFileName(now));
+    const Result<QString> exported = ExportPicture(png, QDir::tempPath(), ExportFileName(image));
     if (!exported)
         return {};
     const QString& file = *exported;
@@ -246,7 +444,7 @@ Canvas::Dragged Canvas::dragOut(QPoint at)
     carried->setData(kExportMarkFormat, m_exportMark);
     drag->setMimeData(carried);
     drag->setPixmap(QPixmap::fromImage(m_picture));
-    drag->setHotSpot(at); // the picture stays where it was under the pointer
+    drag->setHotSpot(panelPoint(at)); // the picture's pixel under the pointer stays there
     if (m_seams.runDrag(drag) == Qt::IgnoreAction) {
         // Nothing took it: the file is no one's.
         QFile::remove(file);
@@ -257,16 +455,43 @@ Canvas::Dragged Canvas::dragOut(QPoint at)
 
 void Canvas::placeNote(QPoint at)
 {
-    const QRect canvas = geometry();
+    // On the frame as shown; a note stays inside it.
+    const QRect canvas = frameRect().translated(geometry().topLeft());
     const bool inside = canvas.left() <= at.x() && at.x() <= canvas.left() + canvas.width() && canvas.top() <= at.y()
         && at.y() <= canvas.top() + canvas.height();
     if (!inside)
         return;
     auto* field = new TextAdder(parentWidget(), m_seams.showMessage);
     field->installEventFilter(this); // picture files dropped on it convert
-    field->move(at.x(), at.y() - 12);
+    // Inside the canvas, so it covers no other control.
+    const QSize size = field->sizeHint().boundedTo(canvas.size());
+    field->resize(size);
+    field->move(std::clamp(at.x(), canvas.left(), canvas.left() + canvas.width() - size.width()),
+        std::clamp(at.y() - 12, canvas.top(), canvas.top() + canvas.height() - size.height()));
+    connect(field, &TextAdder::stamped, this, [this, field](const QString& text) {
+        const QPoint textCorner = field->pos() + field->contentsRect().topLeft() - geometry().topLeft();
+        emit noteStamped(text, panelPoint(textCorner));
+    });
+    m_notes.append(field);
     field->show();
     field->setFocus();
+}
+
+void Canvas::closeNotes()
+{
+    for (const QPointer<TextAdder>& note : std::as_const(m_notes))
+        if (note)
+            note->close();
+    m_notes.clear();
+}
+
+void Canvas::setPanel(Size panel)
+{
+    if (panel == m_panel)
+        return;
+    closeNotes();
+    m_panel = panel;
+    showPicture();
 }
 
 } // namespace monoslate

@@ -16,9 +16,13 @@
 
 namespace monoslate {
 
-QString ExportFileName(const QDateTime& when)
+QString ExportFileName(const QString& image)
 {
-    return QStringLiteral("File_") + when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss")) + QStringLiteral(".png");
+    QString name = image.isEmpty() ? QStringLiteral("Frame") : image;
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && c != u'_' && c != u'-')
+            c = u'_';
+    return name + QStringLiteral(".png");
 }
 
 Result<QString> ExportPicture(const std::string& png, const QString& folder, const QString& name)

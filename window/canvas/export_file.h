@@ -2,15 +2,16 @@
 
 #include "values/result.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <string>
 
 namespace monoslate {
 
-// "File_" and the local date and time, "yyyy-MM-dd HH-mm-ss", and ".png".
-QString ExportFileName(const QDateTime& when);
+// The file a dragged frame is written to: the image's name ("Image_5.png"),
+// each character but ASCII letters, digits, "_" and "-" an underscore;
+// "Frame.png" for a frame of no image.
+QString ExportFileName(const QString& image);
 
 // Writes a PNG file's bytes under `name` in `folder`, a folder that other
 // users may share (the system's temporary folder). The PNG goes into a new,

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace monoslate {
 
@@ -31,6 +32,28 @@ void TextAdder::Event_FocusReceived()
 void TextAdder::Event_FocusLost()
 {
     m_showMessage(window(), text());
+}
+
+void TextAdder::close()
+{
+    // Hiding moves the focus on; a closing field shows no message.
+    m_closing = true;
+    hide();
+    deleteLater();
+}
+
+void TextAdder::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!text().isEmpty())
+            emit stamped(text());
+        close();
+        return;
+    case Qt::Key_Escape: close(); return;
+    default: QLineEdit::keyPressEvent(event);
+    }
 }
 
 void TextAdder::focusInEvent(QFocusEvent* event)
@@ -69,8 +92,12 @@ void TextAdder::focusOutEvent(QFocusEvent* event)
     // another control of this window shows the text: the message box itself,
     // a menu or another window taking the focus must not start a cascade.
     const QWidget* next = QApplication::focusWidget();
-    if (event->reason() == Qt::PopupFocusReason || !next || next == this || next->window() != window())
+    if (m_closing || event->reason() == Qt::PopupFocusReason || !next || next == this || next->window() != window())
         return;
+    if (text().isEmpty()) {
+        close();
+        return;
+    }
     Event_FocusLost();
 }
 

@@ -9,7 +9,8 @@ namespace monoslate {
 // A note field placed by a click on the canvas. It opens with "Text" in
 // 12-point Courier, selects its text whenever it takes the focus, and shows
 // its text in a message box when the focus moves from it to another control
-// of the window. Nothing reads it otherwise.
+// of the window. Enter stamps its text (`stamped`) and closes it; Esc, or
+// the focus leaving it empty, closes it.
 class TextAdder : public QLineEdit {
     Q_OBJECT
 public:
@@ -17,7 +18,14 @@ public:
 
     TextAdder(QWidget* parent, ShowMessage showMessage);
 
+    // Hides the field and deletes it once control returns to the event loop.
+    void close();
+
+signals:
+    void stamped(const QString& text);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -30,6 +38,7 @@ private:
     void Event_FocusLost();
 
     ShowMessage m_showMessage;
+    bool m_closing = false;
 };
 
 } // namespace monoslate

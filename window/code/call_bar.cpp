@@ -18,6 +18,7 @@ CallBar::CallBar(QObject* parent) : QObject(parent)
     lbCall = new QLabel;
     lbCall->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbCall->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lbCall->setAccessibleName(QStringLiteral("Library call"));
     pbCopyCall = new QPushButton(QStringLiteral("Copy Call"));
     pbCopyCall->setToolTip(QStringLiteral("Copy the call that draws the frame to the clipboard."));
     show({});

@@ -269,9 +269,8 @@ int layDown(Layouter& l, QSize canvas, int height)
     return codeY + kMinCodeHeight + callGap + callHeight + kMargin;
 }
 
-} // namespace
-
-ControlLayout LayOutControls(const QHash<QString, ControlSpot>& spots, QSize canvas, QSize area)
+// The layout for a canvas of `canvas`.
+ControlLayout layOutAround(const QHash<QString, ControlSpot>& spots, QSize canvas, QSize area)
 {
     // The least width: the stretching controls grow one for one with the
     // area, so what they lack at the designed width is what it must grow.
@@ -285,6 +284,21 @@ ControlLayout LayOutControls(const QHash<QString, ControlSpot>& spots, QSize can
     if (area.height() < minimumHeight)
         layDown(l, canvas, minimumHeight);
     return {l.rects(), QSize(minimumWidth, minimumHeight)};
+}
+
+} // namespace
+
+ControlLayout LayOutControls(const QHash<QString, ControlSpot>& spots, QSize area)
+{
+    // Up to the designed area (or the least, when the text needs more) the
+    // canvas is as designed. Past it the canvas takes the room: all of the
+    // width, and half of the height, the code area the other half.
+    const QSize least = layOutAround(spots, kDesignCanvas, QSize()).minimumArea;
+    const QSize extra = (area - least.expandedTo(kDesignArea)).expandedTo(QSize(0, 0));
+    ControlLayout layout
+        = layOutAround(spots, kDesignCanvas + QSize(extra.width(), extra.height() / 2), area.expandedTo(least));
+    layout.minimumArea = least;
+    return layout;
 }
 
 } // namespace monoslate

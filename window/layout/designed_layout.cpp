@@ -65,13 +65,13 @@ void DesignedLayout::add(QWidget* control, const char* name, QRect design, Sized
     m_spots.push_back({control, design, sized});
 }
 
-void DesignedLayout::layOut(QSize canvas)
+void DesignedLayout::layOut()
 {
     QHash<QString, ControlSpot> spots;
     for (const Spot& spot : m_spots)
         spots.insert(
             spot.control->objectName(), {spot.design, spot.sized == Sized::ByText ? textNeed(spot.control) : QSize()});
-    const ControlLayout layout = LayOutControls(spots, canvas, m_area->size());
+    const ControlLayout layout = LayOutControls(spots, m_area->size());
     m_area->setMinimumSize(layout.minimumArea);
     for (const Spot& spot : m_spots)
         spot.control->setGeometry(layout.rects.value(spot.control->objectName(), spot.design));

@@ -32,9 +32,8 @@ public:
         add(control, name, design, sized);
         return control;
     }
-    // Lays the controls out for a canvas of `canvas`; the area's least size
-    // follows.
-    void layOut(QSize canvas);
+    // Lays the controls out in the area; its least size follows.
+    void layOut();
 
 private:
     struct Spot {

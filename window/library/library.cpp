@@ -27,6 +27,8 @@ Library::Library()
     Label1 = new QLabel(QStringLiteral("Image:"));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
+    imageSelector->setAccessibleName(QStringLiteral("Image"));
+    lb1->setAccessibleName(QStringLiteral("Conversion log"));
     imageSelector->setToolTip(QStringLiteral("The images of this session: the samples and every converted picture."));
     lb1->setToolTip(QStringLiteral("How the last picture was converted."));
 }

@@ -48,15 +48,19 @@ QLabel* makeValueLabel(const QString& widest)
     return label;
 }
 
-QWidget* makeRadioGroup(const QStringList& captions)
+// A column of radio buttons, each read out with the group's name before its
+// own ("Font colour: Black").
+QWidget* makeRadioGroup(const QString& name, const QStringList& captions)
 {
     auto* group = new QWidget;
+    group->setAccessibleName(name);
     auto* layout = new QVBoxLayout(group);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* buttons = new QButtonGroup(group);
     for (int i = 0; i < captions.size(); ++i) {
         auto* button = new QRadioButton(captions[i]);
+        button->setAccessibleName(QStringLiteral("%1: %2").arg(name, captions[i]));
         layout->addWidget(button);
         buttons->addButton(button, i);
     }
@@ -127,12 +131,12 @@ OptionPanel::OptionPanel()
     fontSizeSelector = makePopup({"9", "12", "14", "18", "24", "36"}, 1);
     Label4 = makeLabel(QStringLiteral("Font:"));
     fontSelector = makePopup({"Monaco", "Courier", "Times"}, 1);
-    rbColour = makeRadioGroup({"Black", "White"});
+    rbColour = makeRadioGroup(QStringLiteral("Font colour"), {"Black", "White"});
     Label5 = makeLabel(QStringLiteral("Font colour:"), true);
     QStringList backgrounds;
     for (const Background b : kValues<Background>)
         backgrounds << ToQString(LabelOf(b));
-    rbBGColour = makeRadioGroup(backgrounds);
+    rbBGColour = makeRadioGroup(QStringLiteral("Background colour"), backgrounds);
     Buttons(rbBGColour)->button(int(defaults.background))->setChecked(true);
     Label6 = makeLabel(QStringLiteral("Background colour:"), true);
     SliderZoom = makeSlider(kMinZoomPercent, kMaxZoomPercent, defaults.zoomPercent, 10, 20);
@@ -169,7 +173,9 @@ OptionPanel::OptionPanel()
         {fontSelector, "The font of text dropped on the canvas."},
         {rbColour, "The colour of text dropped on the canvas."},
         {rbBGColour, "The colour around the picture when it does not fill the frame."},
-        {SliderZoom, "Zoom: 100% fits the picture to the frame."},
+        {SliderZoom,
+            "The picture's size on the frame: at 100% a picture larger than the frame is shrunk to fit it, and a "
+            "smaller one keeps its own size; other values scale that."},
         {ditherSelector,
             "How grey becomes black and white: a threshold alone, error diffusion, an ordered "
             "pattern, or direct binary search, which looks best on photos and takes longest."},
@@ -184,6 +190,20 @@ OptionPanel::OptionPanel()
     };
     for (const auto& [control, tip] : tips)
         control->setToolTip(tip);
+
+    // What a screen reader calls each control: its label, never its value.
+    const std::pair<QWidget*, const char*> names[] = {
+        {SliderBW, "Threshold"},
+        {SliderZoom, "Zoom"},
+        {SliderBrightness, "Brightness"},
+        {SliderContrast, "Contrast"},
+        {fontSizeSelector, "Text size"},
+        {fontSelector, "Font"},
+        {ditherSelector, "Dither"},
+        {gammaSelector, "Gamma"},
+    };
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
 }
 
 void OptionPanel::showValuesOfSliders()

@@ -77,7 +77,8 @@ PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : QObject(window), m
     cbFlipVertical = named(new QCheckBox(QStringLiteral("Flip vertically")), "cbFlipVertical", panelBar);
 
     const std::pair<QWidget*, const char*> tips[] = {
-        {panelSelector, "The panel's size in pixels. The canvas shows it one pixel for one."},
+        {panelSelector,
+            "The panel's size in pixels. The canvas shows it at the largest whole zoom that fits (View menu)."},
         {layoutSelector,
             "How the frame's pixels are laid out in its bytes: Monoslate's default, gfx for Adafruit GFX and "
             "GxEPD2 drawBitmap, xbm for u8g2 drawXBM, pages for SSD1306 and SH1106 memory."},
@@ -100,6 +101,18 @@ PanelBar::PanelBar(QMainWindow* window, WindowSeams& seams) : QObject(window), m
     };
     for (const auto& [control, tip] : tips)
         control->setToolTip(QString::fromUtf8(tip));
+
+    // What a screen reader calls each popup: its label, never its value.
+    const std::pair<QWidget*, const char*> names[] = {
+        {panelSelector, "Panel"},
+        {layoutSelector, "Layout"},
+        {depthSelector, "Depth"},
+        {coloursSelector, "Colours"},
+        {targetSelector, "Target"},
+        {rotateSelector, "Rotate"},
+    };
+    for (const auto& [control, name] : names)
+        control->setAccessibleName(QString::fromUtf8(name));
 }
 
 Turn PanelBar::turn() const
