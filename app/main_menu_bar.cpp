@@ -32,10 +32,25 @@ struct EditState {
     bool undo = false, redo = false, cut = false, copy = false, paste = false, clear = false, selectAll = false;
 };
 
+// The undo of a control that is not text, when it has one to do; otherwise
+// Undo goes on acting on the text control that had the focus last.
+QAction* ownUndo(const QWidget* target)
+{
+    auto* own = target ? qobject_cast<QAction*>(target->property(kOwnUndo).value<QObject*>()) : nullptr;
+    return own && own->isEnabled() ? own : nullptr;
+}
+
+QAction* ownUndoItem(const QWidget* target)
+{
+    return target ? qobject_cast<QAction*>(target->property(kOwnUndo).value<QObject*>()) : nullptr;
+}
+
 EditState stateOf(QWidget* target)
 {
     EditState s;
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
+    if (ownUndo(target)) {
+        s.undo = true;
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
         const bool selected = edit->textCursor().hasSelection();
         const bool writable = !edit->isReadOnly();
         // The code area keeps its own history.
@@ -118,6 +133,7 @@ void MainMenuBar::Constructor()
     i.EditPastePicture
         = addItem(i.EditMenu, "EditPastePicture", tr("Paste P&icture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     i.EditStampText = addItem(i.EditMenu, "EditStampText", tr("&Stamp Text…"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    i.EditRemoveImage = addItem(i.EditMenu, "EditRemoveImage", tr("&Remove Image"), QKeySequence());
     const std::pair<QAction*, EditCommand> commands[] = {
         {i.EditUndo, EditCommand::Undo},
         {i.EditRedo, EditCommand::Redo},
@@ -202,6 +218,8 @@ void MainMenuBar::followFocus(QWidget* focused)
         } else if (auto* line = qobject_cast<QLineEdit*>(focused)) {
             m_targetConnections << connect(line, &QLineEdit::selectionChanged, this, &MainMenuBar::updateEditItems)
                                 << connect(line, &QLineEdit::textChanged, this, &MainMenuBar::updateEditItems);
+        } else if (QAction* own = ownUndoItem(focused)) {
+            m_targetConnections << connect(own, &QAction::changed, this, &MainMenuBar::updateEditItems);
         }
     }
     updateEditItems();
@@ -213,7 +231,8 @@ void MainMenuBar::followFocus(QWidget* focused)
 // Ctrl+Z wherever the focus is.
 QWidget* MainMenuBar::historyTarget() const
 {
-    const bool text = qobject_cast<QPlainTextEdit*>(m_editTarget) || qobject_cast<QLineEdit*>(m_editTarget);
+    const bool text = qobject_cast<QPlainTextEdit*>(m_editTarget) || qobject_cast<QLineEdit*>(m_editTarget)
+        || ownUndo(m_editTarget);
     return text ? m_editTarget.data() : m_historyTarget.data();
 }
 
@@ -234,7 +253,10 @@ void MainMenuBar::run(EditCommand command)
 {
     QWidget* target
         = command == EditCommand::Undo || command == EditCommand::Redo ? historyTarget() : m_editTarget.data();
-    if (auto* code = qobject_cast<CodeArea*>(target); code && command == EditCommand::Undo) {
+    if (QAction* own = ownUndo(target)) {
+        if (command == EditCommand::Undo)
+            own->trigger();
+    } else if (auto* code = qobject_cast<CodeArea*>(target); code && command == EditCommand::Undo) {
         code->undo();
     } else if (code && command == EditCommand::Redo) {
         code->redo();

@@ -5,6 +5,11 @@ class QMenu;
 
 namespace monoslate {
 
+// A control other than text with an undo of its own (the Image popup puts
+// back the image removed) holds a QAction under this property: Edit → Undo
+// triggers it while the control has the focus.
+inline constexpr const char* kOwnUndo = "ownUndo";
+
 // The menus and items of the application's menu bar, as the window reaches
 // them. The menu bar makes and owns them and runs the Edit commands that act
 // on the focused text control; the window runs the rest.
@@ -29,6 +34,7 @@ struct MenuItems {
     QAction* EditCopyCode = nullptr;
     QAction* EditPastePicture = nullptr;
     QAction* EditStampText = nullptr;
+    QAction* EditRemoveImage = nullptr;
     QMenu* ViewMenu = nullptr;
     QAction* ViewZoomIn = nullptr;
     QAction* ViewZoomOut = nullptr;

@@ -270,6 +270,15 @@ void Window1::connectHandlers()
     connect(m_items.EditCopyCode, &QAction::triggered, this, &Window1::EditCopyCode_Action);
     connect(m_items.EditPastePicture, &QAction::triggered, this, &Window1::EditPastePicture_Action);
     connect(m_items.EditStampText, &QAction::triggered, this, &Window1::EditStampText_Action);
+    connect(m_items.EditRemoveImage, &QAction::triggered, this, &Window1::EditRemoveImage_Action);
+    // Delete on the Image popup removes the image chosen; Undo there puts it
+    // back.
+    auto* removeKey = new QAction(m_library->imageSelector);
+    removeKey->setShortcut(QKeySequence(QKeySequence::Delete));
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    m_library->imageSelector->addAction(removeKey);
+    connect(removeKey, &QAction::triggered, this, &Window1::EditRemoveImage_Action);
+    connect(m_library->undoRemove(), &QAction::triggered, this, &Window1::putBackImage);
     connect(m_items.HelpKeyboardShortcuts, &QAction::triggered, this, &Window1::HelpKeyboardShortcuts_Action);
     connect(m_items.HelpAbout, &QAction::triggered, this, &Window1::HelpAbout_Action);
     connect(m_session, &TuningSession::converted, this, &Window1::store);

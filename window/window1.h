@@ -201,6 +201,8 @@ private:
     void EditCopyCode_Action();
     void EditPastePicture_Action();
     void EditStampText_Action();
+    void EditRemoveImage_Action();
+    void putBackImage();
     void HelpKeyboardShortcuts_Action();
     void HelpAbout_Action();
 

@@ -168,12 +168,38 @@ void Window1::stampText(const QString& text, QPoint at)
     m_session->stamp(SourcePicture(ToPicture(composed)), asShown, m_library->newName());
 }
 
+void Window1::EditRemoveImage_Action()
+{
+    const QString name = m_library->chosen();
+    if (name.isEmpty())
+        return;
+    m_session->finish();
+    if (m_session->entry() == name)
+        m_session->forget();
+    m_canvas->closeNotes();
+    m_library->removeChosen();
+    updateFileItems();
+    showStatus(QStringLiteral("Removed %1; Undo (%2) on the Image popup puts it back")
+                   .arg(name, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+}
+
+void Window1::putBackImage()
+{
+    const QString name = m_library->restoreRemoved();
+    if (name.isEmpty())
+        return;
+    // Chosen as a person would choose it: its frame, code and options show.
+    m_library->imageSelector->setCurrentIndex(m_library->imageSelector->findText(name));
+    showStatus(QStringLiteral("Put back %1").arg(name));
+}
+
 void Window1::updateFileItems()
 {
     const bool hasCode = !m_code->document()->isEmpty();
     m_items.FileSaveCodeAs->setEnabled(hasCode);
     m_items.EditCopyCode->setEnabled(hasCode);
     m_items.FileExportPng->setEnabled(!m_canvas->picture().isNull());
+    m_items.EditRemoveImage->setEnabled(!m_library->chosen().isEmpty());
 }
 
 void Window1::closeEvent(QCloseEvent* event)

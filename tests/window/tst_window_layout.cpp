@@ -602,7 +602,7 @@ void TestWindowLayout::menusAreSharedAndInOrder()
     QCOMPARE(w.EditMenu()->actions(),
         (QList<QAction*>{w.EditUndo(), w.EditRedo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(),
             w.EditClear(), w.EditSeparator2(), w.EditSelectAll(), m.EditSeparator3, m.EditCopyCode, m.EditPastePicture,
-            m.EditStampText}));
+            m.EditStampText, m.EditRemoveImage}));
     QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator() && m.EditSeparator3->isSeparator()
         && m.FileSeparator1->isSeparator());
 }

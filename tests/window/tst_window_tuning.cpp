@@ -115,6 +115,8 @@ private slots:
     void aPictureArrivingDuringASearchLeavesTheSearchedImageItsOwn();
     void anEditComesBackWithUndoWhileASliderHasTheFocus();
     void choosingAConvertedImageShowsItsWholeCode();
+    void aRemovedImageComesBackWithUndo_data();
+    void aRemovedImageComesBackWithUndo();
     void aPhotoAtAThresholdIsToldOfDitheringOnce_data();
     void aPhotoAtAThresholdIsToldOfDitheringOnce();
     void anotherPanelOrTurnReadsThePictureAgain();
@@ -565,6 +567,65 @@ void TestWindowTuning::choosingAConvertedImageShowsItsWholeCode()
     // Its conversion's status line, as right after it converted.
     QCOMPARE(status(), QStringLiteral("Image_5 from second.png: 300 × 200, partial 300 × 200"));
     QCOMPARE(status(), line);
+}
+
+void TestWindowTuning::aRemovedImageComesBackWithUndo_data()
+{
+    QTest::addColumn<bool>("byKey"); // Delete on the popup, or Edit → Remove Image
+    QTest::newRow("Delete on the Image popup") << true;
+    QTest::newRow("Edit > Remove Image") << false;
+}
+
+void TestWindowTuning::aRemovedImageComesBackWithUndo()
+{
+    QFETCH(bool, byKey);
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(openBoth());
+    const QStringList all{"Image1", "Image2", "Image3", "Image_4", "Image_5"};
+    QCOMPARE(w.library().images().names(), all);
+    w.imageSelector()->setFocus();
+    QTRY_VERIFY(w.imageSelector()->hasFocus());
+    QTest::keyClick(w.imageSelector(), Qt::Key_Up); // Image_4, first.png's
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    const QString frame = w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString());
+    const QString code = w.taData()->toPlainText();
+    if (byKey)
+        QTest::keyClick(w.imageSelector(), Qt::Key_Delete);
+    else
+        w.menuItems().EditRemoveImage->trigger();
+    QCOMPARE(w.library().images().names(), (QStringList{"Image1", "Image2", "Image3", "Image_5"}));
+    QCOMPARE(w.imageSelector()->count(), 4);
+    QCOMPARE(w.imageSelector()->currentIndex(), -1);
+    QCOMPARE(status(), QStringLiteral("Removed Image_4; Undo (Ctrl+Z) on the Image popup puts it back"));
+    // Its picture is let go: an option converts nothing into it.
+    w.SliderBW()->setValue(150);
+    QVERIFY(m_w->settle());
+    QVERIFY(!w.library().images().frameText(QStringLiteral("Image_4")));
+    // The quit question no longer names it.
+    m_w->quitAnswer = WindowSeams::QuitAnswer::Cancel;
+    QVERIFY(!w.close());
+    QVERIFY(!m_w->quitQuestions.value(0).contains(u"Image_4"));
+    QVERIFY(m_w->quitQuestions.value(0).contains(u"Image_5"));
+
+    // Undo with the popup focused: back at its row, with its frame and code.
+    w.imageSelector()->setFocus();
+    QTRY_VERIFY(w.imageSelector()->hasFocus());
+    QVERIFY(w.EditUndo()->isEnabled());
+    QTest::keyClick(w.imageSelector(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.library().images().names(), all);
+    QCOMPARE(w.imageSelector()->itemText(3), QStringLiteral("Image_4"));
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QCOMPARE(w.library().images().frameText(QStringLiteral("Image_4")).value_or(QString()), frame);
+    QCOMPARE(w.taData()->toPlainText(), code);
+
+    // A name once given is never given again.
+    QTest::keyClick(w.imageSelector(), Qt::Key_Down);
+    QTest::keyClick(w.imageSelector(), Qt::Key_Delete);
+    w.OpenPictureFiles({path("second.png")});
+    QVERIFY(m_w->settle());
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_6"));
 }
 
 void TestWindowTuning::aPhotoAtAThresholdIsToldOfDitheringOnce_data()

@@ -1,5 +1,7 @@
 #include "library/image_library.h"
 
+#include <algorithm>
+
 namespace monoslate {
 
 ImageLibrary::Entry& ImageLibrary::entry(const QString& name)
@@ -7,9 +9,29 @@ ImageLibrary::Entry& ImageLibrary::entry(const QString& name)
     auto it = m_entries.find(name);
     if (it == m_entries.end()) {
         m_names.append(name);
+        ++m_named;
         it = m_entries.insert(name, Entry{});
     }
     return *it;
+}
+
+std::optional<ImageLibrary::Removed> ImageLibrary::remove(const QString& name)
+{
+    const auto it = m_entries.find(name);
+    if (it == m_entries.end())
+        return std::nullopt;
+    Removed removed{name, m_names.indexOf(name), std::make_shared<const Entry>(std::move(*it))};
+    m_entries.erase(it);
+    m_names.removeAt(removed.position);
+    return removed;
+}
+
+void ImageLibrary::restore(const Removed& removed)
+{
+    if (!removed.entry || m_entries.contains(removed.name))
+        return;
+    m_names.insert(std::clamp<qsizetype>(removed.position, 0, m_names.size()), removed.name);
+    m_entries.insert(removed.name, *removed.entry);
 }
 
 void ImageLibrary::insert(const QString& name, const QString& frameText)

@@ -12,8 +12,9 @@
 namespace monoslate {
 
 // The window's image library: image names to frame text, yielding its names
-// in the order they were first inserted. Entries are replaced, never removed.
-// A converted image also keeps where it came from and whether it was saved.
+// in the order they were first inserted. An entry is replaced in place, or
+// taken out and put back (Remove Image and its Undo). A converted image also
+// keeps where it came from and whether it was saved.
 class ImageLibrary {
 public:
     void insert(const QString& name, const QString& frameText);
@@ -21,6 +22,9 @@ public:
     std::optional<QString> frameText(const QString& name) const;
     qsizetype size() const { return m_names.size(); }
     const QStringList& names() const { return m_names; }
+    // How many names it was ever given, those taken out too: a new name is
+    // never one it had.
+    qsizetype named() const { return m_named; }
 
     // An image the window made (a picture's conversion, a stamped frame),
     // stored under `name`: its frame text as insert takes it, the code the
@@ -52,6 +56,20 @@ public:
     QStringList unkept() const;
 
 private:
+    struct Entry;
+
+public:
+    // An image taken out, to be put back where it stood.
+    struct Removed {
+        QString name;
+        qsizetype position = 0;
+        std::shared_ptr<const Entry> entry;
+    };
+    // None for a name no image has.
+    std::optional<Removed> remove(const QString& name);
+    void restore(const Removed& removed);
+
+private:
     struct Entry {
         QString frameText;
         std::optional<PictureConversion> conversion;
@@ -65,6 +83,7 @@ private:
 
     QStringList m_names;
     QHash<QString, Entry> m_entries;
+    qsizetype m_named = 0;
 };
 
 } // namespace monoslate

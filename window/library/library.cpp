@@ -3,7 +3,9 @@
 #include "layout/designed_layout.h"
 #include "library/image_rows.h"
 #include "library/samples/sample_frames.h"
+#include "menu_items.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -28,6 +30,10 @@ Library::Library()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
     imageSelector->setAccessibleName(QStringLiteral("Image"));
+    // Undo on the popup puts back the image last removed.
+    m_undoRemove = new QAction(QStringLiteral("Undo Remove Image"), this);
+    m_undoRemove->setEnabled(false);
+    imageSelector->setProperty(kOwnUndo, QVariant::fromValue<QObject*>(m_undoRemove));
     lb1->setAccessibleName(QStringLiteral("Conversion log"));
     imageSelector->setToolTip(QStringLiteral("The images of this session: the samples and every converted picture."));
     lb1->setToolTip(QStringLiteral("How the last picture was converted."));
@@ -59,7 +65,7 @@ void Library::chooseQuietly(const QString& name)
 
 QString Library::newName() const
 {
-    return QStringLiteral("Image_%1").arg(m_images.size() + 1);
+    return QStringLiteral("Image_%1").arg(m_images.named() + 1);
 }
 
 void Library::store(const QString& name, ImageLibrary::Made made, bool isNew, qint64 lastIndex)
@@ -76,6 +82,40 @@ void Library::store(const QString& name, ImageLibrary::Made made, bool isNew, qi
     imageSelector->setItemData(row, m_images.label(name), Qt::ToolTipRole);
     imageSelector->setCurrentIndex(row);
     FitImageRows(imageSelector);
+}
+
+bool Library::removeChosen()
+{
+    const int row = imageSelector->currentIndex();
+    std::optional<ImageLibrary::Removed> removed = m_images.remove(chosen());
+    if (!removed)
+        return false;
+    m_removed = Taken{*std::move(removed), row, imageSelector->itemData(row, kImageLabelRole)};
+    const QSignalBlocker quiet(imageSelector);
+    imageSelector->removeItem(row);
+    imageSelector->setCurrentIndex(-1);
+    FitImageRows(imageSelector);
+    m_undoRemove->setEnabled(true);
+    return true;
+}
+
+QString Library::restoreRemoved()
+{
+    if (!m_removed)
+        return {};
+    const Taken taken = *std::move(m_removed);
+    m_removed.reset();
+    m_undoRemove->setEnabled(false);
+    m_images.restore(taken.image);
+    {
+        const QSignalBlocker quiet(imageSelector);
+        const int row = std::min(taken.row, imageSelector->count());
+        imageSelector->insertItem(row, taken.image.name);
+        imageSelector->setItemData(row, taken.label, kImageLabelRole);
+        imageSelector->setItemData(row, taken.label, Qt::ToolTipRole);
+        FitImageRows(imageSelector);
+    }
+    return taken.image.name;
 }
 
 void Library::allowSamples(bool usable)

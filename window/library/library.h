@@ -4,7 +4,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
+#include <optional>
+
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -39,6 +43,14 @@ public:
     // The last index of the array the latest conversion declared last.
     qint64 lastIndex() const { return m_lastIndex; }
 
+    // Takes the chosen image out of the library and the popup, none chosen
+    // after; false when none is chosen. The image last taken out comes back
+    // with restoreRemoved (Undo while the popup has the focus, through
+    // undoRemove), at its row, not chosen; it gives its name.
+    bool removeChosen();
+    QString restoreRemoved();
+    QAction* undoRemove() const { return m_undoRemove; }
+
     // The samples are frames of the default panel: for another they cannot
     // be chosen.
     void allowSamples(bool usable);
@@ -51,7 +63,15 @@ public:
     QLabel* Label1 = nullptr;
 
 private:
+    struct Taken {
+        ImageLibrary::Removed image;
+        int row = 0;
+        QVariant label;
+    };
+
     ImageLibrary m_images;
+    std::optional<Taken> m_removed;
+    QAction* m_undoRemove = nullptr;
     bool m_open = false;
     qint64 m_lastIndex = 0;
 };

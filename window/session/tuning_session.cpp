@@ -114,6 +114,15 @@ void TuningSession::searchBeside(const ConversionSettings& settings)
     });
 }
 
+void TuningSession::forget()
+{
+    finish();
+    m_picture.reset();
+    m_entry.clear();
+    m_source.clear();
+    m_origin = {};
+}
+
 void TuningSession::finish()
 {
     if (!m_pending)

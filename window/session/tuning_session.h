@@ -62,6 +62,10 @@ public:
     // a picture arrived.
     std::optional<int> autoThreshold(const ConversionSettings& settings);
 
+    // The picture tuned is let go, its image having been removed: options
+    // convert nothing until another is chosen or arrives.
+    void forget();
+
     // A search still under way is done here and now, before anything reads
     // or replaces what it will store.
     void finish();
