@@ -106,7 +106,7 @@ void Window1::CreateControls()
     OptionPanel& o = *m_options;
     l.place(m_canvas, "Canvas1", {20, 20, 360, 240}, Sized::AsDesigned);
     Canvas1_Opening();
-    l.place(m_code, "taData", {20, 306, 832, 268});
+    l.place(m_code, "taData", {20, 330, 832, 244});
     m_call = new CallBar(this);
     l.place(m_call->lbCall, "lbCall", {20, 581, 724, 24}, Sized::AsDesigned);
     l.place(m_call->pbCopyCall, "pbCopyCall", {752, 580, 100, 26});
@@ -133,9 +133,9 @@ void Window1::CreateControls()
     l.place(o.cbSerpentine, "cbSerpentine", {214, 264, 94, 20});
     l.place(o.cbInvert, "cbInvert", {312, 264, 68, 20});
     l.place(o.Label9, "Label9", {20, 285, 66, 20});
-    l.place(o.SliderBrightness, "SliderBrightness", {86, 285, 74, 20});
-    l.place(o.Label10, "Label10", {204, 285, 56, 20});
-    l.place(o.SliderContrast, "SliderContrast", {260, 285, 84, 20});
+    l.place(o.SliderBrightness, "SliderBrightness", {86, 285, 258, 20});
+    l.place(o.Label10, "Label10", {20, 306, 66, 20});
+    l.place(o.SliderContrast, "SliderContrast", {86, 306, 258, 20});
     l.place(o.Label11, "Label11", {580, 242, 52, 20});
     l.place(o.gammaSelector, "gammaSelector", {632, 242, 104, 20});
     l.place(o.pbAutoThreshold, "pbAutoThreshold", {744, 240, 108, 26});
@@ -143,8 +143,8 @@ void Window1::CreateControls()
     // with the right edge.
     l.place(o.SliderBWValue, "SliderBWValue", {740, 274, 32, 30});
     l.place(o.SliderZoomValue, "SliderZoomValue", {537, 238, 36, 30});
-    l.place(o.SliderBrightnessValue, "SliderBrightnessValue", {162, 285, 34, 20});
-    l.place(o.SliderContrastValue, "SliderContrastValue", {346, 285, 34, 20});
+    l.place(o.SliderBrightnessValue, "SliderBrightnessValue", {346, 285, 34, 20});
+    l.place(o.SliderContrastValue, "SliderContrastValue", {346, 306, 34, 20});
 
     // The panel bar, above the canvas: after the controls, so that it
     // follows them in the focus order.

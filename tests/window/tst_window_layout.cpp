@@ -152,7 +152,7 @@ void TestWindowLayout::controlsInCreationOrder()
     };
     const Row rows[] = {
         {w.Canvas1(), "Canvas1", "monoslate::Canvas", {20, 20, 360, 240}},
-        {w.taData(), "taData", "monoslate::CodeArea", {20, 306, 832, 268}},
+        {w.taData(), "taData", "monoslate::CodeArea", {20, 330, 832, 244}},
         {w.lbCall(), "lbCall", "QLabel", {20, 581, 724, 24}},
         {static_cast<QWidget*>(w.pbCopyCall()), "pbCopyCall", "QPushButton", {752, 580, 100, 26}},
         {w.imageSelector(), "imageSelector", "QComboBox", {441, 274, 91, 20}},
@@ -176,16 +176,17 @@ void TestWindowLayout::controlsInCreationOrder()
         {w.cbSerpentine(), "cbSerpentine", "QCheckBox", {214, 264, 94, 20}},
         {w.cbInvert(), "cbInvert", "QCheckBox", {312, 264, 68, 20}},
         {w.Label9(), "Label9", "QLabel", {20, 285, 66, 20}},
-        {w.SliderBrightness(), "SliderBrightness", "QSlider", {86, 285, 74, 20}},
-        {w.Label10(), "Label10", "QLabel", {204, 285, 56, 20}},
-        {w.SliderContrast(), "SliderContrast", "QSlider", {260, 285, 84, 20}},
+        // The tone sliders a row each, a pixel for every step.
+        {w.SliderBrightness(), "SliderBrightness", "QSlider", {86, 285, 258, 20}},
+        {w.Label10(), "Label10", "QLabel", {20, 306, 66, 20}},
+        {w.SliderContrast(), "SliderContrast", "QSlider", {86, 306, 258, 20}},
         {w.Label11(), "Label11", "QLabel", {580, 242, 52, 20}},
         {w.gammaSelector(), "gammaSelector", "QComboBox", {632, 242, 104, 20}},
         {static_cast<QWidget*>(w.pbAutoThreshold()), "pbAutoThreshold", "QPushButton", {744, 240, 108, 26}},
         {w.SliderBWValue(), "SliderBWValue", "QLabel", {740, 274, 32, 30}},
         {w.SliderZoomValue(), "SliderZoomValue", "QLabel", {537, 238, 36, 30}},
-        {w.SliderBrightnessValue(), "SliderBrightnessValue", "QLabel", {162, 285, 34, 20}},
-        {w.SliderContrastValue(), "SliderContrastValue", "QLabel", {346, 285, 34, 20}},
+        {w.SliderBrightnessValue(), "SliderBrightnessValue", "QLabel", {346, 285, 34, 20}},
+        {w.SliderContrastValue(), "SliderContrastValue", "QLabel", {346, 306, 34, 20}},
     };
     const QList<QWidget*> children = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(children.size(), std::size(rows));
@@ -288,8 +289,11 @@ void TestWindowLayout::resizingTheWindow()
     // The canvas takes all of the width and half of the height the window
     // grew by; the rows under it follow its bottom, everything beside it
     // moves right; the code area takes the other half of the height.
-    const QList<QWidget*> underTheCanvas{w.Label8(), w.ditherSelector(), w.cbSerpentine(), w.cbInvert(), w.Label9(),
-        w.SliderBrightness(), w.SliderBrightnessValue(), w.Label10(), w.SliderContrast(), w.SliderContrastValue()};
+    const QList<QWidget*> underTheCanvas{
+        w.Label8(), w.ditherSelector(), w.cbSerpentine(), w.cbInvert(), w.Label9(), w.Label10()};
+    // The tone sliders run across the canvas, their values at its edge.
+    const QList<QWidget*> toneSliders{w.SliderBrightness(), w.SliderContrast()};
+    const QList<QWidget*> toneValues{w.SliderBrightnessValue(), w.SliderContrastValue()};
     for (int i = 0; i < controls.size(); ++i) {
         QWidget* c = controls[i];
         QRect expected = before[i];
@@ -297,6 +301,10 @@ void TestWindowLayout::resizingTheWindow()
             expected.setSize(expected.size() + QSize(d, h / 2));
         else if (underTheCanvas.contains(c))
             expected.translate(0, h / 2);
+        else if (toneSliders.contains(c))
+            expected.adjust(0, h / 2, d, h / 2);
+        else if (toneValues.contains(c))
+            expected.translate(d, h / 2);
         else if (c == w.taData())
             expected.adjust(0, h / 2, d, h);
         // The call's row keeps to the bottom, its button to the right edge.
@@ -369,8 +377,8 @@ void TestWindowLayout::theControlsStayForEveryPanel()
     w.panelSelector()->setCurrentIndex(0);
     w.resize(w.minimumSize());
     w.resize(w.width(), w.height());
-    QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 480));
-    w.resize(w.width(), w.height() + 146);
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 504));
+    w.resize(w.width(), w.height() + 122);
     QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 626));
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i]->geometry(), designed[i]);
@@ -383,6 +391,7 @@ void TestWindowLayout::everyTextFitsInLargerFonts_data()
     QTest::addColumn<QFont>("font");
     QTest::newRow("DejaVu Sans 11") << QFont(QStringLiteral("DejaVu Sans"), 11);
     QTest::newRow("DejaVu Sans 11 at 125 %") << QFont(QStringLiteral("DejaVu Sans"), 14);
+    QTest::newRow("DejaVu Sans 16") << QFont(QStringLiteral("DejaVu Sans"), 16);
     QFont bold(QStringLiteral("DejaVu Sans"), 11);
     bold.setLetterSpacing(QFont::PercentageSpacing, 120);
     QTest::newRow("widely spaced") << bold;
@@ -420,6 +429,12 @@ void TestWindowLayout::everyTextFitsInLargerFonts()
     }
     QVERIFY(w.SliderBrightnessValue()->width()
         >= w.SliderBrightnessValue()->fontMetrics().horizontalAdvance(QStringLiteral("+100")));
+    // Every slider keeps a pixel of length for every two steps: 100 for the
+    // tone sliders' 201 values, 80 for the threshold's 161, 90 for the zoom's 181.
+    for (const auto& [slider, least] :
+        {std::pair{w.SliderBrightness(), 100}, {w.SliderContrast(), 100}, {w.SliderBW(), 80}, {w.SliderZoom(), 90}})
+        QVERIFY2(slider->width() >= least,
+            qPrintable(QStringLiteral("%1 is %2 long").arg(slider->objectName()).arg(slider->width())));
     QVERIFY(noneOverlaps(w));
     // The code area keeps a usable height, and the canvas its size.
     QVERIFY(w.taData()->height() >= 122);
@@ -435,7 +450,7 @@ void TestWindowLayout::minimumSize()
     Window1& w = m_w->window();
     QVERIFY(m_w->open());
     w.resize(400, 200);
-    QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 480));
+    QTRY_COMPARE(w.centralWidget()->size(), QSize(872, 504));
     QCOMPARE(w.taData()->height(), 122);
     QCOMPARE(w.centralWidget()->maximumSize(), QSize(32000, 32000));
 }

@@ -9,8 +9,6 @@ namespace monoslate {
 namespace {
 
 constexpr int kMargin = 20; // around the controls, as designed
-constexpr int kMinSlider = 80; // the threshold and zoom sliders
-constexpr int kMinToneSlider = 40;
 constexpr int kMinLog = 100;
 constexpr int kMinCodeHeight = 122; // the code area at the least designed height
 constexpr int kGrownGap = 4; // between a control that grew and the next
@@ -30,6 +28,9 @@ public:
         const ControlSpot s = m_spots.value(name);
         return std::max(s.design.width(), s.need.width());
     }
+    // The least width a stretching control may give up room down to: a
+    // slider's one pixel for two steps.
+    int least(const QString& name) const { return m_spots.value(name).need.width(); }
     int height(const QString& name) const
     {
         const ControlSpot s = m_spots.value(name);
@@ -107,8 +108,9 @@ private:
 };
 
 const QStringList kDitherRow{"Label8", "ditherSelector", "cbSerpentine", "cbInvert"};
-const QStringList kToneRow{
-    "Label9", "SliderBrightness", "SliderBrightnessValue", "Label10", "SliderContrast", "SliderContrastValue"};
+// The tone sliders, a row each under the canvas, across it.
+const QList<QStringList> kToneRows{
+    {"Label9", "SliderBrightness", "SliderBrightnessValue"}, {"Label10", "SliderContrast", "SliderContrastValue"}};
 const QStringList kZoomRight{"SliderZoomValue", "Label11", "gammaSelector", "pbAutoThreshold"};
 const QStringList kImageLeft{"Label1", "imageSelector", "Label2"};
 const QStringList kImageRight{"SliderBWValue", "cbCenter"};
@@ -125,36 +127,28 @@ int layAcross(Layouter& l, QSize canvas, int width)
     const int shift = width - kDesignArea.width();
     l.setAcross("Canvas1", kMargin, canvas.width());
 
-    // Under the canvas: the tone sliders give up room before the row runs
-    // past it.
+    // Under the canvas: each tone slider runs from its label to its value at
+    // the canvas's right edge, as long as the canvas is wide, and never
+    // shorter than its least; then the row runs past the canvas.
     const int canvasEnd = kMargin + canvas.width();
-    int toneEnd = l.flowRight(kToneRow, 0);
-    if (toneEnd > canvasEnd) {
-        // Shared between the two, as far as each can give.
-        int excess = toneEnd - canvasEnd;
-        for (const int share : {excess / 2, excess}) {
-            for (const char* slider : {"SliderBrightness", "SliderContrast"}) {
-                const int w = l.rect(slider).width();
-                const int take = std::min({share, excess, std::max(0, w - kMinToneSlider)});
-                excess -= take;
-                l.setAcross(slider, l.rect(slider).x(), w - take);
-            }
-        }
-        for (qsizetype i = 1; i < kToneRow.size(); ++i) {
-            const QString& name = kToneRow[i];
-            const int x = std::max(l.design(name).x(), l.end(kToneRow[i - 1]) + l.gapAcross(kToneRow[i - 1], name));
-            l.setAcross(name, x, l.rect(name).width());
-        }
-        toneEnd = l.end(kToneRow.back());
+    int rowsEnd = l.flowRight(kDitherRow, 0);
+    for (const QStringList& tone : kToneRows) {
+        const QString &label = tone[0], &slider = tone[1], &value = tone[2];
+        l.flowRight({label}, 0);
+        const int sliderX = l.end(label) + l.gapAcross(label, slider);
+        const int valueGap = l.design(value).x() - (l.design(slider).x() + l.design(slider).width());
+        const int sliderEnd = std::max(canvasEnd - l.width(value) - valueGap, sliderX + l.least(slider));
+        l.setAcross(slider, sliderX, sliderEnd - sliderX);
+        l.setAcross(value, sliderEnd + valueGap, l.width(value));
+        rowsEnd = std::max(rowsEnd, l.end(value));
     }
-    const int rowsEnd = std::max(l.flowRight(kDitherRow, 0), toneEnd);
     // The controls beside the canvas move right of what stands beside them:
     // the canvas, and the rows under it where they are level with them (the
     // rows follow the canvas's bottom up or down).
     const int follow = canvas.height() - kDesignCanvas.height();
     const int canvasBottom = kMargin + canvas.height();
     const int rowsTop = l.design("Label8").y() + follow;
-    const int rowsBottom = l.design("SliderBrightness").y() + l.design("SliderBrightness").height() + follow;
+    const int rowsBottom = l.design("SliderContrast").y() + l.design("SliderContrast").height() + follow;
     auto shiftBeside = [&](const QString& top, const QString& bottom) {
         const int from = l.design(top).y(), to = l.design(bottom).y() + l.design(bottom).height();
         int clear = 0;
@@ -207,8 +201,8 @@ int layAcross(Layouter& l, QSize canvas, int width)
     l.setAcross("pbCopyCall", right - l.width("pbCopyCall"), l.width("pbCopyCall"));
     const int callEnd = l.rect("pbCopyCall").x() - l.gapAcross("lbCall", "pbCopyCall");
     l.setAcross("lbCall", kMargin, std::max(0, callEnd - kMargin));
-    return std::max({0, kMinLog - l.rect("lb1").width(), kMinSlider - l.rect("SliderZoom").width(),
-        kMinSlider - l.rect("SliderBW").width()});
+    return std::max({0, kMinLog - l.rect("lb1").width(), l.least("SliderZoom") - l.rect("SliderZoom").width(),
+        l.least("SliderBW") - l.rect("SliderBW").width()});
 }
 
 // How far a row designed at `designY` moves down below a row that ends at
@@ -243,7 +237,8 @@ int layDown(Layouter& l, QSize canvas, int height)
     designBottom = kMargin + kDesignCanvas.height();
     shift = canvas.height() - kDesignCanvas.height();
     row(kDitherRow, below("Label8"));
-    row(kToneRow, below("Label9"));
+    for (const QStringList& tone : kToneRows)
+        row(tone, below(tone[0]));
     const int leftBottom = bottom, leftDesignBottom = designBottom, leftShift = shift;
 
     // Beside it: the log and the text options' column, then two rows.

@@ -32,6 +32,6 @@ ControlLayout LayOutControls(const QHash<QString, ControlSpot>& spots, QSize are
 
 // The area the window was designed for, and its least size.
 inline constexpr QSize kDesignArea(872, 626);
-inline constexpr QSize kMinimumArea(872, 480);
+inline constexpr QSize kMinimumArea(872, 504);
 
 } // namespace monoslate

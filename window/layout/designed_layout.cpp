@@ -3,6 +3,7 @@
 #include "layout/control_layout.h"
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -13,11 +14,14 @@ namespace monoslate {
 
 namespace {
 
-// What a control's text needs in the font in use: a label, check box,
-// radio button or button its whole text; a slider's value its widest; a
-// popup of fixed rows its widest row, and any popup its text's height.
+// What a control needs in the font in use: a label, check box, radio button
+// or button its whole text; a slider's value its widest; a popup of fixed
+// rows its widest row, and any popup its text's height; a slider a pixel of
+// length for every two steps.
 QSize textNeed(const QWidget* control)
 {
+    if (auto* slider = qobject_cast<const QAbstractSlider*>(control))
+        return {(slider->maximum() - slider->minimum() + 1) / 2, 0};
     const QFontMetrics metrics = control->fontMetrics();
     const QVariant widest = control->property(kWidestText);
     if (auto* popup = qobject_cast<const QComboBox*>(control)) {
