@@ -134,6 +134,7 @@ void MainMenuBar::Constructor()
         = addItem(i.EditMenu, "EditPastePicture", tr("Paste P&icture"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     i.EditStampText = addItem(i.EditMenu, "EditStampText", tr("&Stamp Text…"), QKeySequence(Qt::CTRL | Qt::Key_T));
     i.EditRemoveImage = addItem(i.EditMenu, "EditRemoveImage", tr("&Remove Image"), QKeySequence());
+    i.EditRenameImage = addItem(i.EditMenu, "EditRenameImage", tr("Re&name Image…"), QKeySequence());
     const std::pair<QAction*, EditCommand> commands[] = {
         {i.EditUndo, EditCommand::Undo},
         {i.EditRedo, EditCommand::Redo},

@@ -35,6 +35,7 @@ struct MenuItems {
     QAction* EditPastePicture = nullptr;
     QAction* EditStampText = nullptr;
     QAction* EditRemoveImage = nullptr;
+    QAction* EditRenameImage = nullptr;
     QMenu* ViewMenu = nullptr;
     QAction* ViewZoomIn = nullptr;
     QAction* ViewZoomOut = nullptr;

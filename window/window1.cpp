@@ -10,6 +10,7 @@
 #include "layout/control_layout.h"
 #include "library/library.h"
 #include "options/option_panel.h"
+#include "output/code_options.h"
 #include "panel/panel_bar.h"
 
 #include <QAction>
@@ -68,7 +69,8 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
     showZoom();
     resize(kDesignArea.width(),
         kDesignArea.height() + menuBar->sizeHint().height() + statusBar()->sizeHint().height()
-            + m_panel->panelBar->sizeHint().height() + m_panel->frameBar->sizeHint().height());
+            + m_panel->panelBar->sizeHint().height() + m_panel->frameBar->sizeHint().height()
+            + m_codeOptions->codeBar->sizeHint().height());
 }
 
 // The session's reading and searching threads stop before the seams they
@@ -149,6 +151,9 @@ void Window1::CreateControls()
     // The panel bar, above the canvas: after the controls, so that it
     // follows them in the focus order.
     m_panel = new PanelBar(this, m_seams);
+    // The code's options, on a bar of their own under the frame's.
+    m_codeOptions = new CodeOptions(this);
+    m_codeOptions->allowFor(LanguageOf(m_panel->target().target));
 
     m_canvas->setToolTip(QStringLiteral(
         "The frame as the display will show it. Drop a JPEG or PNG here to convert it, drop text to stamp it on the "
@@ -271,6 +276,8 @@ void Window1::connectHandlers()
     connect(m_items.EditPastePicture, &QAction::triggered, this, &Window1::EditPastePicture_Action);
     connect(m_items.EditStampText, &QAction::triggered, this, &Window1::EditStampText_Action);
     connect(m_items.EditRemoveImage, &QAction::triggered, this, &Window1::EditRemoveImage_Action);
+    connect(m_items.EditRenameImage, &QAction::triggered, this, &Window1::EditRenameImage_Action);
+    connect(m_codeOptions, &CodeOptions::changed, this, [this] { retune(Pace::Now); });
     // Delete on the Image popup removes the image chosen; Undo there puts it
     // back.
     auto* removeKey = new QAction(m_library->imageSelector);

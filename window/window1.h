@@ -25,6 +25,7 @@ class QSlider;
 namespace monoslate {
 
 class CallBar;
+class CodeOptions;
 class Library;
 class OptionPanel;
 class PanelBar;
@@ -202,6 +203,7 @@ private:
     void EditPastePicture_Action();
     void EditStampText_Action();
     void EditRemoveImage_Action();
+    void EditRenameImage_Action();
     void putBackImage();
     void HelpKeyboardShortcuts_Action();
     void HelpAbout_Action();
@@ -211,6 +213,7 @@ private:
     void retune(Pace pace);
     void panelChanged(bool newPanel = false);
     TargetText targetText() const;
+    std::string codeText(const ConversionResult& result, const std::string& frameList, const QString& name) const;
     void showCall(const Frame& frame);
     void takePicture(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
     void store(const TuningSession::Conversion& conversion, Pace pace);
@@ -233,6 +236,11 @@ private:
     Files m_files;
     DesignedLayout m_layout;
     QLabel* m_zoomShown = nullptr;
+    CodeOptions* m_codeOptions = nullptr;
+    // The image whose frame was copied last with partial sizes named as
+    // the default output names them, which a second such frame would clash
+    // with in one file.
+    QString m_copiedSizes;
     OptionPanel* m_options = nullptr;
     PanelBar* m_panel = nullptr;
     CallBar* m_call = nullptr;

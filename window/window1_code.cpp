@@ -6,6 +6,7 @@
 #include "code/call_bar.h"
 #include "code/code_area.h"
 #include "library/library.h"
+#include "output/code_options.h"
 #include "panel/panel_bar.h"
 #include "qt_bridge.h"
 #include "text/text.h"
@@ -107,6 +108,21 @@ QString Window1::withUndoHint(const QString& status) const
     return status + (status.isEmpty() ? QString() : QStringLiteral(". "))
         + QStringLiteral("Your edit of the code is one Undo away (%1)")
               .arg(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText));
+}
+
+// A picture's code as the code area shows it: for the target, with the code
+// options chosen, as monoslate-cli convert writes it.
+std::string Window1::codeText(const ConversionResult& result, const std::string& frameList, const QString& name) const
+{
+    const TargetText target = targetText();
+    const Language language = LanguageOf(target.target);
+    if (m_codeOptions->areDefault(language))
+        return PictureText(result, frameList, ToUtf8(name), target);
+    FramesFileOptions options = m_codeOptions->options(language);
+    options.target = target.target;
+    options.display = target.display;
+    const NamedConversion picture{ToUtf8(name), result};
+    return FramesFileText({&picture, 1}, options);
 }
 
 // How the code area writes a picture for the panel bar's target.

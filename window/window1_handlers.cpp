@@ -9,6 +9,7 @@
 #include "layout/control_layout.h"
 #include "library/library.h"
 #include "options/option_panel.h"
+#include "output/code_options.h"
 #include "panel/panel_bar.h"
 #include "qt_bridge.h"
 #include "quantise/quantise.h"
@@ -264,6 +265,7 @@ void Window1::panelChanged(bool newPanel)
         return;
     }
     const QString note = m_options->allowSearch(!m_panel->hasAccent());
+    m_codeOptions->allowFor(LanguageOf(m_panel->target().target));
     // A window no larger than the last panel needed follows the new one's
     // size, smaller as well as larger, and never below the size it opens at.
     const bool atMinimum = centralWidget()->size() == centralWidget()->minimumSize();
@@ -308,7 +310,7 @@ void Window1::store(const TuningSession::Conversion& c, Pace pace)
     m_library->showLog(log);
     m_canvas->setPicture(ToQImage(c.result.workingFrame));
     const std::string frameList = ByteList(c.result.frame.bytes);
-    const QString code = ToQString(PictureText(c.result, frameList, ToUtf8(c.entry), targetText()));
+    const QString code = ToQString(codeText(c.result, frameList, c.entry));
     QString status = conversionStatus(c.entry, c.source, c.result);
     // A call that sends whole bytes of rows the frame's width does not fill.
     if (const std::optional<std::string> warning = WidthWarning(m_panel->target().target, c.result.frame.format))

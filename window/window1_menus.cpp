@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStatusBar>
 
@@ -113,7 +114,22 @@ void Window1::EditCopyCode_Action()
         return;
     QGuiApplication::clipboard()->setText(code);
     markKept();
-    showStatus(QStringLiteral("Code copied to the clipboard"));
+    // Two frames with a partial image, their sizes named as the default
+    // output names them, clash in one file.
+    const QString sizes = ToQString(Declarations().sizePrefix) + QStringLiteral("_Partial_width");
+    const QString shown = m_library->chosen();
+    if (!code.contains(sizes)) {
+        showStatus(QStringLiteral("Code copied to the clipboard"));
+        return;
+    }
+    if (!m_copiedSizes.isEmpty() && m_copiedSizes != shown)
+        showStatus(QStringLiteral("Code copied to the clipboard. Its partial sizes (%1, …) are named as those of %2 "
+                                  "copied before, and clash with them in one file: tick Sizes per picture to name "
+                                  "them after each image")
+                       .arg(sizes, m_copiedSizes));
+    else
+        showStatus(QStringLiteral("Code copied to the clipboard"));
+    m_copiedSizes = shown;
 }
 
 void Window1::EditPastePicture_Action()
@@ -181,6 +197,37 @@ void Window1::EditRemoveImage_Action()
     updateFileItems();
     showStatus(QStringLiteral("Removed %1; Undo (%2) on the Image popup puts it back")
                    .arg(name, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));
+}
+
+void Window1::EditRenameImage_Action()
+{
+    const QString name = m_library->chosen();
+    if (name.isEmpty() || !m_library->images().conversion(name)) {
+        showStatus(QStringLiteral("Choose a converted picture's image to rename it"));
+        return;
+    }
+    const QString to = m_seams
+                           .askForText(this, QStringLiteral("Rename Image"),
+                               QStringLiteral("A name for %1 (letters, digits and _):").arg(name))
+                           .trimmed();
+    if (to.isEmpty() || to == name)
+        return;
+    // The name becomes the arrays' (and the file Save suggests).
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!identifier.match(to).hasMatch() || IsKeyword(ToUtf8(to), m_panel->target().target)) {
+        showStatus(QStringLiteral("%1 cannot name arrays: a name is a letter or _, then letters, digits and _, and "
+                                  "not a word of the language")
+                       .arg(to));
+        return;
+    }
+    m_session->finish();
+    if (!m_library->renameChosen(to)) {
+        showStatus(QStringLiteral("Another image is named %1").arg(to));
+        return;
+    }
+    if (m_session->entry() == name)
+        m_session->rename(to);
+    retune(Pace::Now); // its code under the new name
 }
 
 void Window1::putBackImage()

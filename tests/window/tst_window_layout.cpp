@@ -465,7 +465,7 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
     // opens ready for a paste.
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
     QStringList order;
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 31; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << controlName(QApplication::focusWidget());
     }
@@ -474,8 +474,8 @@ void TestWindowLayout::tabMovesTheFocusInCreationOrder()
         (QStringList{"imageSelector", "lb1", "SliderBW", "cbCenter", "fontSizeSelector", "fontSelector", "rbColour",
             "rbBGColour", "SliderZoom", "ditherSelector", "cbSerpentine", "cbInvert", "SliderBrightness",
             "SliderContrast", "gammaSelector", "panelSelector", "cbOled", "layoutSelector", "depthSelector",
-            "coloursSelector", "targetSelector", "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "Canvas1",
-            "taData"}));
+            "coloursSelector", "targetSelector", "rotateSelector", "cbFlipHorizontal", "cbFlipVertical", "cbConst",
+            "typeSelector", "cbProgmem", "cbHeader", "cbPictureSizes", "Canvas1", "taData"}));
     QVERIFY(!w.taData()->toPlainText().contains(u'\t'));
 }
 
@@ -617,7 +617,7 @@ void TestWindowLayout::menusAreSharedAndInOrder()
     QCOMPARE(w.EditMenu()->actions(),
         (QList<QAction*>{w.EditUndo(), w.EditRedo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(),
             w.EditClear(), w.EditSeparator2(), w.EditSelectAll(), m.EditSeparator3, m.EditCopyCode, m.EditPastePicture,
-            m.EditStampText, m.EditRemoveImage}));
+            m.EditStampText, m.EditRemoveImage, m.EditRenameImage}));
     QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator() && m.EditSeparator3->isSeparator()
         && m.FileSeparator1->isSeparator());
 }

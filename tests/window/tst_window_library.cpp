@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -143,7 +144,10 @@ void TestWindowLibrary::openingListsTheSamplesAndSelectsNone()
     QVERIFY(w.taData()->toPlainText().isEmpty());
     QVERIFY(w.Canvas1()->picture().isNull());
     QCOMPARE(w.lb1()->count(), 0);
-    QCOMPARE(w.pos(), QPoint(0, 63));
+    // At the left, 63 down, or higher where the screen is too short for that.
+    QCOMPARE(w.x(), 0);
+    QVERIFY(w.y() <= 63);
+    QVERIFY(w.y() == 63 || w.frameGeometry().bottom() == w.screen()->availableGeometry().bottom());
     QVERIFY(m_w->messages.isEmpty());
 }
 

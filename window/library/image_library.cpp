@@ -26,6 +26,19 @@ std::optional<ImageLibrary::Removed> ImageLibrary::remove(const QString& name)
     return removed;
 }
 
+bool ImageLibrary::rename(const QString& name, const QString& to)
+{
+    const auto it = m_entries.find(name);
+    if (it == m_entries.end() || m_entries.contains(to))
+        return false;
+    Entry moved = std::move(*it);
+    m_entries.erase(it);
+    m_entries.insert(to, std::move(moved));
+    m_names[m_names.indexOf(name)] = to;
+    ++m_named;
+    return true;
+}
+
 void ImageLibrary::restore(const Removed& removed)
 {
     if (!removed.entry || m_entries.contains(removed.name))

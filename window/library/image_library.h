@@ -67,6 +67,9 @@ public:
     };
     // None for a name no image has.
     std::optional<Removed> remove(const QString& name);
+    // The image of `name` under `to`, where it stands; false when there is
+    // none or `to` names another.
+    bool rename(const QString& name, const QString& to);
     void restore(const Removed& removed);
 
 private:

@@ -99,6 +99,17 @@ bool Library::removeChosen()
     return true;
 }
 
+bool Library::renameChosen(const QString& to)
+{
+    const int row = imageSelector->currentIndex();
+    if (row < 0 || !m_images.rename(chosen(), to))
+        return false;
+    const QSignalBlocker quiet(imageSelector);
+    imageSelector->setItemText(row, to);
+    FitImageRows(imageSelector);
+    return true;
+}
+
 QString Library::restoreRemoved()
 {
     if (!m_removed)

@@ -48,6 +48,9 @@ public:
     // with restoreRemoved (Undo while the popup has the focus, through
     // undoRemove), at its row, not chosen; it gives its name.
     bool removeChosen();
+    // The chosen image under another name, still chosen; false when none is
+    // chosen or another image has the name.
+    bool renameChosen(const QString& to);
     QString restoreRemoved();
     QAction* undoRemove() const { return m_undoRemove; }
 

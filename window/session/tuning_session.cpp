@@ -114,6 +114,12 @@ void TuningSession::searchBeside(const ConversionSettings& settings)
     });
 }
 
+void TuningSession::rename(const QString& entry)
+{
+    finish();
+    m_entry = entry;
+}
+
 void TuningSession::forget()
 {
     finish();

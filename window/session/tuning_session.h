@@ -62,6 +62,8 @@ public:
     // a picture arrived.
     std::optional<int> autoThreshold(const ConversionSettings& settings);
 
+    // The image tuned was renamed: conversions go into `entry`.
+    void rename(const QString& entry);
     // The picture tuned is let go, its image having been removed: options
     // convert nothing until another is chosen or arrives.
     void forget();
