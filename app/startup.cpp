@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QSettings>
 
-#include <algorithm>
-
 namespace monoslate {
 
 void _InitFileTypes()
@@ -39,21 +37,17 @@ std::unique_ptr<QSettings> keptView()
         QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Monoslate"), QStringLiteral("view"));
 }
 
-// No larger than the free part of the screen the window is on, and on it.
+// Before it is shown: no larger than the free part of the screen it opens
+// on, with room for a title bar, which the window manager adds only once it
+// is shown (its opening then moves it up to show its bottom where needed).
 void fitToScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    const QRect free = screen->availableGeometry();
-    const QSize frame = window->frameGeometry().size() - window->size(); // the title bar and borders
-    window->resize(window->size().boundedTo(free.size() - frame).expandedTo(window->minimumSize()));
-    QRect placed = window->frameGeometry();
-    placed.moveRight(std::min(placed.right(), free.right()));
-    placed.moveBottom(std::min(placed.bottom(), free.bottom()));
-    placed.moveLeft(std::max(placed.left(), free.left()));
-    placed.moveTop(std::max(placed.top(), free.top()));
-    window->move(placed.topLeft());
+    constexpr int kTitleBar = 32;
+    const QSize free = screen->availableGeometry().size() - QSize(0, kTitleBar);
+    window->resize(window->size().boundedTo(free).expandedTo(window->minimumSize()));
 }
 
 } // namespace
@@ -66,8 +60,8 @@ std::unique_ptr<Window1> _MakeDefaultView()
     if (const QSize size = kept->value(kWindowSize).toSize(); size.isValid())
         window->resize(size);
     window->setCanvasZoom(kept->value(kCanvasZoom, 0).toInt());
-    window->show();
     fitToScreen(window.get());
+    window->show();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.get(), [view = window.get()] {
         const std::unique_ptr<QSettings> leaving = keptView();
         leaving->setValue(kWindowSize, view->size());

@@ -180,7 +180,7 @@ void TestStartup::theWindowComesBackWithItsSizeAndZoom()
         std::unique_ptr<Window1> window = _MakeDefaultView();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         // Within the screen, or at its least size on a screen smaller still.
-        const QSize room = window->screen()->availableGeometry().size();
+        const QSize room = window->screen()->availableGeometry().size() - QSize(0, 32);
         QVERIFY(window->width() <= std::max(room.width(), window->minimumWidth()));
         QVERIFY(window->height() <= std::max(room.height(), window->minimumHeight()));
         window->menuItems().ViewZoomIn->trigger();
@@ -202,7 +202,8 @@ void TestStartup::theWindowComesBackWithItsSizeAndZoom()
     std::unique_ptr<Window1> window = _MakeDefaultView();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->canvasZoom(), 3);
-    const QSize room = window->screen()->availableGeometry().size();
+    // Within the screen, a title bar's room left.
+    const QSize room = window->screen()->availableGeometry().size() - QSize(0, 32);
     QCOMPARE(window->size(), left.boundedTo(room).expandedTo(window->minimumSize()));
 }
 
