@@ -125,6 +125,8 @@ void MainMenuBar::Constructor()
     i.EditSeparator2 = i.EditMenu->addSeparator();
     i.EditSeparator2->setObjectName(QStringLiteral("EditSeparator2"));
     i.EditSelectAll = addItem(i.EditMenu, "EditSelectAll", tr("Select &All"), QKeySequence::SelectAll);
+    // The window runs it: find in the code area.
+    i.EditFind = addItem(i.EditMenu, "EditFind", tr("&Find…"), QKeySequence::Find);
     i.EditSeparator3 = i.EditMenu->addSeparator();
     i.EditSeparator3->setObjectName(QStringLiteral("EditSeparator3"));
     // Acting on the whole window whatever has the focus; the window runs them.

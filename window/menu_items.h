@@ -30,6 +30,7 @@ struct MenuItems {
     QAction* EditClear = nullptr;
     QAction* EditSeparator2 = nullptr;
     QAction* EditSelectAll = nullptr;
+    QAction* EditFind = nullptr;
     QAction* EditSeparator3 = nullptr;
     QAction* EditCopyCode = nullptr;
     QAction* EditPastePicture = nullptr;

@@ -7,6 +7,7 @@
 #include "canvas/canvas.h"
 #include "code/call_bar.h"
 #include "code/code_area.h"
+#include "code/find_field.h"
 #include "layout/control_layout.h"
 #include "library/library.h"
 #include "options/option_panel.h"
@@ -211,6 +212,10 @@ void Window1::CreateControls()
     connect(stop, &QPushButton::clicked, m_session, &TuningSession::stopReading);
     connect(m_session, &TuningSession::readingChanged, stop, &QWidget::setVisible);
 
+    // Find in the code, on the status line while it is used.
+    m_find = new FindField(m_code);
+    statusBar()->addPermanentWidget(m_find);
+
     // The canvas's zoom, at the right of the status line.
     m_zoomShown = new QLabel;
     m_zoomShown->setObjectName(QStringLiteral("lbZoom"));
@@ -276,6 +281,9 @@ void Window1::connectHandlers()
     connect(m_items.EditPastePicture, &QAction::triggered, this, &Window1::EditPastePicture_Action);
     connect(m_items.EditStampText, &QAction::triggered, this, &Window1::EditStampText_Action);
     connect(m_items.EditRemoveImage, &QAction::triggered, this, &Window1::EditRemoveImage_Action);
+    connect(m_items.EditFind, &QAction::triggered, m_find, &FindField::open);
+    connect(m_find, &FindField::notFound, this,
+        [this](const QString& text) { showStatus(QStringLiteral("“%1” is not in the code").arg(text)); });
     connect(m_items.EditRenameImage, &QAction::triggered, this, &Window1::EditRenameImage_Action);
     connect(m_codeOptions, &CodeOptions::changed, this, [this] { retune(Pace::Now); });
     // Delete on the Image popup removes the image chosen; Undo there puts it

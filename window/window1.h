@@ -26,6 +26,7 @@ namespace monoslate {
 
 class CallBar;
 class CodeOptions;
+class FindField;
 class Library;
 class OptionPanel;
 class PanelBar;
@@ -236,6 +237,7 @@ private:
     Files m_files;
     DesignedLayout m_layout;
     QLabel* m_zoomShown = nullptr;
+    FindField* m_find = nullptr;
     CodeOptions* m_codeOptions = nullptr;
     // The image whose frame was copied last with partial sizes named as
     // the default output names them, which a second such frame would clash

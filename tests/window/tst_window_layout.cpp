@@ -616,8 +616,8 @@ void TestWindowLayout::menusAreSharedAndInOrder()
         (QList<QAction*>{m.FileOpen, m.FileSaveCodeAs, m.FileExportPng, m.FileSeparator1, w.FileQuit()}));
     QCOMPARE(w.EditMenu()->actions(),
         (QList<QAction*>{w.EditUndo(), w.EditRedo(), w.EditSeparator1(), w.EditCut(), w.EditCopy(), w.EditPaste(),
-            w.EditClear(), w.EditSeparator2(), w.EditSelectAll(), m.EditSeparator3, m.EditCopyCode, m.EditPastePicture,
-            m.EditStampText, m.EditRemoveImage, m.EditRenameImage}));
+            w.EditClear(), w.EditSeparator2(), w.EditSelectAll(), m.EditFind, m.EditSeparator3, m.EditCopyCode,
+            m.EditPastePicture, m.EditStampText, m.EditRemoveImage, m.EditRenameImage}));
     QVERIFY(w.EditSeparator1()->isSeparator() && w.EditSeparator2()->isSeparator() && m.EditSeparator3->isSeparator()
         && m.FileSeparator1->isSeparator());
 }

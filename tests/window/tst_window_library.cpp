@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -75,6 +76,7 @@ private slots:
     void aDecimalListIsNamedOnTheStatusLine_data();
     void aDecimalListIsNamedOnTheStatusLine();
     void theWheelMovesOnlyAFocusedOption();
+    void ctrlFFindsInTheCode();
 
 private:
     bool activate()
@@ -558,6 +560,46 @@ void TestWindowLibrary::aDecimalListIsNamedOnTheStatusLine()
     QCOMPARE(w.Canvas1()->picture(), reference::Rendered(list));
     QCOMPARE(w.statusBar()->currentMessage(), line);
     QVERIFY(m_w->messages.isEmpty());
+}
+
+// Find: typed text is selected where it stands, Enter goes on, Shift+Enter
+// back, round the ends; Esc leaves the match selected in the code area.
+void TestWindowLibrary::ctrlFFindsInTheCode()
+{
+    Window1& w = m_w->window();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.taData()->setFocus();
+    QTest::keyClicks(w.taData(), QStringLiteral("ab 0x12 cd 0x12"));
+    QTest::keyClick(w.taData(), Qt::Key_Return);
+    QTest::keyClicks(w.taData(), QStringLiteral("ef 0x12"));
+    const QString text = w.taData()->toPlainText();
+    w.taData()->moveCursor(QTextCursor::Start);
+    QTest::keyClick(w.taData(), Qt::Key_F, Qt::ControlModifier);
+    auto* find = w.statusBar()->findChild<QLineEdit*>(QStringLiteral("findField"));
+    QVERIFY(find);
+    QTRY_VERIFY(find->hasFocus());
+    QTest::keyClicks(find, QStringLiteral("0x12"));
+    const auto selected = [&] { return w.taData()->textCursor().selectionStart(); };
+    QCOMPARE(w.taData()->textCursor().selectedText(), QStringLiteral("0x12"));
+    QCOMPARE(selected(), text.indexOf(u"0x12"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(selected(), text.indexOf(u"0x12", 4));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(selected(), text.lastIndexOf(u"0x12"));
+    QTest::keyClick(find, Qt::Key_Return); // round to the first
+    QCOMPARE(selected(), text.indexOf(u"0x12"));
+    QTest::keyClick(find, Qt::Key_Return, Qt::ShiftModifier); // and back round to the last
+    QCOMPARE(selected(), text.lastIndexOf(u"0x12"));
+    // Text that is not there is said, and nothing moves.
+    QTest::keyClicks(find, QStringLiteral("z"));
+    QCOMPARE(w.statusBar()->currentMessage(), QStringLiteral("“0x12z” is not in the code"));
+    QCOMPARE(selected(), text.lastIndexOf(u"0x12"));
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    QTRY_VERIFY(w.taData()->hasFocus());
+    QCOMPARE(w.taData()->textCursor().selectedText(), QStringLiteral("0x12"));
+    QCOMPARE(w.taData()->toPlainText(), text); // finding changes nothing
 }
 
 void TestWindowLibrary::theWheelMovesOnlyAFocusedOption()
