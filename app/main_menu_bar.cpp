@@ -32,17 +32,18 @@ struct EditState {
     bool undo = false, redo = false, cut = false, copy = false, paste = false, clear = false, selectAll = false;
 };
 
-// The undo of a control that is not text, when it has one to do; otherwise
-// Undo goes on acting on the text control that had the focus last.
-QAction* ownUndo(const QWidget* target)
-{
-    auto* own = target ? qobject_cast<QAction*>(target->property(kOwnUndo).value<QObject*>()) : nullptr;
-    return own && own->isEnabled() ? own : nullptr;
-}
-
+// The undo item of a control that is not text, when it has one.
 QAction* ownUndoItem(const QWidget* target)
 {
     return target ? qobject_cast<QAction*>(target->property(kOwnUndo).value<QObject*>()) : nullptr;
+}
+
+// That undo when it has something to do; otherwise Undo goes on acting on
+// the text control that had the focus last.
+QAction* ownUndo(const QWidget* target)
+{
+    QAction* own = ownUndoItem(target);
+    return own && own->isEnabled() ? own : nullptr;
 }
 
 EditState stateOf(QWidget* target)

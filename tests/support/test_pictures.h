@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -34,5 +35,9 @@ bool WriteFile(const QString& path, const QByteArray& bytes);
 
 // A file's bytes; none when it cannot be read.
 QByteArray ReadFile(const QString& path);
+
+// The smallest rectangle holding every pixel in which two pictures of one
+// size differ (what a stamp inked); empty when none does.
+QRect ChangedRect(const QImage& before, const QImage& after);
 
 } // namespace testpictures

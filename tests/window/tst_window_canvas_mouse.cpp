@@ -512,12 +512,7 @@ void TestWindowCanvasMouse::notesStampOrClose()
     }
     // Black text, its top-left a few pixels into the note's field.
     QTRY_VERIFY(w.Canvas1()->picture() != before);
-    const QImage after = w.Canvas1()->picture();
-    QRect inked;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y))
-                inked |= QRect(x, y, 1, 1);
+    const QRect inked = testpictures::ChangedRect(before, w.Canvas1()->picture());
     QVERIFY2(inked.left() >= 80 && inked.left() <= 90, qPrintable(QString::number(inked.left())));
     QVERIFY2(inked.top() >= 68 && inked.top() <= 84, qPrintable(QString::number(inked.top())));
     QVERIFY(inked.right() < 80 + 40);

@@ -4,6 +4,7 @@
 // right panel pixel at every zoom; the window's least size on a laptop's
 // screen.
 #include "canvas/canvas.h"
+#include "canvas/canvas_zoom.h"
 #include "menu_items.h"
 #include "panel/panel_bar.h"
 #include "qt_bridge.h"
@@ -60,6 +61,8 @@ private slots:
     void theFrameTakesTheLargestWholeZoomThatFits_data();
     void theFrameTakesTheLargestWholeZoomThatFits();
     void theViewMenuAndTheWheelZoom();
+    void zoomStepsGoToTheNextStepEachWay_data();
+    void zoomStepsGoToTheNextStepEachWay();
     void clicksLandOnThePanelPixelAtEveryZoom_data();
     void clicksLandOnThePanelPixelAtEveryZoom();
     void aDragOutAtFiveTimesWritesTheSameFrame();
@@ -204,6 +207,29 @@ void TestWindowCanvasZoom::theViewMenuAndTheWheelZoom()
     QCOMPARE(w.Canvas1()->zoom(), 1);
 }
 
+// The steps: 1 to 8, then 10, 12, 16, 20, 24, 32.
+void TestWindowCanvasZoom::zoomStepsGoToTheNextStepEachWay_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("stepped");
+    QTest::newRow("8 in") << 8 << 1 << 10;
+    QTest::newRow("8 out") << 8 << -1 << 7;
+    QTest::newRow("a fit of 9 in") << 9 << 1 << 10;
+    QTest::newRow("a fit of 9 out") << 9 << -1 << 8;
+    QTest::newRow("5, two out") << 5 << -2 << 3;
+    QTest::newRow("12, two in") << 12 << 2 << 20;
+    QTest::newRow("never below 1") << 1 << -1 << 1;
+    QTest::newRow("never past 32") << 32 << 1 << 32;
+}
+
+void TestWindowCanvasZoom::zoomStepsGoToTheNextStepEachWay()
+{
+    QFETCH(int, zoom);
+    QFETCH(int, steps);
+    QTEST(SteppedZoom(zoom, steps), "stepped");
+}
+
 void TestWindowCanvasZoom::clicksLandOnThePanelPixelAtEveryZoom_data()
 {
     QTest::addColumn<int>("zoom");
@@ -238,12 +264,7 @@ void TestWindowCanvasZoom::clicksLandOnThePanelPixelAtEveryZoom()
     text.setText(QStringLiteral("I"));
     QVERIFY(m_w->drop(text, at));
     QVERIFY(m_w->settle());
-    const QImage after = w.Canvas1()->picture();
-    QRect inked;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x)
-            if (after.pixel(x, y) != before.pixel(x, y))
-                inked |= QRect(x, y, 1, 1);
+    const QRect inked = testpictures::ChangedRect(before, w.Canvas1()->picture());
     // The letter's ink starts a few pixels right of and below its corner.
     QVERIFY2(!inked.isEmpty(), "nothing was stamped");
     QVERIFY2(inked.left() >= pixel.x() && inked.left() <= pixel.x() + 8, qPrintable(QString::number(inked.left())));

@@ -30,12 +30,12 @@ int FitZoom(Size panel, QSize room, double pixel)
 
 int SteppedZoom(int zoom, int steps)
 {
-    // The step at or below `zoom`, then `steps` along the list.
-    const auto at = std::upper_bound(kZooms.begin(), kZooms.end(), zoom) - kZooms.begin() - 1;
-    const auto index = std::clamp<std::ptrdiff_t>(
-        at + steps + (steps < 0 && kZooms[static_cast<std::size_t>(std::max<std::ptrdiff_t>(at, 0))] < zoom ? 1 : 0), 0,
-        std::ssize(kZooms) - 1);
-    return kZooms[static_cast<std::size_t>(index)];
+    // In, from the first step above `zoom`; out, from the first at or above
+    // it: a zoom between two steps (a fit of 9) goes to the one each way.
+    const auto above = steps > 0 ? std::upper_bound(kZooms.begin(), kZooms.end(), zoom)
+                                 : std::lower_bound(kZooms.begin(), kZooms.end(), zoom);
+    const std::ptrdiff_t index = (above - kZooms.begin()) + (steps > 0 ? steps - 1 : steps);
+    return kZooms[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(index, 0, std::ssize(kZooms) - 1))];
 }
 
 } // namespace monoslate
