@@ -179,9 +179,9 @@ void TestDither::names()
 {
     for (const Dither d : kValues<Dither>)
         QCOMPARE(Named<Dither>(NameOf(d)), std::optional<Dither>(d));
-    QCOMPARE(Named<Dither>("floyd"), std::optional<Dither>());
+    QVERIFY(!Named<Dither>("floyd"));
     QCOMPARE(Named<Gamma>("srgb"), std::optional<Gamma>(Gamma::Srgb));
-    QCOMPARE(Named<Gamma>("gamma"), std::optional<Gamma>());
+    QVERIFY(!Named<Gamma>("gamma"));
 }
 
 void TestDither::tone_data()
