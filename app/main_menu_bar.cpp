@@ -1,6 +1,6 @@
 #include "main_menu_bar.h"
 
-#include "code/code_area.h"
+#include "code/code_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace monoslate {
 
@@ -51,17 +49,14 @@ EditState stateOf(QWidget* target)
     EditState s;
     if (ownUndo(target)) {
         s.undo = true;
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
+    } else if (auto* edit = qobject_cast<CodeView*>(target)) {
         const bool selected = edit->textCursor().hasSelection();
-        const bool writable = !edit->isReadOnly();
-        // The code area keeps its own history.
-        auto* code = qobject_cast<CodeArea*>(edit);
-        s.undo = writable && (code ? code->isUndoAvailable() : edit->document()->isUndoAvailable());
-        s.redo = writable && (code ? code->isRedoAvailable() : edit->document()->isRedoAvailable());
-        s.cut = s.clear = writable && selected;
+        s.undo = edit->isUndoAvailable();
+        s.redo = edit->isRedoAvailable();
+        s.cut = s.clear = selected;
         s.copy = selected;
-        s.paste = writable && clipboardHasText();
-        s.selectAll = !edit->document()->isEmpty();
+        s.paste = clipboardHasText();
+        s.selectAll = !edit->isEmpty();
     } else if (auto* line = qobject_cast<QLineEdit*>(target)) {
         const bool writable = !line->isReadOnly();
         s.undo = writable && line->isUndoAvailable();
@@ -194,31 +189,28 @@ void MainMenuBar::followFocus(QWidget* focused)
         updateEditItems();
         return;
     }
-    if (qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QLineEdit*>(focused) || !focused
+    if (qobject_cast<CodeView*>(focused) || qobject_cast<QLineEdit*>(focused) || !focused
         || focused->window() == window()) {
         for (const auto& c : std::as_const(m_targetConnections))
             disconnect(c);
         m_targetConnections.clear();
         m_editTarget = focused;
-        if ((qobject_cast<QPlainTextEdit*>(focused) || qobject_cast<QLineEdit*>(focused))
-            && focused != m_historyTarget) {
+        if ((qobject_cast<CodeView*>(focused) || qobject_cast<QLineEdit*>(focused)) && focused != m_historyTarget) {
             for (const auto& c : std::as_const(m_historyConnections))
                 disconnect(c);
             m_historyConnections.clear();
             m_historyTarget = focused;
             // Its history changes while other controls have the focus, too.
-            if (auto* edit = qobject_cast<QPlainTextEdit*>(focused)) {
-                m_historyConnections << connect(
-                    edit, &QPlainTextEdit::undoAvailable, this, &MainMenuBar::updateEditItems)
-                                     << connect(
-                                            edit, &QPlainTextEdit::redoAvailable, this, &MainMenuBar::updateEditItems);
+            if (auto* edit = qobject_cast<CodeView*>(focused)) {
+                m_historyConnections << connect(edit, &CodeView::undoAvailable, this, &MainMenuBar::updateEditItems)
+                                     << connect(edit, &CodeView::redoAvailable, this, &MainMenuBar::updateEditItems);
             }
         }
-        if (auto* edit = qobject_cast<QPlainTextEdit*>(focused)) {
-            m_targetConnections << connect(edit, &QPlainTextEdit::selectionChanged, this, &MainMenuBar::updateEditItems)
-                                << connect(edit, &QPlainTextEdit::undoAvailable, this, &MainMenuBar::updateEditItems)
-                                << connect(edit, &QPlainTextEdit::redoAvailable, this, &MainMenuBar::updateEditItems)
-                                << connect(edit, &QPlainTextEdit::textChanged, this, &MainMenuBar::updateEditItems);
+        if (auto* edit = qobject_cast<CodeView*>(focused)) {
+            m_targetConnections << connect(edit, &CodeView::selectionChanged, this, &MainMenuBar::updateEditItems)
+                                << connect(edit, &CodeView::undoAvailable, this, &MainMenuBar::updateEditItems)
+                                << connect(edit, &CodeView::redoAvailable, this, &MainMenuBar::updateEditItems)
+                                << connect(edit, &CodeView::textChanged, this, &MainMenuBar::updateEditItems);
         } else if (auto* line = qobject_cast<QLineEdit*>(focused)) {
             m_targetConnections << connect(line, &QLineEdit::selectionChanged, this, &MainMenuBar::updateEditItems)
                                 << connect(line, &QLineEdit::textChanged, this, &MainMenuBar::updateEditItems);
@@ -235,8 +227,8 @@ void MainMenuBar::followFocus(QWidget* focused)
 // Ctrl+Z wherever the focus is.
 QWidget* MainMenuBar::historyTarget() const
 {
-    const bool text = qobject_cast<QPlainTextEdit*>(m_editTarget) || qobject_cast<QLineEdit*>(m_editTarget)
-        || ownUndo(m_editTarget);
+    const bool text
+        = qobject_cast<CodeView*>(m_editTarget) || qobject_cast<QLineEdit*>(m_editTarget) || ownUndo(m_editTarget);
     return text ? m_editTarget.data() : m_historyTarget.data();
 }
 
@@ -260,18 +252,14 @@ void MainMenuBar::run(EditCommand command)
     if (QAction* own = ownUndo(target)) {
         if (command == EditCommand::Undo)
             own->trigger();
-    } else if (auto* code = qobject_cast<CodeArea*>(target); code && command == EditCommand::Undo) {
-        code->undo();
-    } else if (code && command == EditCommand::Redo) {
-        code->redo();
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(target)) {
+    } else if (auto* edit = qobject_cast<CodeView*>(target)) {
         switch (command) {
         case EditCommand::Undo: edit->undo(); break;
         case EditCommand::Redo: edit->redo(); break;
         case EditCommand::Cut: edit->cut(); break;
         case EditCommand::Copy: edit->copy(); break;
         case EditCommand::Paste: edit->paste(); break;
-        case EditCommand::Clear: edit->textCursor().removeSelectedText(); break;
+        case EditCommand::Clear: edit->removeSelectedText(); break;
         case EditCommand::SelectAll: edit->selectAll(); break;
         }
     } else if (auto* line = qobject_cast<QLineEdit*>(target)) {

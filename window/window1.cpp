@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolBar>
@@ -171,7 +172,6 @@ void Window1::CreateControls()
     m_code->setTabChangesFocus(true);
     m_code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_code->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A picture file dropped or pasted on the code area converts; this
     // canvas's own export is refused; anything else is text.
     m_code->setDiversion({[this](const QMimeData& item) {
@@ -240,7 +240,7 @@ void Window1::connectHandlers()
     connect(m_canvas, &Canvas::shownChanged, this, &Window1::updateFileItems);
     connect(m_canvas, &Canvas::noteStamped, this, &Window1::stampText);
     connect(m_code, &CodeArea::edited, this, &Window1::taData_TextChanged);
-    connect(m_code, &QPlainTextEdit::textChanged, this, &Window1::updateFileItems);
+    connect(m_code, &CodeView::textChanged, this, &Window1::updateFileItems);
     connect(m_library->imageSelector, &QComboBox::currentIndexChanged, this, &Window1::imageSelector_SelectionChanged);
     connect(o.SliderBW, &QSlider::valueChanged, this, &Window1::SliderBW_ValueChanged);
     connect(o.cbCenter, &QCheckBox::toggled, this, &Window1::cbCenter_ValueChanged);
@@ -285,7 +285,7 @@ void Window1::connectHandlers()
     connect(m_find, &FindField::notFound, this,
         [this](const QString& text) { showStatus(QStringLiteral("“%1” is not in the code").arg(text)); });
     connect(m_items.EditRenameImage, &QAction::triggered, this, &Window1::EditRenameImage_Action);
-    connect(m_codeOptions, &CodeOptions::changed, this, [this] { retune(Pace::Now); });
+    connect(m_codeOptions, &CodeOptions::changed, this, [this] { retune(); });
     // Delete on the Image popup removes the image chosen; Undo there puts it
     // back.
     auto* removeKey = new QAction(m_library->imageSelector);
@@ -299,7 +299,7 @@ void Window1::connectHandlers()
     connect(m_session, &TuningSession::converted, this, &Window1::store);
     connect(m_session, &TuningSession::searchStarted, this, &Window1::showSearchStart);
     connect(m_session, &TuningSession::pictureRead, this, &Window1::takePicture);
-    connect(m_session, &TuningSession::reread, this, [this] { retune(Pace::Now); });
+    connect(m_session, &TuningSession::reread, this, [this] { retune(); });
     connect(m_session, &TuningSession::status, this, &Window1::showStatus);
     // Each slider's value follows it, once its handler has run.
     m_options->showValuesOfSliders();

@@ -5,7 +5,6 @@
 #include "files/files.h"
 #include "layout/designed_layout.h"
 #include "menu_items.h"
-#include "pace.h"
 #include "session/tuning_session.h"
 #include "text/target_text.h"
 #include "window_seams.h"
@@ -211,16 +210,16 @@ private:
 
     // Glue between the parts.
     ConversionSettings settings() const;
-    void retune(Pace pace);
+    void retune();
     void panelChanged(bool newPanel = false);
     TargetText targetText() const;
     std::string codeText(const ConversionResult& result, const std::string& frameList, const QString& name) const;
     void showCall(const Frame& frame);
     void takePicture(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
-    void store(const TuningSession::Conversion& conversion, Pace pace);
+    void store(const TuningSession::Conversion& conversion);
     void showSearchStart(const QString& entry, const ConversionResult& start);
     void showLibraryText(const QString& frameText, const QString& name);
-    void writeCode(const QString& text, Pace pace);
+    void writeCode(const QString& text);
     void reportCount(qint64 tokenCount, CountReport report);
     void showOddTokens(std::string_view codeText);
     void stampText(const QString& text, QPoint at);

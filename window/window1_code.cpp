@@ -48,12 +48,12 @@ void Window1::showLibraryText(const QString& frameText, const QString& name)
 {
     const QStringView trimmed = QStringView(frameText).trimmed();
     Code2Image(trimmed);
-    writeCode(ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(name), CountTokens(ToUtf8(trimmed)))), Pace::Now);
+    writeCode(ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(name), CountTokens(ToUtf8(trimmed)))));
 }
 
-void Window1::writeCode(const QString& text, Pace pace)
+void Window1::writeCode(const QString& text)
 {
-    m_code->setCode(text, pace);
+    m_code->setCode(text);
 }
 
 bool Window1::Code2Image(QStringView text, CountReport report)

@@ -137,7 +137,7 @@ void Window1::imageSelector_SelectionChanged(int row)
     // block included; a sample its frame text as a declaration.
     if (const QString code = m_library->images().code(name); !code.isEmpty()) {
         Code2Image(code);
-        writeCode(code, Pace::Now);
+        writeCode(code);
         showStatus(withUndoHint(m_library->images().status(name)));
     } else {
         showLibraryText(*text, name);
@@ -148,55 +148,55 @@ void Window1::imageSelector_SelectionChanged(int row)
 // Sliders convert at every step of a drag; the other options when chosen.
 void Window1::SliderBW_ValueChanged()
 {
-    retune(Pace::Live);
+    retune();
 }
 void Window1::cbCenter_ValueChanged()
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::rbBGColour_SelectionChanged(int)
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::SliderZoom_ValueChanged()
 {
-    retune(Pace::Live);
+    retune();
 }
 void Window1::ditherSelector_SelectionChanged(int)
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::cbSerpentine_ValueChanged()
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::cbInvert_ValueChanged()
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::SliderBrightness_ValueChanged()
 {
-    retune(Pace::Live);
+    retune();
 }
 void Window1::SliderContrast_ValueChanged()
 {
-    retune(Pace::Live);
+    retune();
 }
 void Window1::gammaSelector_SelectionChanged(int)
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::rotateSelector_SelectionChanged(int)
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::cbFlipHorizontal_ValueChanged()
 {
-    retune(Pace::Now);
+    retune();
 }
 void Window1::cbFlipVertical_ValueChanged()
 {
-    retune(Pace::Now);
+    retune();
 }
 
 // The font popups are read only when text is stamped; choosing a row changes nothing.
@@ -246,12 +246,12 @@ ConversionSettings Window1::settings() const
 // The option controls convert the last picture again, into the image it
 // made, which they select; they never write into a sample or another image.
 // Before any picture arrived they change nothing.
-void Window1::retune(Pace pace)
+void Window1::retune()
 {
     if (!m_session->picture())
         return;
     m_library->chooseQuietly(m_session->entry());
-    m_session->retune(settings(), pace);
+    m_session->retune(settings());
 }
 
 // The panel changed: the canvas takes its size, the controls move round it,
@@ -276,7 +276,7 @@ void Window1::panelChanged(bool newPanel)
     }
     m_library->allowSamples(m_panel->format() == FrameFormat{});
     if (m_session->picture()) {
-        retune(Pace::Now);
+        retune();
     } else {
         // Nothing to convert: the code is read for the new panel, or the
         // canvas is left empty.
@@ -304,7 +304,7 @@ void Window1::takePicture(const SourcePicture& picture, const QString& source, c
 
 // A conversion into the window: the log, the canvas, the library entry (a
 // new row for a new image) and the code area.
-void Window1::store(const TuningSession::Conversion& c, Pace pace)
+void Window1::store(const TuningSession::Conversion& c)
 {
     const QStringList log = ToQStringList(ConversionLog(c.result));
     m_library->showLog(log);
@@ -322,7 +322,7 @@ void Window1::store(const TuningSession::Conversion& c, Pace pace)
         entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin, m_panel->target()};
     m_library->store(c.entry, std::move(entry), c.isNew, LastDeclaredIndex(c.result));
     // The frame's declaration and the partial block, in one write.
-    writeCode(code, pace);
+    writeCode(code);
     showCall(c.result.frame);
     // A new photo at a threshold alone: once, the dithering that shows its
     // greys is suggested, and nothing is changed.

@@ -227,7 +227,7 @@ void Window1::EditRenameImage_Action()
     }
     if (m_session->entry() == name)
         m_session->rename(to);
-    retune(Pace::Now); // its code under the new name
+    retune(); // its code under the new name
 }
 
 void Window1::putBackImage()
@@ -242,7 +242,7 @@ void Window1::putBackImage()
 
 void Window1::updateFileItems()
 {
-    const bool hasCode = !m_code->document()->isEmpty();
+    const bool hasCode = !m_code->isEmpty();
     m_items.FileSaveCodeAs->setEnabled(hasCode);
     m_items.EditCopyCode->setEnabled(hasCode);
     m_items.FileExportPng->setEnabled(!m_canvas->picture().isNull());

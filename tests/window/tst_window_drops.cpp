@@ -706,7 +706,7 @@ void TestWindowDrops::anOptionChangeKeepsTheUserTextOneUndoAway()
     QCOMPARE(w.taData()->undoSteps(), 0);
 
     w.taData()->setFocus();
-    w.taData()->moveCursor(QTextCursor::End);
+    w.taData()->moveCursor(CodeView::To::End);
     QTest::keyClick(w.taData(), Qt::Key_Return);
     QTest::keyClicks(w.taData(), QStringLiteral("// keep this"));
     const QString typed = w.taData()->toPlainText();

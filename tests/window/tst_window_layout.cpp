@@ -681,10 +681,7 @@ void TestWindowLayout::editMenuFromTheKeyboardActsOnTheFocusedText()
     w.imageSelector()->setCurrentIndex(0);
     w.taData()->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), w.taData());
-    QTextCursor c = w.taData()->textCursor();
-    c.setPosition(0);
-    c.setPosition(13, QTextCursor::KeepAnchor);
-    w.taData()->setTextCursor(c);
+    w.taData()->setTextCursor({0, 13});
     QApplication::clipboard()->clear();
 
     QTest::keyClick(&w, Qt::Key_E, Qt::AltModifier);

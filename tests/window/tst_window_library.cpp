@@ -282,17 +282,15 @@ void TestWindowLibrary::hostileTextLeavesTheWindowUsable()
     QCOMPARE(m_w->messages, QStringList{reference::ByteCountMessage(tokens)});
     QVERIFY(w.taData()->toPlainText() == text);
     QCOMPARE(w.Canvas1()->picture(), card);
-    // A line that long is wrapped anywhere, which Qt lays out and paints in
-    // linear time.
+    // A line that long goes on from row to row, as wide as the view.
     if (tokens == 1)
-        QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WrapAnywhere);
+        QVERIFY(w.taData()->rowCount() > text.size() / 200);
     w.taData()->repaint();
     // Still usable: choosing an image shows it at once.
     w.imageSelector()->setCurrentIndex(0);
     QCOMPARE(w.Canvas1()->picture(), renderedSample(1));
     QVERIFY(w.taData()->toPlainText()
         == reference::Declaration(SampleFrameText(1).trimmed(), QStringLiteral("Image1"), 10800));
-    QCOMPARE(w.taData()->wordWrapMode(), QTextOption::WordWrap);
 }
 
 void TestWindowLibrary::codeAreaEdits_data()
@@ -365,15 +363,15 @@ void TestWindowLibrary::codeAreaEdits()
     } else {
         // In the middle of the text, away from its ends, where the view
         // must not jump and the cursor must not leave the typed item.
-        QTextCursor c = code->textCursor();
+        CodeView::TextCursor c;
         c.setPosition(firstItem + (edit == u"type" ? 4 : 0));
         if (edit == u"replace")
-            c.setPosition(firstItem + 4, QTextCursor::KeepAnchor);
+            c.setPosition(firstItem + 4, true);
         code->setTextCursor(c);
         const int scroll = code->verticalScrollBar()->value();
         const QString typed = edit == u"type" ? QStringLiteral("0") : QStringLiteral("0x3C");
         QTest::keyClicks(code, typed);
-        QCOMPARE(code->textCursor().position(), firstItem + (edit == u"type" ? 5 : 4));
+        QCOMPARE(code->textCursor().position, firstItem + (edit == u"type" ? 5 : 4));
         QCOMPARE(code->verticalScrollBar()->value(), scroll);
         // Nothing was rewritten: the text is the old one with the typing in
         // it, and undo still knows the typing.
@@ -405,9 +403,8 @@ void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()
     CodeArea* code = w.taData();
     code->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), code);
-    QTextCursor c = code->textCursor();
-    c.setPosition(int(code->toPlainText().indexOf(u"0x")) + 4);
-    code->setTextCursor(c);
+    const qsizetype at = code->toPlainText().indexOf(u"0x") + 4;
+    code->setTextCursor({at, at});
 
     QTest::keyClick(code, Qt::Key_Comma);
     QTest::keyClick(code, Qt::Key_Space); // would press the box's button
@@ -439,7 +436,7 @@ void TestWindowLibrary::undoTakesBackAPasteWithItsDeclaration()
     QTest::keySequence(code, QKeySequence::Paste);
     QVERIFY(code->toPlainText().startsWith(u"unsigned char gImage3[10800] = {\n  0x00,0x09,"));
     // The cursor stays at the end of what was pasted, inside the braces.
-    QCOMPARE(code->textCursor().position(), code->toPlainText().size() - 3);
+    QCOMPARE(code->textCursor().position, code->toPlainText().size() - 3);
 
     QTest::keySequence(code, QKeySequence::Undo);
     QCOMPARE(code->toPlainText(), before);
@@ -466,12 +463,12 @@ void TestWindowLibrary::typingIsOneUndoStepAndRedoTakesEitherKey()
     code->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), code);
     const QString chosen = code->toPlainText();
-    code->moveCursor(QTextCursor::End);
+    code->moveCursor(CodeView::To::End);
     QTest::keyClick(code, Qt::Key_Return);
     QTest::keyClicks(code, QStringLiteral("// first"));
     QTest::keyClick(code, Qt::Key_Backspace); // erasing what was typed is part of it
     // A jump elsewhere starts a new step.
-    code->moveCursor(QTextCursor::Start);
+    code->moveCursor(CodeView::To::Start);
     QTest::keyClicks(code, QStringLiteral("/* x */"));
     const QString typed = code->toPlainText();
     QCOMPARE(typed, QStringLiteral("/* x */") + chosen + QStringLiteral("\n// firs"));
@@ -574,14 +571,14 @@ void TestWindowLibrary::ctrlFFindsInTheCode()
     QTest::keyClick(w.taData(), Qt::Key_Return);
     QTest::keyClicks(w.taData(), QStringLiteral("ef 0x12"));
     const QString text = w.taData()->toPlainText();
-    w.taData()->moveCursor(QTextCursor::Start);
+    w.taData()->moveCursor(CodeView::To::Start);
     QTest::keyClick(w.taData(), Qt::Key_F, Qt::ControlModifier);
     auto* find = w.statusBar()->findChild<QLineEdit*>(QStringLiteral("findField"));
     QVERIFY(find);
     QTRY_VERIFY(find->hasFocus());
     QTest::keyClicks(find, QStringLiteral("0x12"));
     const auto selected = [&] { return w.taData()->textCursor().selectionStart(); };
-    QCOMPARE(w.taData()->textCursor().selectedText(), QStringLiteral("0x12"));
+    QCOMPARE(w.taData()->selectedText(), QStringLiteral("0x12"));
     QCOMPARE(selected(), text.indexOf(u"0x12"));
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(selected(), text.indexOf(u"0x12", 4));
@@ -598,7 +595,7 @@ void TestWindowLibrary::ctrlFFindsInTheCode()
     QTest::keyClick(find, Qt::Key_Escape);
     QVERIFY(!find->isVisible());
     QTRY_VERIFY(w.taData()->hasFocus());
-    QCOMPARE(w.taData()->textCursor().selectedText(), QStringLiteral("0x12"));
+    QCOMPARE(w.taData()->selectedText(), QStringLiteral("0x12"));
     QCOMPARE(w.taData()->toPlainText(), text); // finding changes nothing
 }
 

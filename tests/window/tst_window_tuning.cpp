@@ -127,8 +127,8 @@ private slots:
     void otherSizesAreAskedForAgain();
     void theWindowKeepsItsSizeForEveryPanel();
     void accentsAreOneBitInTwoPlanes();
-    void aSliderDragNeverLeavesStaleLines_data();
-    void aSliderDragNeverLeavesStaleLines();
+    void aSliderDragWritesTheWholeTextInPlace_data();
+    void aSliderDragWritesTheWholeTextInPlace();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -297,9 +297,9 @@ void TestWindowTuning::aWrongCountIsAskedAboutBeforeItIsWritten()
     // One line of sixteen items deleted, as a user would.
     CodeArea* code = w.taData();
     code->setFocus();
-    QTextCursor c(code->document()->findBlockByNumber(2));
-    c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
-    code->setTextCursor(c);
+    const QString before = code->toPlainText();
+    const qsizetype third = before.indexOf(u'\n', before.indexOf(u'\n') + 1) + 1;
+    code->setTextCursor({third, before.indexOf(u'\n', third) + 1});
     QTest::keyClick(code, Qt::Key_Delete);
     QCOMPARE(status(), QStringLiteral("Byte count is incorrect: 10784 vs 10,800!"));
     const QString shortText = code->toPlainText();
@@ -378,7 +378,7 @@ void TestWindowTuning::quittingAsksBeforeWorkIsLost()
             if (w.imageSelector()->currentIndex() < 0)
                 w.imageSelector()->setCurrentIndex(0);
             w.taData()->setFocus();
-            w.taData()->moveCursor(QTextCursor::End);
+            w.taData()->moveCursor(CodeView::To::End);
             QTest::keyClick(w.taData(), Qt::Key_Return);
             QTest::keyClicks(w.taData(), QStringLiteral("// note"));
         } else if (step == u"converted") {
@@ -537,7 +537,7 @@ void TestWindowTuning::anEditComesBackWithUndoWhileASliderHasTheFocus()
     w.OpenPictureFiles({path("second.png")});
     QVERIFY(m_w->settle());
     w.taData()->setFocus();
-    w.taData()->moveCursor(QTextCursor::End);
+    w.taData()->moveCursor(CodeView::To::End);
     QTest::keyClick(w.taData(), Qt::Key_Return);
     QTest::keyClicks(w.taData(), QStringLiteral("// mine"));
     const QString typed = w.taData()->toPlainText();
@@ -861,17 +861,17 @@ void TestWindowTuning::accentsAreOneBitInTwoPlanes()
     QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char gImage_4[21600] = {"));
 }
 
-void TestWindowTuning::aSliderDragNeverLeavesStaleLines_data()
+void TestWindowTuning::aSliderDragWritesTheWholeTextInPlace_data()
 {
     QTest::addColumn<QString>("then");
-    for (const char* then : {"rest", "read", "select all and copy", "paste", "type", "click", "scroll", "undo"})
+    for (const char* then : {"select all and copy", "paste", "type", "click", "scroll", "undo"})
         QTest::newRow(then) << QString::fromLatin1(then);
 }
 
-void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
+void TestWindowTuning::aSliderDragWritesTheWholeTextInPlace()
 {
-    // A drag's steps write the lines in view at once and the rest when the
-    // slider rests; whatever comes first gets the whole new text.
+    // Each step of a drag writes the whole new text at once, the view and
+    // the cursor where they were; whatever the user does next acts on it.
     QFETCH(QString, then);
     Window1& w = m_w->window();
     w.OpenPictureFiles({path("first.png")});
@@ -884,24 +884,23 @@ void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
         QTest::keyClick(code, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(code, QStringLiteral("// mine"));
         typed = code->toPlainText();
-        code->moveCursor(QTextCursor::Start); // the view back at the top
         w.SliderBW()->setFocus();
     }
+    // Far down the text, with the cursor in view.
+    const qsizetype middle = code->toPlainText().size() / 2;
+    code->setTextCursor({middle, middle});
+    const int scroll = code->verticalScrollBar()->value();
+    QVERIFY(scroll > 0);
     for (const int value : {100, 104, 110})
         w.SliderBW()->setValue(value);
     const QString expected
         = reference::CodeText(reference::ConvertFile(path("first.png"), shownSettings(w)), QStringLiteral("Image_4"));
-    QVERIFY(code->isBehind()); // lines below the view still wait
-    const QString shown = code->document()->toPlainText();
-    QCOMPARE(shown.first(200), expected.first(200)); // the lines in view are new
-    QVERIFY(shown != expected);
+    QCOMPARE(code->toPlainText(), expected);
+    QCOMPARE(code->textCursor().position, middle);
+    QCOMPARE(code->verticalScrollBar()->value(), scroll);
 
     QString now = expected;
-    if (then == u"rest") {
-        QTRY_VERIFY(!code->isBehind());
-    } else if (then == u"read") {
-        QCOMPARE(code->toPlainText(), expected);
-    } else if (then == u"select all and copy") {
+    if (then == u"select all and copy") {
         // As the Edit menu does it.
         code->selectAll();
         code->copy();
@@ -909,11 +908,11 @@ void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
     } else if (then == u"paste") {
         // As the Edit menu does it, with no key or click first.
         QApplication::clipboard()->setText(QStringLiteral("x"));
-        code->moveCursor(QTextCursor::Start);
+        code->moveCursor(CodeView::To::Start);
         code->paste();
         now.prepend(u'x');
     } else if (then == u"type") {
-        // Into a line far below the view.
+        // Into a line far below the first.
         code->setFocus();
         QTest::keyClick(code, Qt::Key_Home, Qt::ControlModifier);
         for (int line = 0; line < 200; ++line)
@@ -932,7 +931,7 @@ void TestWindowTuning::aSliderDragNeverLeavesStaleLines()
         QTest::keyClick(w.SliderBW(), Qt::Key_Z, Qt::ControlModifier);
         now = typed;
     }
-    QCOMPARE(code->document()->toPlainText(), now);
+    QCOMPARE(code->toPlainText(), now);
 }
 
 QTEST_MAIN(TestWindowTuning)

@@ -1,18 +1,11 @@
 #include "code/code_area.h"
 
-#include "code/long_lines.h"
-
 #include "drops/drop_kinds.h"
 
-#include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -20,91 +13,95 @@ namespace monoslate {
 
 namespace {
 
-// Keys that type or erase: their edits follow on from one another.
-bool types(const QKeyEvent* event)
+// A text's first and last lines.
+QStringView firstLine(QStringView text)
 {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return true;
-    default: return !event->text().isEmpty() && event->text().front().isPrint();
+    const qsizetype end = text.indexOf(u'\n');
+    return end < 0 ? text : text.first(end);
+}
+
+QStringView lastLine(QStringView text)
+{
+    return text.sliced(text.lastIndexOf(u'\n') + 1);
+}
+
+// Where a position of `before` lands in `after`, a text made from it by
+// inserting characters only (line breaking inserts indentation and line
+// feeds): the characters of `before` are matched in order.
+qsizetype positionAfterInsertions(QStringView before, QStringView after, qsizetype position)
+{
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < position && i < before.size(); ++i) {
+        while (j < after.size() && after[j] != before[i])
+            ++j;
+        if (j < after.size())
+            ++j;
     }
+    return j;
 }
 
 } // namespace
 
-CodeArea::CodeArea()
+void CodeArea::setCode(const QString& text)
 {
-    setWordWrapMode(QTextOption::WordWrap);
-    // The history is the code area's own.
-    document()->setUndoRedoEnabled(false);
-    connect(this, &QPlainTextEdit::textChanged, this, &CodeArea::takeChange);
-    m_rest = new QTimer(this);
-    m_rest->setSingleShot(true);
-    m_rest->setInterval(kRestMs);
-    connect(m_rest, &QTimer::timeout, this, &CodeArea::catchUp);
-    // A selection (Select All from the menu, say) is of the whole text.
-    connect(this, &QPlainTextEdit::selectionChanged, this, &CodeArea::catchUp);
-}
-
-QString CodeArea::toPlainText()
-{
-    catchUp();
-    return QPlainTextEdit::toPlainText();
-}
-
-bool CodeArea::event(QEvent* event)
-{
-    // Whatever a key, a focus or a resize does, it does to the whole text.
-    if (event->isInputEvent() || event->type() == QEvent::FocusIn || event->type() == QEvent::InputMethod
-        || event->type() == QEvent::InputMethodQuery || event->type() == QEvent::Resize)
-        catchUp();
-    return QPlainTextEdit::event(event);
-}
-
-bool CodeArea::viewportEvent(QEvent* event)
-{
-    // A click, the wheel or a drop on the text.
-    if (event->isInputEvent() || event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)
-        catchUp();
-    return QPlainTextEdit::viewportEvent(event);
-}
-
-void CodeArea::scrollContentsBy(int dx, int dy)
-{
-    catchUp(); // lines come into view
-    QPlainTextEdit::scrollContentsBy(dx, dy);
-}
-
-// Every change that is not the program's own write: typed, pasted, dropped,
-// cut, undone or done again.
-void CodeArea::takeChange()
-{
-    if (m_writing)
-        return;
-    // The document as it is: lines a Live write left out are not written
-    // into the middle of an edit. (Every way a user edits writes them first;
-    // if one did not, the missing lines are part of what the edit changed,
-    // and Undo brings them back.)
-    const QString now = QPlainTextEdit::toPlainText();
-    if (now == m_shown) {
-        emit edited();
-        return;
+    if (m_userText) {
+        if (text == this->text())
+            return; // nothing of the user's is replaced
+        m_history.record(Difference(this->text(), text));
+        m_userBehind = true;
+    } else if (m_userBehind) {
+        // Still one step from the user's text, whatever the program wrote since.
+        m_history.replaceLast(Difference(Reverted(this->text(), m_history.last()), text));
+    } else {
+        m_history.clear();
     }
-    if (!m_replaying) {
-        TextEdit edit = Difference(m_shown, now);
-        edit.typed = m_typing;
-        m_history.record(std::move(edit));
+    m_userText = false;
+    const bool fresh = firstLine(text) != firstLine(this->text()) && lastLine(text) != lastLine(this->text());
+    replaceText(0, this->text().size(), text);
+    if (fresh) {
+        // A new text, shown from its start as any new text is.
+        setTextCursor({});
+        verticalScrollBar()->setValue(0);
     }
-    m_shown = now;
-    m_written = now;
-    // An edit that removes the last long line lets the text wrap at word
-    // boundaries again.
-    if (wordWrapMode() != QTextOption::WordWrap && !hasLongLine(now))
-        setWordWrapMode(QTextOption::WordWrap);
+    reportHistory();
+}
+
+void CodeArea::amendEdit(const QString& text)
+{
+    if (m_history.canUndo())
+        m_history.replaceLast(Difference(Reverted(this->text(), m_history.last()), text));
+    else
+        m_history.record(Difference(this->text(), text));
+    replaceText(0, this->text().size(), text);
+    reportHistory();
+}
+
+void CodeArea::declareInPlace(const QString& declaration, qsizetype start, qsizetype length)
+{
+    const QString before = text();
+    const QStringView frameList = QStringView(before).sliced(start, length);
+    const qsizetype bodyStart = declaration.indexOf(u'\n') + 1;
+    const QStringView body = QStringView(declaration).sliced(bodyStart, declaration.size() - bodyStart - 3);
+    auto mapped = [&](qsizetype position) {
+        const qsizetype inList = std::clamp<qsizetype>(position - start, 0, frameList.size());
+        return bodyStart + positionAfterInsertions(frameList, body, inList);
+    };
+    const TextCursor user = textCursor();
+    const int scroll = verticalScrollBar()->value();
+    amendEdit(declaration);
+    setTextCursor({mapped(user.anchor), mapped(user.position)});
+    verticalScrollBar()->setValue(scroll);
+    ensureCursorVisible();
+}
+
+void CodeArea::userEdited(TextEdit edit)
+{
+    m_history.record(std::move(edit));
+    changedByUser();
+}
+
+void CodeArea::changedByUser()
+{
     m_userText = true;
     m_userBehind = false;
     m_unsaved = true;
@@ -120,31 +117,18 @@ void CodeArea::reportHistory()
         emit redoAvailable(m_couldRedo = m_history.canRedo());
 }
 
-// Switches to wrapping anywhere before a long line is laid out.
-void CodeArea::wrapFor(QStringView text)
-{
-    if (wordWrapMode() == QTextOption::WordWrap && hasLongLine(text))
-        setWordWrapMode(QTextOption::WrapAnywhere);
-}
-
 void CodeArea::replay(const TextEdit& edit, bool back)
 {
     const QString& out = back ? edit.inserted : edit.removed;
     const QString& in = back ? edit.removed : edit.inserted;
-    {
-        // The change is reported as any edit is, and recorded as none.
-        const QScopedValueRollback replaying(m_replaying, true);
-        replaceRange(edit.position, out.size(), in, back ? Reverted(m_shown, edit) : Applied(m_shown, edit));
-    }
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(int(edit.position + in.size()));
-    setTextCursor(cursor);
-    ensureCursorVisible();
+    const QScopedValueRollback replaying(m_replaying, true);
+    replaceText(edit.position, out.size(), in);
+    setTextCursor({edit.position + in.size(), edit.position + in.size()});
+    changedByUser();
 }
 
 void CodeArea::undo()
 {
-    catchUp();
     if (m_history.canUndo())
         replay(m_history.undo(), true);
     reportHistory();
@@ -152,42 +136,9 @@ void CodeArea::undo()
 
 void CodeArea::redo()
 {
-    catchUp();
     if (m_history.canRedo())
         replay(m_history.redo(), false);
     reportHistory();
-}
-
-void CodeArea::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-        event->accept();
-        return;
-    }
-    if (event->matches(QKeySequence::Redo)) {
-        redo();
-        event->accept();
-        return;
-    }
-    const QScopedValueRollback typing(m_typing, types(event));
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void CodeArea::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = createStandardContextMenu(event->pos());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        const bool isUndo = action->objectName() == u"edit-undo";
-        if (!isUndo && action->objectName() != u"edit-redo")
-            continue;
-        // The document keeps no history: these are the code area's.
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        action->setEnabled(isUndo ? isUndoAvailable() : isRedoAvailable());
-        connect(action, &QAction::triggered, this, isUndo ? &CodeArea::undo : &CodeArea::redo);
-    }
-    menu->popup(event->globalPos());
 }
 
 CodeArea::Fate CodeArea::fateOf(const QMimeData* source) const
@@ -203,7 +154,7 @@ bool CodeArea::fromOutside(const QDropEvent* event) const
 bool CodeArea::canInsertFromMimeData(const QMimeData* source) const
 {
     switch (fateOf(source)) {
-    case Fate::Insert: return QPlainTextEdit::canInsertFromMimeData(source);
+    case Fate::Insert: return CodeView::canInsertFromMimeData(source);
     case Fate::Take: return true;
     case Fate::Refuse: return false;
     }
@@ -217,24 +168,20 @@ void CodeArea::insertFromMimeData(const QMimeData* source)
     case Fate::Take: m_diversion.take(*source); return;
     case Fate::Refuse: return;
     }
-    catchUp();
     const QScopedValueRollback inserting(m_inserting, true);
-    const QScopedValueRollback typing(m_typing, false);
-    if (source)
-        wrapFor(source->text());
-    QPlainTextEdit::insertFromMimeData(source);
+    CodeView::insertFromMimeData(source);
 }
 
 void CodeArea::dragEnterEvent(QDragEnterEvent* event)
 {
-    QPlainTextEdit::dragEnterEvent(event);
+    CodeView::dragEnterEvent(event);
     if (event->isAccepted() && fromOutside(event))
         AnswerCopy(event);
 }
 
 void CodeArea::dragMoveEvent(QDragMoveEvent* event)
 {
-    QPlainTextEdit::dragMoveEvent(event);
+    CodeView::dragMoveEvent(event);
     if (event->isAccepted() && fromOutside(event))
         AnswerCopy(event);
 }
@@ -242,18 +189,17 @@ void CodeArea::dragMoveEvent(QDragMoveEvent* event)
 void CodeArea::dropEvent(QDropEvent* event)
 {
     if (fateOf(event->mimeData()) == Fate::Take) {
-        // Taken whole, outside the editor's own drop: the window may replace
-        // the text, which must not happen inside the editor's edit block.
+        // Taken whole, outside the view's own drop: the window may replace
+        // the text.
         if (AnswerCopy(event))
             m_diversion.take(*event->mimeData());
         return;
     }
     const bool outside = fromOutside(event);
     {
-        // The editor reports the change when its drop's edit block ends,
-        // after inserting: the whole drop counts as inserting.
+        // The whole drop counts as inserting, a move within the text too.
         const QScopedValueRollback inserting(m_inserting, true);
-        QPlainTextEdit::dropEvent(event);
+        CodeView::dropEvent(event);
     }
     if (event->isAccepted() && outside)
         AnswerCopy(event);

@@ -1,12 +1,12 @@
 #include "code/find_field.h"
 
+#include "code/code_view.h"
+
 #include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 
 namespace monoslate {
 
-FindField::FindField(QPlainTextEdit* code) : m_code(code)
+FindField::FindField(CodeView* code) : m_code(code)
 {
     setObjectName(QStringLiteral("findField"));
     setPlaceholderText(QStringLiteral("Find in the code"));
@@ -42,23 +42,25 @@ void FindField::find(bool backward, bool fromStart)
 {
     if (text().isEmpty())
         return;
-    QTextCursor from = m_code->textCursor();
-    if (fromStart)
-        from.setPosition(from.selectionStart());
-    const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-    QTextCursor found = m_code->document()->find(text(), from, flags);
-    if (found.isNull()) {
-        // Round from the end to the start, or the other way.
-        QTextCursor edge(m_code->document());
-        edge.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
-        found = m_code->document()->find(text(), edge, flags);
+    const QString& code = m_code->text();
+    const CodeView::TextCursor at = m_code->textCursor();
+    // Round from the end to the start, or the other way.
+    qsizetype found = -1;
+    if (backward) {
+        const qsizetype before = at.selectionStart() - 1;
+        found = before >= 0 ? code.lastIndexOf(text(), before, Qt::CaseInsensitive) : -1;
+        if (found < 0)
+            found = code.lastIndexOf(text(), -1, Qt::CaseInsensitive);
+    } else {
+        found = code.indexOf(text(), fromStart ? at.selectionStart() : at.selectionEnd(), Qt::CaseInsensitive);
+        if (found < 0)
+            found = code.indexOf(text(), 0, Qt::CaseInsensitive);
     }
-    if (found.isNull()) {
+    if (found < 0) {
         emit notFound(text());
         return;
     }
-    m_code->setTextCursor(found);
-    m_code->ensureCursorVisible();
+    m_code->setTextCursor({found, found + text().size()});
 }
 
 } // namespace monoslate

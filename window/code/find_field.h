@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-class QPlainTextEdit;
-
 namespace monoslate {
+
+class CodeView;
 
 // Find in the code area: a field on the status line, shown by Edit → Find
 // (Ctrl+F). Typing finds the text from where the selection starts; Enter
@@ -14,7 +14,7 @@ namespace monoslate {
 class FindField : public QLineEdit {
     Q_OBJECT
 public:
-    explicit FindField(QPlainTextEdit* code);
+    explicit FindField(CodeView* code);
 
     // Shows the field with its text selected, and gives it the focus.
     void open();
@@ -28,7 +28,7 @@ protected:
 private:
     void find(bool backward, bool fromStart);
 
-    QPlainTextEdit* m_code;
+    CodeView* m_code;
 };
 
 } // namespace monoslate

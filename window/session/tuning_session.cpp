@@ -21,7 +21,7 @@ void TuningSession::take(SourcePicture picture, const QString& source, PictureOr
     m_source = source;
     m_origin = std::move(origin);
     m_entry = entry;
-    convert({entry, true, Made::Picture, *m_picture, settings, source, m_origin, {}}, Pace::Now);
+    convert({entry, true, Made::Picture, *m_picture, settings, source, m_origin, {}});
 }
 
 void TuningSession::tune(const QString& entry, const PictureConversion& conversion)
@@ -32,7 +32,7 @@ void TuningSession::tune(const QString& entry, const PictureConversion& conversi
     m_origin = conversion.origin;
 }
 
-void TuningSession::retune(const ConversionSettings& settings, Pace pace)
+void TuningSession::retune(const ConversionSettings& settings)
 {
     if (!m_picture)
         return;
@@ -45,13 +45,12 @@ void TuningSession::retune(const ConversionSettings& settings, Pace pace)
         searchBeside(settings);
         return;
     }
-    convert({m_entry, false, Made::Picture, *m_picture, settings, m_source, m_origin, {}}, pace);
+    convert({m_entry, false, Made::Picture, *m_picture, settings, m_source, m_origin, {}});
 }
 
 void TuningSession::stamp(SourcePicture frame, const ConversionSettings& settings, const QString& entry)
 {
-    convert(
-        {entry, true, Made::Stamp, std::move(frame), settings, QStringLiteral("the stamped frame"), {}, {}}, Pace::Now);
+    convert({entry, true, Made::Stamp, std::move(frame), settings, QStringLiteral("the stamped frame"), {}, {}});
 }
 
 std::optional<int> TuningSession::autoThreshold(const ConversionSettings& settings)
@@ -63,11 +62,11 @@ std::optional<int> TuningSession::autoThreshold(const ConversionSettings& settin
 
 // Every conversion goes into the library as converted(); one under way
 // beside the window's thread is done first.
-void TuningSession::convert(Conversion conversion, Pace pace)
+void TuningSession::convert(Conversion conversion)
 {
     finish();
     conversion.result = ConvertPicture(conversion.picture, conversion.settings, &m_placementCache);
-    emit converted(conversion, pace);
+    emit converted(conversion);
 }
 
 void TuningSession::readAgain(const ReadTarget& target)
@@ -110,7 +109,7 @@ void TuningSession::searchBeside(const ConversionSettings& settings)
             return;
         }
         search.result = std::move(*result);
-        emit converted(search, Pace::Now);
+        emit converted(search);
     });
 }
 
@@ -136,7 +135,7 @@ void TuningSession::finish()
     m_search.cancel();
     Conversion search = *std::exchange(m_pending, std::nullopt);
     search.result = ConvertPicture(search.picture, search.settings, &m_placementCache);
-    emit converted(search, Pace::Now);
+    emit converted(search);
 }
 
 void TuningSession::readFiles(const QList<QByteArray>& paths, const ReadTarget& target)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "conversion.h"
-#include "pace.h"
 #include "session/background_conversion.h"
 #include "session/picture_reading.h"
 #include "session/tuned_picture.h"
@@ -55,7 +54,7 @@ public:
     // again first, and reread() asks for the conversion when that is done;
     // direct binary search runs beside the window's thread. Nothing happens
     // before a picture arrived.
-    void retune(const ConversionSettings& settings, Pace pace);
+    void retune(const ConversionSettings& settings);
     // A stamped frame, converted as it stands into the new image `entry`.
     void stamp(SourcePicture frame, const ConversionSettings& settings, const QString& entry);
     // The threshold Auto Threshold takes for the picture tuned; none before
@@ -81,7 +80,7 @@ public:
     void stopReading() { m_reading.stop(); }
 
 signals:
-    void converted(const TuningSession::Conversion& conversion, Pace pace);
+    void converted(const TuningSession::Conversion& conversion);
     // A search started: its starting frame, to show while it runs.
     void searchStarted(const QString& entry, const ConversionResult& start);
     void pictureRead(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
@@ -91,7 +90,7 @@ signals:
     void readingChanged(bool reading);
 
 private:
-    void convert(Conversion conversion, Pace pace);
+    void convert(Conversion conversion);
     void readAgain(const ReadTarget& target);
     void searchBeside(const ConversionSettings& settings);
 

@@ -1,0 +1,158 @@
+#include "code/text_lines.h"
+
+#include <algorithm>
+
+namespace monoslate {
+
+namespace {
+
+// The columns a character takes at a column of its row.
+int widthAt(QChar c, int column)
+{
+    return c == u'\t' ? TextLines::kTabColumns - column % TextLines::kTabColumns : 1;
+}
+
+} // namespace
+
+void TextLines::index(QStringView text, int columns)
+{
+    m_text = text;
+    m_columns = std::max(1, columns);
+    m_hasTabs = text.contains(u'\t');
+    m_lineStart.clear();
+    m_lineStart.reserve(std::size_t(text.size() / 64 + 1));
+    m_lineStart.push_back(0);
+    for (qsizetype at = 0; (at = text.indexOf(u'\n', at)) >= 0;)
+        m_lineStart.push_back(++at);
+    m_rowOfLine.resize(m_lineStart.size() + 1);
+    qsizetype rows = 0;
+    for (qsizetype line = 0; line < lineCount(); ++line) {
+        m_rowOfLine[std::size_t(line)] = rows;
+        rows += rowsIn(lineStart(line), lineEnd(line));
+    }
+    m_rowOfLine.back() = rows;
+}
+
+qsizetype TextLines::lineEnd(qsizetype line) const
+{
+    return line + 1 < lineCount() ? lineStart(line + 1) - 1 : m_text.size();
+}
+
+qsizetype TextLines::lineOf(qsizetype position) const
+{
+    const auto after = std::upper_bound(m_lineStart.begin(), m_lineStart.end(), position);
+    return std::max<qsizetype>(0, (after - m_lineStart.begin()) - 1);
+}
+
+qsizetype TextLines::lineOfRow(qsizetype row) const
+{
+    const auto after = std::upper_bound(m_rowOfLine.begin(), m_rowOfLine.end() - 1, row);
+    return std::clamp<qsizetype>((after - m_rowOfLine.begin()) - 1, 0, lineCount() - 1);
+}
+
+qsizetype TextLines::rowsIn(qsizetype start, qsizetype end) const
+{
+    if (!m_hasTabs)
+        return std::max<qsizetype>(1, (end - start + m_columns - 1) / m_columns);
+    qsizetype rows = 1;
+    int column = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        int width = widthAt(m_text[i], column);
+        if (column > 0 && column + width > m_columns) {
+            ++rows;
+            column = 0;
+            width = widthAt(m_text[i], 0);
+        }
+        column += width;
+    }
+    return rows;
+}
+
+std::vector<TextLines::Row> TextLines::rowsOf(qsizetype line) const
+{
+    const qsizetype start = lineStart(line), end = lineEnd(line);
+    std::vector<Row> rows{{start, 0}};
+    if (!m_hasTabs) {
+        for (qsizetype at = start; at < end; at += m_columns) {
+            if (at > start)
+                rows.push_back({at, 0});
+            rows.back().length = std::min<qsizetype>(m_columns, end - at);
+        }
+        return rows;
+    }
+    int column = 0;
+    for (qsizetype i = start; i < end; ++i) {
+        int width = widthAt(m_text[i], column);
+        if (column > 0 && column + width > m_columns) {
+            rows.push_back({i, 0});
+            column = 0;
+            width = widthAt(m_text[i], 0);
+        }
+        column += width;
+        ++rows.back().length;
+    }
+    return rows;
+}
+
+TextLines::Row TextLines::row(qsizetype row) const
+{
+    const qsizetype line = lineOfRow(row);
+    const qsizetype nth = row - firstRowOf(line);
+    if (!m_hasTabs) {
+        const qsizetype start = std::min(lineStart(line) + nth * m_columns, lineEnd(line));
+        return {start, std::min<qsizetype>(m_columns, lineEnd(line) - start)};
+    }
+    const std::vector<Row> rows = rowsOf(line);
+    return rows[std::size_t(std::clamp<qsizetype>(nth, 0, qsizetype(rows.size()) - 1))];
+}
+
+int TextLines::columnsOf(Row row, qsizetype count) const
+{
+    if (!m_hasTabs)
+        return int(std::min(count, row.length));
+    int column = 0;
+    for (qsizetype i = row.start; i < row.start + std::min(count, row.length); ++i)
+        column += widthAt(m_text[i], column);
+    return column;
+}
+
+TextLines::Spot TextLines::spotOf(qsizetype position) const
+{
+    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    const qsizetype line = lineOf(position);
+    const qsizetype start = lineStart(line), end = lineEnd(line);
+    qsizetype nth = 0;
+    qsizetype rowStart = start;
+    if (!m_hasTabs) {
+        nth = (position - start) / m_columns;
+        // The end of a full last row is shown at its end.
+        if (nth > 0 && position == end && (position - start) % m_columns == 0)
+            --nth;
+        rowStart = start + nth * m_columns;
+    } else {
+        const std::vector<Row> rows = rowsOf(line);
+        for (std::size_t i = 1; i < rows.size() && rows[i].start <= position; ++i) {
+            nth = qsizetype(i);
+            rowStart = rows[i].start;
+        }
+    }
+    const Row shown{rowStart, end - rowStart};
+    return {firstRowOf(line) + nth, columnsOf(shown, position - rowStart)};
+}
+
+qsizetype TextLines::positionAt(qsizetype rowNumber, int column) const
+{
+    const Row shown = row(std::clamp<qsizetype>(rowNumber, 0, std::max<qsizetype>(0, rowCount() - 1)));
+    if (!m_hasTabs)
+        return shown.start + std::clamp<qsizetype>(column, 0, shown.length);
+    int at = 0;
+    for (qsizetype i = 0; i < shown.length; ++i) {
+        const int width = widthAt(m_text[shown.start + i], at);
+        if (column < at + (width + 1) / 2)
+            return shown.start + i;
+        at += width;
+    }
+    return shown.start + shown.length;
+}
+
+} // namespace monoslate
