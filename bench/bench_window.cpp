@@ -9,6 +9,8 @@
 #include "photo.h"
 #include "qt_bridge.h"
 #include "read/resample.h"
+#include "text/text.h"
+#include "values/panel_presets.h"
 #include "window1.h"
 
 #include <QApplication>
@@ -108,12 +110,31 @@ struct FrameForm {
     Colours colours = Colours::BlackWhite;
 };
 
+// What a step measures: the window's step, the step and whatever follows
+// when the slider rests (the code text read whole), or the conversion alone
+// that the step shows, as the core makes it (frame, preview, log and code
+// text) from the same picture and settings.
+enum class Measure { Step, StepAndRest, ConversionAlone };
+
+// The conversion alone: the threshold stepped as the slider steps it.
+void stepConversion(benchmark::State& state, const PictureConversion& made, int a, int b)
+{
+    ConversionSettings settings = made.settings;
+    PlacementCache cache;
+    for (auto _ : state) {
+        settings.threshold = settings.threshold == a ? b : a;
+        const ConversionResult result = ConvertPicture(made.picture, settings, &cache);
+        const std::string frameList = ByteList(result.frame.bytes);
+        benchmark::DoNotOptimize(PictureText(result, frameList, "Image_1", TargetText{}));
+        benchmark::DoNotOptimize(ConversionLog(result));
+    }
+}
+
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
-// was dropped: each step is one conversion, log, preview and the code
-// text's lines in view (a drag's steps). With `rest`, each step is followed
-// by a pause: the rest of the code text is written too.
+// was dropped: each step is one conversion, log, preview and code text (a
+// drag's steps).
 void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b,
-    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {}, bool rest = false)
+    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {}, Measure measure = Measure::Step)
 {
     OpenWindow w;
     w.usePanel(panel);
@@ -125,13 +146,17 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
         state.SkipWithError("the photo was not dropped");
         return;
     }
+    if (measure == Measure::ConversionAlone) {
+        stepConversion(state, *w.window->library().images().conversion(w.window->session().entry()), a, b);
+        return;
+    }
     QSlider* s = (w.window.get()->*slider)();
     int value = a;
     for (auto _ : state) {
         value = value == a ? b : a;
         s->setValue(value);
         QCoreApplication::processEvents(); // the canvas and the code area repaint
-        if (rest)
+        if (measure == Measure::StepAndRest)
             benchmark::DoNotOptimize(w.window->taData()->toPlainText());
     }
 }
@@ -166,55 +191,54 @@ BENCHMARK(BM_SliderStepDithered)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same steps on larger panels: the cost grows with the panel's pixels.
-void BM_SliderStepPanel(benchmark::State& state)
-{
-    const QSize panel(int(state.range(0)), int(state.range(1)));
-    stepSlider(state, &Window1::SliderBW, 96, 97, Dither::None, panel);
-    state.SetLabel(QStringLiteral("%1x%2").arg(panel.width()).arg(panel.height()).toStdString());
-}
-BENCHMARK(BM_SliderStepPanel)
-    ->Args({360, 240})
-    ->Args({800, 480})
-    ->Args({1304, 984})
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// The same steps in four greys (packed, or in planes) and in black, white
-// and red, without dithering and with Floyd-Steinberg, beside one bit; with
-// `rest`, each step followed by a pause (what one step of the keyboard
-// costs).
-void stepForm(benchmark::State& state, bool rest)
-{
-    const Dither mode = kValues<Dither>[static_cast<std::size_t>(state.range(0))];
-    const FrameForm forms[] = {{}, {2, 1}, {2, 2}, {1, 2, Colours::BlackWhiteRed}};
-    const char* names[] = {"one bit", "four greys", "four greys in planes", "red"};
-    stepSlider(state, &Window1::SliderBW, 96, 97, mode, QSize(360, 240), forms[state.range(1)], rest);
-    state.SetLabel(std::string(names[state.range(1)]) + ", " + std::string(NameOf(mode)));
-}
-
-// Each mode (none, Floyd-Steinberg) × each form.
-void everyForm(benchmark::internal::Benchmark* b)
-{
-    b->ArgsProduct({{0, 1}, {0, 1, 2, 3}})
-        ->Apply(withLeast)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->ReportAggregatesOnly(true);
-}
-
-void BM_SliderStepForm(benchmark::State& state)
-{
-    stepForm(state, false);
-}
-BENCHMARK(BM_SliderStepForm)->Apply(everyForm);
-
-void BM_SliderStepFormAndRest(benchmark::State& state)
-{
-    stepForm(state, true);
-}
-BENCHMARK(BM_SliderStepFormAndRest)->Apply(everyForm);
+// The same steps on every panel preset and the 12.48″ panel, the largest;
+// in one bit, four greys (packed, or in planes) and black, white and red,
+// without dithering and with Floyd-Steinberg. Each case is measured three
+// ways one after another: the window's step (BM_SliderStep…), the step and
+// the rest when the slider pauses (…AndRest), and the conversion alone
+// (BM_ConversionStep…), so that the machine's drift touches all three alike.
+const bool kStepsRegistered = [] {
+    struct Form {
+        const char* name;
+        FrameForm form;
+        Dither dither;
+    };
+    const Form oneBit{"one bit, none", {}, Dither::None};
+    const std::vector<Form> forms{oneBit, {"one bit, floyd-steinberg", {}, Dither::FloydSteinberg},
+        {"four greys, none", {2, 1}, Dither::None}, {"four greys, floyd-steinberg", {2, 1}, Dither::FloydSteinberg},
+        {"four greys in planes, none", {2, 2}, Dither::None},
+        {"four greys in planes, floyd-steinberg", {2, 2}, Dither::FloydSteinberg},
+        {"red, none", {1, 2, Colours::BlackWhiteRed}, Dither::None},
+        {"red, floyd-steinberg", {1, 2, Colours::BlackWhiteRed}, Dither::FloydSteinberg}};
+    std::vector<QSize> panels;
+    for (const PanelPreset& preset : kPanelPresets)
+        panels.emplace_back(preset.size.width, preset.size.height);
+    const QSize largest(1304, 984);
+    panels.push_back(largest);
+    auto add = [](const std::string& what, QSize panel, const Form& form) {
+        const std::pair<const char*, Measure> measures[] = {{"BM_SliderStep", Measure::Step},
+            {"BM_SliderStepAndRest", Measure::StepAndRest}, {"BM_ConversionStep", Measure::ConversionAlone}};
+        const std::string label
+            = QStringLiteral("%1x%2, ").arg(panel.width()).arg(panel.height()).toStdString() + form.name;
+        for (const auto& [name, measure] : measures) {
+            benchmark::RegisterBenchmark((std::string(name) + what + "/" + label).c_str(),
+                [panel, form, measure = measure](benchmark::State& state) {
+                    stepSlider(state, &Window1::SliderBW, 96, 97, form.dither, panel, form.form, measure);
+                })
+                ->Apply(withLeast)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    };
+    for (const QSize& panel : panels)
+        add("Panel", panel, oneBit);
+    for (const QSize& panel : {QSize(360, 240), QSize(800, 480), largest}) {
+        for (const Form& form : forms)
+            add("Form", panel, form);
+    }
+    return true;
+}();
 
 // monoslate-cli convert of the same 24 MP JPEG, process start to exit.
 void BM_CliConvert(benchmark::State& state)

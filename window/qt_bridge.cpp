@@ -16,6 +16,17 @@ QImage ToQImage(const Picture& picture, QImage::Format format)
     return format == view.format() ? view.copy() : view.convertToFormat(format);
 }
 
+QImage FrameImage(Picture&& preview)
+{
+    if (preview.width() <= 0 || preview.height() <= 0)
+        return {};
+    auto* owned = new Picture(std::move(preview));
+    // Opaque premultiplied pixels are the same words as RGB32's.
+    return QImage(
+        reinterpret_cast<uchar*>(owned->data()), owned->width(), owned->height(), 4 * owned->width(),
+        QImage::Format_RGB32, [](void* picture) { delete static_cast<Picture*>(picture); }, owned);
+}
+
 Picture ToPicture(const QImage& image)
 {
     if (image.isNull())

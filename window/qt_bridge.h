@@ -20,6 +20,9 @@ namespace monoslate {
 
 // A picture as a QImage of `format` (opaque frames are Format_RGB32).
 QImage ToQImage(const Picture& picture, QImage::Format format = QImage::Format_RGB32);
+// A frame's preview, whose pixels are opaque, as a Format_RGB32 image that
+// takes the pixels over instead of copying them.
+QImage FrameImage(Picture&& preview);
 // A QImage's pixels, premultiplied.
 Picture ToPicture(const QImage& image);
 

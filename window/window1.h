@@ -216,7 +216,7 @@ private:
     std::string codeText(const ConversionResult& result, const std::string& frameList, const QString& name) const;
     void showCall(const Frame& frame);
     void takePicture(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
-    void store(const TuningSession::Conversion& conversion);
+    void store(TuningSession::Conversion& conversion);
     void showSearchStart(const QString& entry, const ConversionResult& start);
     void showLibraryText(const QString& frameText, const QString& name);
     void writeCode(const QString& text);

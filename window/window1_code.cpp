@@ -65,7 +65,7 @@ bool Window1::Code2Image(QStringView text, CountReport report)
         return false;
     }
     showOddTokens(utf8);
-    m_canvas->setPicture(ToQImage(RenderFrame(*parsed.frame)));
+    m_canvas->setPicture(FrameImage(RenderFrame(*parsed.frame)));
     showCall(*parsed.frame);
     return true;
 }

@@ -304,18 +304,18 @@ void Window1::takePicture(const SourcePicture& picture, const QString& source, c
 
 // A conversion into the window: the log, the canvas, the library entry (a
 // new row for a new image) and the code area.
-void Window1::store(const TuningSession::Conversion& c)
+void Window1::store(TuningSession::Conversion& c)
 {
     const QStringList log = ToQStringList(ConversionLog(c.result));
     m_library->showLog(log);
-    m_canvas->setPicture(ToQImage(c.result.workingFrame));
-    const std::string frameList = ByteList(c.result.frame.bytes);
+    m_canvas->setPicture(FrameImage(std::move(c.result.workingFrame)));
+    std::string frameList = ByteList(c.result.frame.bytes);
     const QString code = ToQString(codeText(c.result, frameList, c.entry));
     QString status = conversionStatus(c.entry, c.source, c.result);
     // A call that sends whole bytes of rows the frame's width does not fill.
     if (const std::optional<std::string> warning = WidthWarning(m_panel->target().target, c.result.frame.format))
         status += QStringLiteral(". ") + ToQString(*warning);
-    ImageLibrary::Made entry{ToQString(frameList), code, status,
+    ImageLibrary::Made entry{std::move(frameList), code, status,
         // "photo.jpg", "stamped frame": the source without its article.
         c.source.startsWith(u"the ") ? c.source.mid(4) : c.source, std::nullopt};
     if (c.made == TuningSession::Made::Picture)

@@ -100,7 +100,7 @@ void Canvas::setPicture(const QImage& picture)
     if (first || picture.size() != before)
         showPicture();
     else
-        update();
+        update(frameRect()); // the frame alone, not the scroll bars over the canvas
     if (first) {
         if (parentWidget())
             parentWidget()->update(); // the frame's line turns solid
@@ -248,13 +248,17 @@ void Canvas::paintEvent(QPaintEvent* event)
     const int y1 = std::min(m_picture.height(), int(std::ceil((view.bottom() + 1 + offset.y()) * ratio / n)));
     if (x1 <= x0 || y1 <= y0)
         return;
-    const QImage part = m_picture.copy(x0, y0, x1 - x0, y1 - y0);
-    QImage shown = n == 1 ? part : part.scaled(part.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    shown.setDevicePixelRatio(ratio);
     QPainter painter(this);
     painter.setClipRect(view);
     const QPointF at(x0 * n / ratio - offset.x(), y0 * n / ratio - offset.y());
-    painter.drawImage(at, shown);
+    const QRect part(x0, y0, x1 - x0, y1 - y0);
+    if (n == 1 && ratio == 1) {
+        painter.drawImage(at, m_picture, part); // one to one: no copy
+    } else {
+        QImage shown = m_picture.copy(part).scaled(part.size() * n, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shown.setDevicePixelRatio(ratio);
+        painter.drawImage(at, shown);
+    }
     if (m_grid && zoom() >= kGridFromZoom) {
         // Faint lines between the pixels, a device pixel wide.
         QPen pen(QColor(128, 128, 128, 90));

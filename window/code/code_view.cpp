@@ -67,17 +67,26 @@ CodeView::CodeView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setBackgroundRole(QPalette::Base);
-    reindex();
+    takeFont();
 }
 
 // ---- the text
+
+void CodeView::takeFont()
+{
+    m_rawFont = QRawFont::fromFont(font());
+    m_glyph.fill(0);
+    for (char16_t c = 0x21; c < 0x7f && m_rawFont.isValid(); ++c)
+        m_glyph[c] = m_rawFont.glyphIndexesForString(QString(QChar(c))).value(0);
+    reindex();
+    viewport()->update();
+}
 
 void CodeView::reindex()
 {
     const int width = viewport()->width() - 2 * kMargin;
     m_lines.index(m_text, int(width / QFontMetricsF(font()).horizontalAdvance(u'0')));
     updateScrollBars();
-    viewport()->update();
 }
 
 void CodeView::setPlainText(const QString& text)
@@ -104,6 +113,17 @@ void CodeView::replaceText(qsizetype position, qsizetype length, const QString& 
             return at + by.size() - length;
         return std::min(at, position + by.size());
     };
+    // The rows in view as they were, to draw again only those that change
+    // (a slider step changes a few bytes of a long text).
+    const QString old = m_text;
+    const qsizetype top = topRow();
+    const qsizetype shown = std::min(m_lines.rowCount() - top, qsizetype(visibleRows()) + 1);
+    std::vector<QStringView> rowsBefore;
+    for (qsizetype r = top; r < top + shown; ++r) {
+        const TextLines::Row row = m_lines.row(r);
+        rowsBefore.push_back(QStringView(old).sliced(row.start, row.length));
+    }
+    const QRect cursorBefore = cursorRect(m_cursor.position);
     if (position == 0 && length == m_text.size())
         m_text = by; // shared, not copied
     else
@@ -111,6 +131,20 @@ void CodeView::replaceText(qsizetype position, qsizetype length, const QString& 
     m_cursor = {moved(m_cursor.anchor), moved(m_cursor.position)};
     ++m_generation;
     reindex();
+    if (topRow() != top || before.hasSelection() || m_cursor.hasSelection()) {
+        viewport()->update();
+    } else {
+        const qsizetype last = std::max(top + shown, std::min(m_lines.rowCount(), top + qsizetype(visibleRows()) + 1));
+        for (qsizetype r = top; r < last; ++r) {
+            const std::size_t i = std::size_t(r - top);
+            const bool was = i < rowsBefore.size(), is = r < m_lines.rowCount();
+            if (was != is
+                || (is && rowsBefore[i] != QStringView(m_text).sliced(m_lines.row(r).start, m_lines.row(r).length)))
+                viewport()->update(rowRect(r));
+        }
+        viewport()->update(cursorBefore);
+        viewport()->update(cursorRect(m_cursor.position));
+    }
     emit textChanged();
     if (m_cursor.position != before.position)
         emit cursorPositionChanged();
@@ -131,6 +165,7 @@ void CodeView::edit(qsizetype position, qsizetype length, const QString& by, boo
     m_goalColumn = -1;
     ++m_generation;
     reindex();
+    viewport()->update();
     selectionMoved(before);
     emit textChanged();
     userEdited(std::move(made));
@@ -270,6 +305,11 @@ qsizetype CodeView::positionAt(QPoint point) const
     return m_lines.positionAt(row, int(std::lround((point.x() - kMargin) / cell)));
 }
 
+QRect CodeView::rowRect(qsizetype row) const
+{
+    return QRect(0, kMargin + int(row - topRow()) * rowHeight(), viewport()->width(), rowHeight());
+}
+
 QRect CodeView::cursorRect(qsizetype position) const
 {
     const TextLines::Spot spot = m_lines.spotOf(position);
@@ -294,6 +334,7 @@ void CodeView::resizeEvent(QResizeEvent* event)
     // The text at the top of the view stays there.
     const qsizetype top = m_lines.rowCount() > 0 ? m_lines.row(topRow()).start : 0;
     reindex();
+    viewport()->update();
     verticalScrollBar()->setValue(int(m_lines.spotOf(top).row));
 }
 
@@ -301,7 +342,7 @@ void CodeView::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        reindex();
+        takeFont();
 }
 
 void CodeView::scrollContentsBy(int, int)
@@ -310,6 +351,30 @@ void CodeView::scrollContentsBy(int, int)
 }
 
 // ---- painting
+
+std::optional<QGlyphRun> CodeView::glyphsOf(const QString& shown, qreal cell) const
+{
+    if (!m_rawFont.isValid())
+        return std::nullopt;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(shown.size());
+    positions.reserve(shown.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t c = shown[i].unicode();
+        if (c == u' ')
+            continue;
+        if (c >= m_glyph.size() || m_glyph[c] == 0)
+            return std::nullopt;
+        glyphs << m_glyph[c];
+        positions << QPointF(qreal(i) * cell, 0);
+    }
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
 
 void CodeView::paintEvent(QPaintEvent*)
 {
@@ -329,8 +394,15 @@ void CodeView::paintEvent(QPaintEvent*)
         const QRectF line(kMargin, kMargin + qreal(r - top) * height, viewport()->width() - kMargin, height);
         const QString shown = shownRow(QStringView(m_text).sliced(row.start, row.length));
         const QPointF baseline(line.left(), line.top() + metrics.ascent());
+        const std::optional<QGlyphRun> glyphs = glyphsOf(shown, cell);
+        auto draw = [&] {
+            if (glyphs)
+                painter.drawGlyphRun(baseline, *glyphs);
+            else
+                painter.drawText(baseline, shown);
+        };
         painter.setPen(colours.color(group, QPalette::Text));
-        painter.drawText(baseline, shown);
+        draw();
         // The selected part: over the row's characters, and a cell for the
         // line feed it takes.
         const qsizetype end = row.start + row.length;
@@ -345,7 +417,7 @@ void CodeView::paintEvent(QPaintEvent*)
         painter.setClipRect(selected);
         painter.fillRect(selected, colours.brush(group, QPalette::Highlight));
         painter.setPen(colours.color(group, QPalette::HighlightedText));
-        painter.drawText(baseline, shown);
+        draw();
         painter.restore();
     }
     const QColor caret = colours.color(group, QPalette::Text);
@@ -736,10 +808,10 @@ void CodeView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CodeView::startDrag()
 {
-    auto* data = new QMimeData;
-    data->setText(selectedText());
+    auto* dragged = new QMimeData;
+    dragged->setText(selectedText());
     QDrag drag(this);
-    drag.setMimeData(data);
+    drag.setMimeData(dragged);
     m_dragging = true;
     m_dragFrom = m_cursor;
     m_dragGeneration = m_generation;

@@ -5,11 +5,15 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QGlyphRun>
 #include <QPoint>
+#include <QRawFont>
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QMimeData;
@@ -124,10 +128,18 @@ protected:
 
 private:
     void reindex();
+    // The font's glyphs and sizes, taken again when it changes.
+    void takeFont();
+    // A row's characters as glyphs in their columns, or none when the row
+    // holds a character outside printable ASCII (drawn as text instead).
+    std::optional<QGlyphRun> glyphsOf(const QString& shown, qreal cell) const;
     void updateScrollBars();
     int cellWidth() const;
     int rowHeight() const;
     int visibleRows() const;
+    // The viewport's strip a row of the text is drawn in.
+    QRect rowRect(qsizetype row) const;
+
     qsizetype topRow() const;
     // Moves the cursor as a key does; `keep` extends the selection.
     void moveTo(qsizetype position, bool keep);
@@ -144,6 +156,11 @@ private:
 
     QString m_text;
     TextLines m_lines;
+    // The font's glyphs of printable ASCII, so that a row is drawn without
+    // being shaped: a code row's characters stand each in its column.
+    QRawFont m_rawFont;
+    std::array<quint32, 128> m_glyph{};
+
     TextCursor m_cursor;
     int m_goalColumn = -1; // the column Up and Down keep to
     bool m_tabChangesFocus = false;

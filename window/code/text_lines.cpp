@@ -2,9 +2,39 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace monoslate {
 
 namespace {
+
+// Appends where each line after a line feed starts: eight characters a step
+// where the processor can compare them at once.
+void appendLineStarts(QStringView text, std::vector<qsizetype>& starts)
+{
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi16(u'\n');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        // Two mask bits a character.
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, feed)));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            starts.push_back(i + bit / 2 + 1);
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (chars[i] == u'\n')
+            starts.push_back(i + 1);
+    }
+}
 
 // The columns a character takes at a column of its row.
 int widthAt(QChar c, int column)
@@ -22,8 +52,7 @@ void TextLines::index(QStringView text, int columns)
     m_lineStart.clear();
     m_lineStart.reserve(std::size_t(text.size() / 64 + 1));
     m_lineStart.push_back(0);
-    for (qsizetype at = 0; (at = text.indexOf(u'\n', at)) >= 0;)
-        m_lineStart.push_back(++at);
+    appendLineStarts(text, m_lineStart);
     m_rowOfLine.resize(m_lineStart.size() + 1);
     qsizetype rows = 0;
     for (qsizetype line = 0; line < lineCount(); ++line) {

@@ -1,5 +1,7 @@
 #include "library/image_library.h"
 
+#include "qt_bridge.h"
+
 #include <algorithm>
 
 namespace monoslate {
@@ -49,7 +51,7 @@ void ImageLibrary::restore(const Removed& removed)
 
 void ImageLibrary::insert(const QString& name, const QString& frameText)
 {
-    entry(name).frameText = frameText;
+    entry(name).frameText = ToUtf8(frameText);
 }
 
 std::optional<QString> ImageLibrary::frameText(const QString& name) const
@@ -57,7 +59,7 @@ std::optional<QString> ImageLibrary::frameText(const QString& name) const
     const auto it = m_entries.constFind(name);
     if (it == m_entries.cend())
         return std::nullopt;
-    return it->frameText;
+    return ToQString(it->frameText);
 }
 
 void ImageLibrary::insertMade(const QString& name, Made made)

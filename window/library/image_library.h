@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace monoslate {
 
@@ -32,7 +33,8 @@ public:
     // (the file it came from), and for a picture the picture and settings,
     // kept for tuning again. A new result has not been saved.
     struct Made {
-        QString frameText;
+        std::string frameText; // as the core wrote it; read as text when asked for
+
         QString code;
         QString status;
         QString label;
@@ -74,7 +76,7 @@ public:
 
 private:
     struct Entry {
-        QString frameText;
+        std::string frameText;
         std::optional<PictureConversion> conversion;
         QString label;
         QString code;

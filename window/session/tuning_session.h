@@ -80,7 +80,9 @@ public:
     void stopReading() { m_reading.stop(); }
 
 signals:
-    void converted(const TuningSession::Conversion& conversion);
+    // A conversion to show and store; what the receiver takes out of it
+    // (the preview's pixels) is its own.
+    void converted(TuningSession::Conversion& conversion);
     // A search started: its starting frame, to show while it runs.
     void searchStarted(const QString& entry, const ConversionResult& start);
     void pictureRead(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
