@@ -241,9 +241,9 @@ void CodeView::selectAll()
 
 qsizetype CodeView::wordStartBefore(qsizetype position) const
 {
-    while (position > 0 && !isWordChar(m_text[position - 1]))
+    while (position > 0 && !isWordChar(m_text.at(position - 1)))
         --position;
-    while (position > 0 && isWordChar(m_text[position - 1]))
+    while (position > 0 && isWordChar(m_text.at(position - 1)))
         --position;
     return position;
 }
@@ -251,9 +251,9 @@ qsizetype CodeView::wordStartBefore(qsizetype position) const
 qsizetype CodeView::wordEndAfter(qsizetype position) const
 {
     // To the start of the next word, as the editors here move.
-    while (position < m_text.size() && isWordChar(m_text[position]))
+    while (position < m_text.size() && isWordChar(m_text.at(position)))
         ++position;
-    while (position < m_text.size() && !isWordChar(m_text[position]))
+    while (position < m_text.size() && !isWordChar(m_text.at(position)))
         ++position;
     return position;
 }
@@ -406,7 +406,7 @@ void CodeView::paintEvent(QPaintEvent*)
         // The selected part: over the row's characters, and a cell for the
         // line feed it takes.
         const qsizetype end = row.start + row.length;
-        const bool takesLineFeed = end < m_text.size() && m_text[end] == u'\n' && from <= end && to > end;
+        const bool takesLineFeed = end < m_text.size() && m_text.at(end) == u'\n' && from <= end && to > end;
         if (to <= row.start || from > end || (from == to) || (from == end && !takesLineFeed))
             continue;
         const qreal left = line.left() + m_lines.columnsOf(row, std::max(from, row.start) - row.start) * cell;
@@ -529,12 +529,12 @@ bool CodeView::moveKey(QKeyEvent* event)
     const Move moves[] = {
         {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
             [this](qsizetype at) {
-                const bool pair = at + 1 < m_text.size() && m_text[at].isHighSurrogate();
+                const bool pair = at + 1 < m_text.size() && m_text.at(at).isHighSurrogate();
                 return std::min(m_text.size(), at + (pair ? 2 : 1));
             }},
         {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
             [this](qsizetype at) {
-                const bool pair = at >= 2 && m_text[at - 1].isLowSurrogate();
+                const bool pair = at >= 2 && m_text.at(at - 1).isLowSurrogate();
                 return std::max<qsizetype>(0, at - (pair ? 2 : 1));
             }},
         {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, [this](qsizetype at) { return wordEndAfter(at); }},
@@ -594,10 +594,10 @@ bool CodeView::editKey(QKeyEvent* event)
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
         edit(at, wordEndAfter(at) - at, {}, true);
     } else if (event->matches(QKeySequence::Delete)) {
-        const bool pair = at + 1 < m_text.size() && m_text[at].isHighSurrogate();
+        const bool pair = at + 1 < m_text.size() && m_text.at(at).isHighSurrogate();
         edit(at, pair ? 2 : 1, {}, true);
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
-        const bool pair = at >= 2 && m_text[at - 1].isLowSurrogate();
+        const bool pair = at >= 2 && m_text.at(at - 1).isLowSurrogate();
         const qsizetype count = std::min<qsizetype>(at, pair ? 2 : 1);
         edit(at - count, count, {}, true);
     } else {
@@ -791,11 +791,11 @@ void CodeView::mouseDoubleClickEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     qsizetype at = positionAt(event->position().toPoint());
-    if (at < m_text.size() && isWordChar(m_text[at])) {
+    if (at < m_text.size() && isWordChar(m_text.at(at))) {
         qsizetype start = at, end = at;
-        while (start > 0 && isWordChar(m_text[start - 1]))
+        while (start > 0 && isWordChar(m_text.at(start - 1)))
             --start;
-        while (end < m_text.size() && isWordChar(m_text[end]))
+        while (end < m_text.size() && isWordChar(m_text.at(end)))
             ++end;
         const TextCursor before = m_cursor;
         m_cursor = {start, end};

@@ -12,15 +12,20 @@ namespace {
 
 // Appends where each line after a line feed starts: eight characters a step
 // where the processor can compare them at once.
-void appendLineStarts(QStringView text, std::vector<qsizetype>& starts)
+// Returns whether the text holds a tab.
+bool appendLineStarts(QStringView text, std::vector<qsizetype>& starts)
 {
     const char16_t* chars = text.utf16();
     const qsizetype size = text.size();
     qsizetype i = 0;
+    bool tabs = false;
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi16(u'\n');
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    __m128i anyTab = _mm_setzero_si128();
     for (; i + 8 <= size; i += 8) {
         const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        anyTab = _mm_or_si128(anyTab, _mm_cmpeq_epi16(eight, tab));
         // Two mask bits a character.
         unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, feed)));
         while (mask != 0) {
@@ -29,11 +34,14 @@ void appendLineStarts(QStringView text, std::vector<qsizetype>& starts)
             mask &= ~(3u << bit);
         }
     }
+    tabs = _mm_movemask_epi8(anyTab) != 0;
 #endif
     for (; i < size; ++i) {
         if (chars[i] == u'\n')
             starts.push_back(i + 1);
+        tabs = tabs || chars[i] == u'\t';
     }
+    return tabs;
 }
 
 // The columns a character takes at a column of its row.
@@ -48,11 +56,10 @@ void TextLines::index(QStringView text, int columns)
 {
     m_text = text;
     m_columns = std::max(1, columns);
-    m_hasTabs = text.contains(u'\t');
     m_lineStart.clear();
     m_lineStart.reserve(std::size_t(text.size() / 64 + 1));
     m_lineStart.push_back(0);
-    appendLineStarts(text, m_lineStart);
+    m_hasTabs = appendLineStarts(text, m_lineStart);
     m_rowOfLine.resize(m_lineStart.size() + 1);
     qsizetype rows = 0;
     for (qsizetype line = 0; line < lineCount(); ++line) {
