@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <unistd.h>
@@ -110,31 +111,11 @@ struct FrameForm {
     Colours colours = Colours::BlackWhite;
 };
 
-// What a step measures: the window's step, the step and whatever follows
-// when the slider rests (the code text read whole), or the conversion alone
-// that the step shows, as the core makes it (frame, preview, log and code
-// text) from the same picture and settings.
-enum class Measure { Step, StepAndRest, ConversionAlone };
-
-// The conversion alone: the threshold stepped as the slider steps it.
-void stepConversion(benchmark::State& state, const PictureConversion& made, int a, int b)
-{
-    ConversionSettings settings = made.settings;
-    PlacementCache cache;
-    for (auto _ : state) {
-        settings.threshold = settings.threshold == a ? b : a;
-        const ConversionResult result = ConvertPicture(made.picture, settings, &cache);
-        const std::string frameList = ByteList(result.frame.bytes);
-        benchmark::DoNotOptimize(PictureText(result, frameList, "Image_1", TargetText{}));
-        benchmark::DoNotOptimize(ConversionLog(result));
-    }
-}
-
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
 // was dropped: each step is one conversion, log, preview and code text (a
 // drag's steps).
 void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, int a, int b,
-    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {}, Measure measure = Measure::Step)
+    Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {})
 {
     OpenWindow w;
     w.usePanel(panel);
@@ -146,19 +127,62 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
         state.SkipWithError("the photo was not dropped");
         return;
     }
-    if (measure == Measure::ConversionAlone) {
-        stepConversion(state, *w.window->library().images().conversion(w.window->session().entry()), a, b);
-        return;
-    }
     QSlider* s = (w.window.get()->*slider)();
     int value = a;
     for (auto _ : state) {
         value = value == a ? b : a;
         s->setValue(value);
         QCoreApplication::processEvents(); // the canvas and the code area repaint
-        if (measure == Measure::StepAndRest)
-            benchmark::DoNotOptimize(w.window->taData()->toPlainText());
     }
+}
+
+// A threshold step of the window and the same conversion alone, as the
+// core makes it (frame, preview, log and code text from the same picture
+// and settings), one after the other at each iteration, so that the
+// machine's drift touches both alike. The time is the window's step (with
+// `rest`, and what follows when the slider pauses: the code text read
+// whole); the counters are the conversion alone and what the window adds.
+void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm form, bool rest)
+{
+    OpenWindow w;
+    w.usePanel(panel);
+    w.window->depthSelector()->setCurrentIndex(w.window->depthSelector()->findData(QPoint(form.depth, form.planes)));
+    w.window->coloursSelector()->setCurrentIndex(w.window->coloursSelector()->findData(int(form.colours)));
+    w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
+    w.dropFile(photo24());
+    if (!w.window->session().picture()) {
+        state.SkipWithError("the photo was not dropped");
+        return;
+    }
+    const PictureConversion made = *w.window->library().images().conversion(w.window->session().entry());
+    ConversionSettings settings = made.settings;
+    PlacementCache cache;
+    QSlider* slider = w.window->SliderBW();
+    using Clock = std::chrono::steady_clock;
+    double stepSeconds = 0, conversionSeconds = 0;
+    int value = 96;
+    for (auto _ : state) {
+        value = value == 96 ? 97 : 96;
+        const Clock::time_point start = Clock::now();
+        slider->setValue(value);
+        QCoreApplication::processEvents(); // the canvas and the code area repaint
+        if (rest)
+            benchmark::DoNotOptimize(w.window->taData()->toPlainText());
+        const Clock::time_point stepped = Clock::now();
+        settings.threshold = value;
+        const ConversionResult result = ConvertPicture(made.picture, settings, &cache);
+        const std::string frameList = ByteList(result.frame.bytes);
+        benchmark::DoNotOptimize(PictureText(result, frameList, "Image_1", TargetText{}));
+        benchmark::DoNotOptimize(ConversionLog(result));
+        const Clock::time_point converted = Clock::now();
+        const double step = std::chrono::duration<double>(stepped - start).count();
+        state.SetIterationTime(step);
+        stepSeconds += step;
+        conversionSeconds += std::chrono::duration<double>(converted - stepped).count();
+    }
+    state.counters["conversion_ms"] = benchmark::Counter(conversionSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["added_ms"]
+        = benchmark::Counter((stepSeconds - conversionSeconds) * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The least of the repetitions beside their median: this machine's speed
@@ -193,10 +217,8 @@ BENCHMARK(BM_SliderStepDithered)
 
 // The same steps on every panel preset and the 12.48″ panel, the largest;
 // in one bit, four greys (packed, or in planes) and black, white and red,
-// without dithering and with Floyd-Steinberg. Each case is measured three
-// ways one after another: the window's step (BM_SliderStep…), the step and
-// the rest when the slider pauses (…AndRest), and the conversion alone
-// (BM_ConversionStep…), so that the machine's drift touches all three alike.
+// without dithering and with Floyd-Steinberg; each beside its conversion
+// alone.
 const bool kStepsRegistered = [] {
     struct Form {
         const char* name;
@@ -216,15 +238,14 @@ const bool kStepsRegistered = [] {
     const QSize largest(1304, 984);
     panels.push_back(largest);
     auto add = [](const std::string& what, QSize panel, const Form& form) {
-        const std::pair<const char*, Measure> measures[] = {{"BM_SliderStep", Measure::Step},
-            {"BM_SliderStepAndRest", Measure::StepAndRest}, {"BM_ConversionStep", Measure::ConversionAlone}};
         const std::string label
-            = QStringLiteral("%1x%2, ").arg(panel.width()).arg(panel.height()).toStdString() + form.name;
-        for (const auto& [name, measure] : measures) {
-            benchmark::RegisterBenchmark((std::string(name) + what + "/" + label).c_str(),
-                [panel, form, measure = measure](benchmark::State& state) {
-                    stepSlider(state, &Window1::SliderBW, 96, 97, form.dither, panel, form.form, measure);
-                })
+            = QStringLiteral("%1x%2/").arg(panel.width()).arg(panel.height()).toStdString() + form.name;
+        for (const bool rest : {false, true}) {
+            benchmark::RegisterBenchmark(
+                (std::string(rest ? "BM_SliderStepAndRest" : "BM_SliderStep") + what + "/" + label).c_str(),
+                [panel, form, rest](
+                    benchmark::State& state) { stepBeside(state, form.dither, panel, form.form, rest); })
+                ->UseManualTime()
                 ->Apply(withLeast)
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)

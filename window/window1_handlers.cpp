@@ -310,19 +310,19 @@ void Window1::store(TuningSession::Conversion& c)
     m_library->showLog(log);
     m_canvas->setPicture(FrameImage(std::move(c.result.workingFrame)));
     std::string frameList = ByteList(c.result.frame.bytes);
-    const QString code = ToQString(codeText(c.result, frameList, c.entry));
+    LinedText code = ReadLined(codeText(c.result, frameList, c.entry));
     QString status = conversionStatus(c.entry, c.source, c.result);
     // A call that sends whole bytes of rows the frame's width does not fill.
     if (const std::optional<std::string> warning = WidthWarning(m_panel->target().target, c.result.frame.format))
         status += QStringLiteral(". ") + ToQString(*warning);
-    ImageLibrary::Made entry{std::move(frameList), code, status,
+    ImageLibrary::Made entry{std::move(frameList), code.text, status,
         // "photo.jpg", "stamped frame": the source without its article.
         c.source.startsWith(u"the ") ? c.source.mid(4) : c.source, std::nullopt};
     if (c.made == TuningSession::Made::Picture)
         entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin, m_panel->target()};
     m_library->store(c.entry, std::move(entry), c.isNew, LastDeclaredIndex(c.result));
     // The frame's declaration and the partial block, in one write.
-    writeCode(code);
+    m_code->setCode(std::move(code));
     showCall(c.result.frame);
     // A new photo at a threshold alone: once, the dithering that shows its
     // greys is suggested, and nothing is changed.

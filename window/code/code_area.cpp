@@ -44,6 +44,17 @@ qsizetype positionAfterInsertions(QStringView before, QStringView after, qsizety
 
 void CodeArea::setCode(const QString& text)
 {
+    write(text, [&] { replaceText(0, this->text().size(), text); });
+}
+
+void CodeArea::setCode(LinedText text)
+{
+    const QString written = text.text;
+    write(written, [&] { replaceAll(std::move(text)); });
+}
+
+void CodeArea::write(const QString& text, const std::function<void()>& put)
+{
     if (m_userText) {
         if (text == this->text())
             return; // nothing of the user's is replaced
@@ -57,7 +68,7 @@ void CodeArea::setCode(const QString& text)
     }
     m_userText = false;
     const bool fresh = firstLine(text) != firstLine(this->text()) && lastLine(text) != lastLine(this->text());
-    replaceText(0, this->text().size(), text);
+    put();
     if (fresh) {
         // A new text, shown from its start as any new text is.
         setTextCursor({});

@@ -45,6 +45,8 @@ public:
     // user's last text back. Writes over the program's own text leave no
     // undo step (a slider drag would pile them up).
     void setCode(const QString& text);
+    // The same, for code as the core writes it.
+    void setCode(LinedText text);
     // Replaces the text as part of the user's last edit: one undo takes back
     // both. The caller places the cursor.
     void amendEdit(const QString& text);
@@ -91,6 +93,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The program's write of `text`, which `put` puts in place.
+    void write(const QString& text, const std::function<void()>& put);
     Fate fateOf(const QMimeData* source) const;
     bool fromOutside(const QDropEvent* event) const;
     // The text changed by the user's hand, or by undo or redo.

@@ -82,10 +82,14 @@ void CodeView::takeFont()
     viewport()->update();
 }
 
+int CodeView::columns() const
+{
+    return int((viewport()->width() - 2 * kMargin) / QFontMetricsF(font()).horizontalAdvance(u'0'));
+}
+
 void CodeView::reindex()
 {
-    const int width = viewport()->width() - 2 * kMargin;
-    m_lines.index(m_text, int(width / QFontMetricsF(font()).horizontalAdvance(u'0')));
+    m_lines.index(m_text, columns());
     updateScrollBars();
 }
 
@@ -103,6 +107,25 @@ void CodeView::clear()
 
 void CodeView::replaceText(qsizetype position, qsizetype length, const QString& by)
 {
+    rewrite(position, length, by.size(), [&] {
+        if (position == 0 && length == m_text.size())
+            m_text = by; // shared, not copied
+        else
+            m_text.replace(position, length, by);
+        m_lines.index(m_text, columns());
+    });
+}
+
+void CodeView::replaceAll(LinedText text)
+{
+    rewrite(0, m_text.size(), text.text.size(), [&] {
+        m_text = std::move(text.text);
+        m_lines.adopt(m_text, std::move(text.lineStarts), text.hasTabs, columns());
+    });
+}
+
+void CodeView::rewrite(qsizetype position, qsizetype length, qsizetype byLength, const std::function<void()>& change)
+{
     const TextCursor before = m_cursor;
     // A place after the change moves with the text after it; one inside it
     // keeps its offset as far as the new text reaches.
@@ -110,8 +133,8 @@ void CodeView::replaceText(qsizetype position, qsizetype length, const QString& 
         if (at <= position)
             return at;
         if (at >= position + length)
-            return at + by.size() - length;
-        return std::min(at, position + by.size());
+            return at + byLength - length;
+        return std::min(at, position + byLength);
     };
     // The rows in view as they were, to draw again only those that change
     // (a slider step changes a few bytes of a long text).
@@ -124,13 +147,10 @@ void CodeView::replaceText(qsizetype position, qsizetype length, const QString& 
         rowsBefore.push_back(QStringView(old).sliced(row.start, row.length));
     }
     const QRect cursorBefore = cursorRect(m_cursor.position);
-    if (position == 0 && length == m_text.size())
-        m_text = by; // shared, not copied
-    else
-        m_text.replace(position, length, by);
+    change();
+    updateScrollBars();
     m_cursor = {moved(m_cursor.anchor), moved(m_cursor.position)};
     ++m_generation;
-    reindex();
     if (topRow() != top || before.hasSelection() || m_cursor.hasSelection()) {
         viewport()->update();
     } else {
@@ -333,7 +353,8 @@ void CodeView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     // The text at the top of the view stays there.
     const qsizetype top = m_lines.rowCount() > 0 ? m_lines.row(topRow()).start : 0;
-    reindex();
+    m_lines.setColumns(columns());
+    updateScrollBars();
     viewport()->update();
     verticalScrollBar()->setValue(int(m_lines.spotOf(top).row));
 }

@@ -96,6 +96,9 @@ protected:
     // The program's write: `length` characters at `position` give way to
     // `by`. The cursor keeps its place in the text around the change.
     void replaceText(qsizetype position, qsizetype length, const QString& by);
+    // The program's write of a whole text whose lines were found as it was
+    // read (one pass over a megabyte of code instead of two).
+    void replaceAll(LinedText text);
     // The user's edit, made and handed to userEdited(); the cursor after it.
     void edit(qsizetype position, qsizetype length, const QString& by, bool typed);
     // Told of each of the user's edits once it is made.
@@ -128,6 +131,12 @@ protected:
 
 private:
     void reindex();
+    int columns() const;
+    // Changes the text as `change` does (the text and its lines), keeping
+    // the cursor with the text around the `length` characters at
+    // `position` that became `byLength`; only rows in view that changed are
+    // drawn again.
+    void rewrite(qsizetype position, qsizetype length, qsizetype byLength, const std::function<void()>& change);
     // The font's glyphs and sizes, taken again when it changes.
     void takeFont();
     // A row's characters as glyphs in their columns, or none when the row

@@ -52,14 +52,75 @@ int widthAt(QChar c, int column)
 
 } // namespace
 
+LinedText ReadLined(std::string_view utf8)
+{
+    LinedText lined;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const qsizetype size = qsizetype(utf8.size());
+    // ASCII, as code almost always is, is widened here; anything else is
+    // read by Qt and its lines found after.
+    lined.text.resize(size);
+    auto* chars = reinterpret_cast<char16_t*>(lined.text.data());
+    lined.lineStarts.reserve(std::size_t(size / 64 + 1));
+    lined.lineStarts.push_back(0);
+    qsizetype i = 0;
+    bool ascii = true;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    __m128i anyTab = zero;
+    for (; i + 16 <= size; i += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        if (_mm_movemask_epi8(sixteen) != 0) {
+            ascii = false;
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i), _mm_unpacklo_epi8(sixteen, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i + 8), _mm_unpackhi_epi8(sixteen, zero));
+        anyTab = _mm_or_si128(anyTab, _mm_cmpeq_epi8(sixteen, tab));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, feed))); mask != 0; mask &= mask - 1)
+            lined.lineStarts.push_back(i + __builtin_ctz(mask) + 1);
+    }
+    lined.hasTabs = _mm_movemask_epi8(anyTab) != 0;
+#endif
+    for (; ascii && i < size; ++i) {
+        const unsigned char c = bytes[i];
+        ascii = c < 0x80;
+        chars[i] = c;
+        if (c == '\n')
+            lined.lineStarts.push_back(i + 1);
+        lined.hasTabs = lined.hasTabs || c == '\t';
+    }
+    if (!ascii) {
+        lined.text = QString::fromUtf8(utf8.data(), size);
+        lined.lineStarts.resize(1);
+        lined.hasTabs = appendLineStarts(lined.text, lined.lineStarts);
+    }
+    return lined;
+}
+
 void TextLines::index(QStringView text, int columns)
 {
     m_text = text;
-    m_columns = std::max(1, columns);
     m_lineStart.clear();
     m_lineStart.reserve(std::size_t(text.size() / 64 + 1));
     m_lineStart.push_back(0);
     m_hasTabs = appendLineStarts(text, m_lineStart);
+    setColumns(columns);
+}
+
+void TextLines::adopt(QStringView text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns)
+{
+    m_text = text;
+    m_lineStart = std::move(lineStarts);
+    m_hasTabs = hasTabs;
+    setColumns(columns);
+}
+
+void TextLines::setColumns(int columns)
+{
+    m_columns = std::max(1, columns);
     m_rowOfLine.resize(m_lineStart.size() + 1);
     qsizetype rows = 0;
     for (qsizetype line = 0; line < lineCount(); ++line) {

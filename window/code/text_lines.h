@@ -1,10 +1,21 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
+#include <string_view>
 #include <vector>
 
 namespace monoslate {
+
+// A text read from UTF-8 with where its lines start, found in the same pass:
+// a conversion's code, a megabyte for the largest panels, is read once.
+struct LinedText {
+    QString text;
+    std::vector<qsizetype> lineStarts; // 0 first
+    bool hasTabs = false;
+};
+LinedText ReadLined(std::string_view utf8);
 
 // Where a text's lines start, and how they fall into rows of a fixed number
 // of columns: each character takes a column, a tab reaches the next multiple
@@ -28,6 +39,10 @@ public:
 
     // Indexes `text`; rows are `columns` wide (at least one).
     void index(QStringView text, int columns);
+    // Takes `text` with its lines already found (ReadLined).
+    void adopt(QStringView text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns);
+    // Rows of another width, the lines as they are.
+    void setColumns(int columns);
 
     qsizetype lineCount() const { return qsizetype(m_lineStart.size()); }
     qsizetype lineStart(qsizetype line) const { return m_lineStart[std::size_t(line)]; }
