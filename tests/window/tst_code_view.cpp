@@ -3,6 +3,7 @@
 #include "code/code_area.h"
 #include "code/text_lines.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QScrollBar>
@@ -28,6 +29,7 @@ private slots:
     void pasteReplacesTheSelectionWithLineFeeds();
     void mouseSelects();
     void aProgramWriteKeepsCursorAndView();
+    void aScreenReaderReadsTheText();
 
 private:
     // A code area with a fixed-pitch font, shown, holding `text` as the
@@ -244,6 +246,29 @@ void TestCodeView::aProgramWriteKeepsCursorAndView()
     QCOMPARE(code->undoSteps(), 2);
     code->undo();
     QCOMPARE(code->toPlainText(), QStringLiteral("mine"));
+}
+
+void TestCodeView::aScreenReaderReadsTheText()
+{
+    const auto code = area(QStringLiteral("0x12, 0x34\n0xAB"));
+    code->setAccessibleName(QStringLiteral("Frame code"));
+    code->setTextCursor({6, 10});
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(code.get());
+    QVERIFY(access);
+    QCOMPARE(access->role(), QAccessible::EditableText);
+    QCOMPARE(access->text(QAccessible::Name), QStringLiteral("Frame code"));
+    QVERIFY(access->state().multiLine);
+    QAccessibleTextInterface* text = access->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 15);
+    QCOMPARE(text->text(11, 15), QStringLiteral("0xAB"));
+    QCOMPARE(text->cursorPosition(), 10);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 6);
+    QCOMPARE(end, 10);
+    // Where a character is drawn is where a point finds it.
+    QCOMPARE(text->offsetAtPoint(text->characterRect(12).center()), 12);
 }
 
 QTEST_MAIN(TestCodeView)

@@ -1,5 +1,7 @@
 #include "code/code_view.h"
 
+#include "code/code_view_access.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -61,6 +63,8 @@ QString shownRow(QStringView row)
 
 CodeView::CodeView(QWidget* parent) : QAbstractScrollArea(parent)
 {
+    static const bool accessible = (QAccessible::installFactory(CodeViewAccess), true);
+    Q_UNUSED(accessible);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
