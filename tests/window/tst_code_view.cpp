@@ -219,8 +219,9 @@ void TestCodeView::mouseSelects()
     // Shift+click selects from the cursor to the click.
     QTest::mouseClick(code->viewport(), Qt::LeftButton, Qt::ShiftModifier, fourth.center());
     QCOMPARE(code->selectedText(), QStringLiteral("0xAB, 0x"));
-    // A double click selects the word.
-    QTest::mouseDClick(code->viewport(), Qt::LeftButton, {}, code->cursorRect(2).center() + QPoint(2, 0));
+    // A double click selects the word under the pointer, on its last
+    // character too.
+    QTest::mouseDClick(code->viewport(), Qt::LeftButton, {}, code->cursorRect(3).center() + QPoint(5, 0));
     QCOMPARE(code->selectedText(), QStringLiteral("0x12"));
 }
 

@@ -318,7 +318,7 @@ void CodeView::updateScrollBars()
     bar->setSingleStep(1);
 }
 
-qsizetype CodeView::positionAt(QPoint point) const
+qsizetype CodeView::positionAt(QPoint point, bool nearest) const
 {
     const qreal cell = QFontMetricsF(font()).horizontalAdvance(u'0');
     const qsizetype row = topRow() + qsizetype(std::floor(qreal(point.y() - kMargin) / rowHeight()));
@@ -326,7 +326,8 @@ qsizetype CodeView::positionAt(QPoint point) const
         return 0;
     if (row >= m_lines.rowCount())
         return m_text.size();
-    return m_lines.positionAt(row, int(std::lround((point.x() - kMargin) / cell)));
+    const qreal column = (point.x() - kMargin) / cell;
+    return m_lines.positionAt(row, int(nearest ? std::round(column) : std::floor(column)));
 }
 
 QRect CodeView::rowRect(qsizetype row) const
@@ -815,7 +816,7 @@ void CodeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    qsizetype at = positionAt(event->position().toPoint());
+    const qsizetype at = positionAt(event->position().toPoint(), false); // the character under the pointer
     if (at < m_text.size() && isWordChar(m_text.at(at))) {
         qsizetype start = at, end = at;
         while (start > 0 && isWordChar(m_text.at(start - 1)))

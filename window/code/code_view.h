@@ -60,8 +60,9 @@ public:
     void moveCursor(To to, bool keepAnchor = false);
     QString selectedText() const;
     void ensureCursorVisible();
-    // Where a point of the viewport falls in the text.
-    qsizetype positionAt(QPoint point) const;
+    // Where a point of the viewport falls in the text: the nearest place
+    // between two characters, or the character under it.
+    qsizetype positionAt(QPoint point, bool nearest = true) const;
     // The rectangle of the viewport a position is shown in.
     QRect cursorRect(qsizetype position) const;
 
