@@ -23,7 +23,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace monoslate;
