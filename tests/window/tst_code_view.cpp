@@ -159,6 +159,7 @@ void TestCodeView::keysEditAndMove_data()
     QTest::newRow("Down past a short line ends it") << 9 << QKeySequence(Qt::Key_Down) << start << 15 << 15;
     QTest::newRow("End") << 2 << QKeySequence(Qt::Key_End) << start << 10 << 10;
     QTest::newRow("Ctrl+Shift+End") << 2 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_End) << start << 2 << 15;
+    QTest::newRow("Alt+letter is the menus'") << 0 << QKeySequence(Qt::ALT | Qt::Key_E) << start << 0 << 0;
     QTest::newRow("typing over a selection")
         << 0 << QKeySequence(Qt::CTRL | Qt::Key_A, QKeyCombination(Qt::Key_Z)) << QStringLiteral("z") << 1 << 1;
 }

@@ -516,7 +516,8 @@ const QKeySequence::StandardKey kEditingKeys[]
 bool typesText(const QKeyEvent* event)
 {
     const QString text = event->text();
-    return !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !text.isEmpty()
+    // Alt with a letter is the menus' (AltGr types: it is not Alt here).
+    return !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) && !text.isEmpty()
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == u'\t'; })
         && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab;
 }

@@ -112,6 +112,10 @@ void TextLines::index(QStringView text, int columns)
 
 void TextLines::adopt(QStringView text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns)
 {
+    if (lineStarts.empty() || lineStarts.front() != 0) {
+        index(text, columns); // not found with the text: found here
+        return;
+    }
     m_text = text;
     m_lineStart = std::move(lineStarts);
     m_hasTabs = hasTabs;
