@@ -54,6 +54,8 @@ QString sampleTextWithComma()
     return SampleFrameText(1) + QStringLiteral(",\n");
 }
 
+struct FrameForm;
+
 struct OpenWindow {
     std::unique_ptr<Window1> window;
     QSize otherPanel; // what "Other size…" answers
@@ -74,6 +76,7 @@ struct OpenWindow {
         otherPanel = size;
         panels->setCurrentIndex(listed >= 0 ? listed : panels->count() - 1);
     }
+    bool dropPhoto(benchmark::State& state, Dither dither, QSize panel, FrameForm form);
     void dropFile(const QString& path)
     {
         QMimeData data;
@@ -110,6 +113,20 @@ struct FrameForm {
     Colours colours = Colours::BlackWhite;
 };
 
+// The window set to a panel, a form and a dithering mode, with a 6000 × 4000
+// JPEG dropped on it; false (the benchmark skipped) when it did not arrive.
+bool OpenWindow::dropPhoto(benchmark::State& state, Dither dither, QSize panel, FrameForm form)
+{
+    usePanel(panel);
+    window->depthSelector()->setCurrentIndex(window->depthSelector()->findData(QPoint(form.depth, form.planes)));
+    window->coloursSelector()->setCurrentIndex(window->coloursSelector()->findData(int(form.colours)));
+    window->ditherSelector()->setCurrentIndex(window->ditherSelector()->findData(int(dither)));
+    dropFile(photo24());
+    if (!window->session().picture())
+        state.SkipWithError("the photo was not dropped");
+    return bool(window->session().picture());
+}
+
 // Moves a slider of the window between two values after a 6000 × 4000 JPEG
 // was dropped: each step is one conversion, log, preview and code text (a
 // drag's steps).
@@ -117,15 +134,8 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
     Dither dither = Dither::None, QSize panel = QSize(360, 240), FrameForm form = {})
 {
     OpenWindow w;
-    w.usePanel(panel);
-    w.window->depthSelector()->setCurrentIndex(w.window->depthSelector()->findData(QPoint(form.depth, form.planes)));
-    w.window->coloursSelector()->setCurrentIndex(w.window->coloursSelector()->findData(int(form.colours)));
-    w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
-    w.dropFile(photo24());
-    if (!w.window->session().picture()) {
-        state.SkipWithError("the photo was not dropped");
+    if (!w.dropPhoto(state, dither, panel, form))
         return;
-    }
     QSlider* s = (w.window.get()->*slider)();
     int value = a;
     for (auto _ : state) {
@@ -144,15 +154,8 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
 void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm form, bool rest)
 {
     OpenWindow w;
-    w.usePanel(panel);
-    w.window->depthSelector()->setCurrentIndex(w.window->depthSelector()->findData(QPoint(form.depth, form.planes)));
-    w.window->coloursSelector()->setCurrentIndex(w.window->coloursSelector()->findData(int(form.colours)));
-    w.window->ditherSelector()->setCurrentIndex(w.window->ditherSelector()->findData(int(dither)));
-    w.dropFile(photo24());
-    if (!w.window->session().picture()) {
-        state.SkipWithError("the photo was not dropped");
+    if (!w.dropPhoto(state, dither, panel, form))
         return;
-    }
     const PictureConversion made = *w.window->library().images().conversion(w.window->session().entry());
     ConversionSettings settings = made.settings;
     PlacementCache cache;
