@@ -149,8 +149,8 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
 // core makes it (frame, preview, log and code text from the same picture
 // and settings), one after the other at each iteration, so that the
 // machine's drift touches both alike. The time is the window's step (with
-// `rest`, and what follows when the slider pauses: the code text read
-// whole); the counters are the conversion alone and what the window adds.
+// `rest`, a drag's step and what follows when the slider is let go); the
+// counters are the conversion alone and what the window adds.
 void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm form, bool rest)
 {
     OpenWindow w;
@@ -166,10 +166,15 @@ void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm f
     for (auto _ : state) {
         value = value == 96 ? 97 : 96;
         const Clock::time_point start = Clock::now();
+        if (rest)
+            slider->setSliderDown(true); // a drag's step
         slider->setValue(value);
         QCoreApplication::processEvents(); // the canvas and the code area repaint
-        if (rest)
-            benchmark::DoNotOptimize(w.window->taData()->toPlainText());
+        if (rest) {
+            // The slider let go, and whatever the window does once it rests.
+            slider->setSliderDown(false);
+            QCoreApplication::processEvents();
+        }
         const Clock::time_point stepped = Clock::now();
         settings.threshold = value;
         const ConversionResult result = ConvertPicture(made.picture, settings, &cache);

@@ -219,7 +219,7 @@ private:
     void store(TuningSession::Conversion& conversion);
     void showSearchStart(const QString& entry, const ConversionResult& start);
     void showLibraryText(const QString& frameText, const QString& name);
-    void writeCode(const QString& text);
+    void writeCode(const ViewText& text);
     void reportCount(qint64 tokenCount, CountReport report);
     void showOddTokens(std::string_view codeText);
     void stampText(const QString& text, QPoint at);

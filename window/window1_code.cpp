@@ -51,7 +51,7 @@ void Window1::showLibraryText(const QString& frameText, const QString& name)
     writeCode(ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(name), CountTokens(ToUtf8(trimmed)))));
 }
 
-void Window1::writeCode(const QString& text)
+void Window1::writeCode(const ViewText& text)
 {
     m_code->setCode(text);
 }

@@ -135,8 +135,8 @@ void Window1::imageSelector_SelectionChanged(int row)
     }
     // A made image shows its code as its conversion wrote it, the partial
     // block included; a sample its frame text as a declaration.
-    if (const QString code = m_library->images().code(name); !code.isEmpty()) {
-        Code2Image(code);
+    if (const ViewText code = m_library->images().code(name); !code.isEmpty()) {
+        Code2Image(code.string());
         writeCode(code);
         showStatus(withUndoHint(m_library->images().status(name)));
     } else {

@@ -86,7 +86,7 @@ void Window1::markKept()
 {
     m_code->markSaved();
     const QString shown = m_library->chosen();
-    if (!shown.isEmpty() && m_library->images().code(shown) == m_code->toPlainText())
+    if (!shown.isEmpty() && m_library->images().code(shown) == m_code->content())
         m_library->images().markKept(shown);
 }
 

@@ -29,6 +29,7 @@ private slots:
     void pasteReplacesTheSelectionWithLineFeeds();
     void mouseSelects();
     void aProgramWriteKeepsCursorAndView();
+    void theProgramsBytesAreEditedAsText();
     void aScreenReaderReadsTheText();
 
 private:
@@ -57,12 +58,16 @@ void TestCodeView::rowsOfAText()
     QFETCH(QString, text);
     QFETCH(int, columns);
     QFETCH(Rows, rows);
-    TextLines lines;
-    lines.index(text, columns);
-    QCOMPARE(lines.rowCount(), rows.size());
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const TextLines::Row row = lines.row(r);
-        QCOMPARE((QPair<qsizetype, qsizetype>(row.start, row.length)), rows[r]);
+    // The same rows whether the text is kept as a QString or as the bytes
+    // the core wrote.
+    for (const ViewText& kept : {ViewText(text), ViewText::FromAscii(text.toStdString())}) {
+        TextLines lines;
+        lines.index(kept, columns);
+        QCOMPARE(lines.rowCount(), rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const TextLines::Row row = lines.row(r);
+            QCOMPARE((QPair<qsizetype, qsizetype>(row.start, row.length)), rows[r]);
+        }
     }
 }
 
@@ -88,8 +93,9 @@ void TestCodeView::spotsAndPositions()
     QFETCH(int, position);
     QFETCH(int, row);
     QFETCH(int, column);
+    const ViewText kept = ViewText::FromAscii(text.toStdString());
     TextLines lines;
-    lines.index(text, columns);
+    lines.index(kept, columns);
     const TextLines::Spot spot = lines.spotOf(position);
     QCOMPARE(spot.row, row);
     QCOMPARE(spot.column, column);
@@ -102,15 +108,19 @@ void TestCodeView::readLinedFindsEveryLine_data()
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<QList<qsizetype>>("starts");
     QTest::addColumn<bool>("tabs");
-    QTest::newRow("short") << QByteArray("a\nb\tc") << QList<qsizetype>{0, 2} << true;
+    QTest::addColumn<bool>("asBytes");
+    QTest::newRow("short") << QByteArray("a\nb\tc") << QList<qsizetype>{0, 2} << true << true;
     // Feeds at the edges of sixteen-byte blocks, and in the tail after them.
     QByteArray blocks(40, 'x');
     for (const int at : {0, 15, 16, 31, 38})
         blocks[at] = '\n';
-    QTest::newRow("blocks") << blocks << QList<qsizetype>{0, 1, 16, 17, 32, 39} << false;
+    QTest::newRow("blocks") << blocks << QList<qsizetype>{0, 1, 16, 17, 32, 39} << false << true;
     // Beyond ASCII: read by Qt, lines counted in characters, not bytes.
     QByteArray wide = QStringLiteral("é×\nx").toUtf8() + QByteArray(20, 'y') + "\n";
-    QTest::newRow("not ASCII") << wide << QList<qsizetype>{0, 3, 25} << false;
+    QTest::newRow("not ASCII") << wide << QList<qsizetype>{0, 3, 25} << false << false;
+    // A byte beyond ASCII after whole blocks of ASCII.
+    QByteArray late = QByteArray(32, 'z') + "\n" + QStringLiteral("é").toUtf8();
+    QTest::newRow("not ASCII late") << late << QList<qsizetype>{0, 33} << false << false;
 }
 
 void TestCodeView::readLinedFindsEveryLine()
@@ -118,8 +128,10 @@ void TestCodeView::readLinedFindsEveryLine()
     QFETCH(QByteArray, utf8);
     QFETCH(QList<qsizetype>, starts);
     QFETCH(bool, tabs);
-    const LinedText lined = ReadLined(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-    QCOMPARE(lined.text, QString::fromUtf8(utf8));
+    QFETCH(bool, asBytes);
+    const LinedText lined = ReadLined(utf8.toStdString());
+    QCOMPARE(lined.text.ascii() != nullptr, asBytes);
+    QCOMPARE(lined.text.string(), QString::fromUtf8(utf8));
     QCOMPARE(QList<qsizetype>(lined.lineStarts.begin(), lined.lineStarts.end()), starts);
     QCOMPARE(lined.hasTabs, tabs);
 }
@@ -248,6 +260,24 @@ void TestCodeView::aProgramWriteKeepsCursorAndView()
     QCOMPARE(code->undoSteps(), 2);
     code->undo();
     QCOMPARE(code->toPlainText(), QStringLiteral("mine"));
+}
+
+void TestCodeView::theProgramsBytesAreEditedAsText()
+{
+    const std::string written = "0x12, 0x34,\n0xAB\n";
+    const auto code = area({});
+    code->setCode(ReadLined(written));
+    QVERIFY(code->content().ascii()); // kept as the core wrote it
+    // The same text whichever way it is kept.
+    QVERIFY(code->content() == ViewText(QString::fromStdString(written)));
+    QVERIFY(!(code->content() == ViewText::FromAscii("0x12, 0x34,\n0xAC\n")));
+    QCOMPARE(code->content().sliced(12, 4), QStringLiteral("0xAB"));
+    // A click on the second row lands in the bytes' second line.
+    QTest::mouseClick(code->viewport(), Qt::LeftButton, {}, code->cursorRect(14).center() + QPoint(1, 0));
+    QTest::keyClicks(code.get(), "Z");
+    QCOMPARE(code->toPlainText(), QStringLiteral("0x12, 0x34,\n0xZAB\n"));
+    code->undo();
+    QCOMPARE(code->toPlainText(), QString::fromStdString(written));
 }
 
 void TestCodeView::aScreenReaderReadsTheText()

@@ -14,15 +14,16 @@ namespace monoslate {
 namespace {
 
 // A text's first and last lines.
-QStringView firstLine(QStringView text)
+QString firstLine(const ViewText& text)
 {
     const qsizetype end = text.indexOf(u'\n');
-    return end < 0 ? text : text.first(end);
+    return text.sliced(0, end < 0 ? text.size() : end);
 }
 
-QStringView lastLine(QStringView text)
+QString lastLine(const ViewText& text)
 {
-    return text.sliced(text.lastIndexOf(u'\n') + 1);
+    const qsizetype start = text.lastIndexOf(u'\n') + 1;
+    return text.sliced(start, text.size() - start);
 }
 
 // Where a position of `before` lands in `after`, a text made from it by
@@ -42,32 +43,32 @@ qsizetype positionAfterInsertions(QStringView before, QStringView after, qsizety
 
 } // namespace
 
-void CodeArea::setCode(const QString& text)
+void CodeArea::setCode(const ViewText& text)
 {
-    write(text, [&] { replaceText(0, this->text().size(), text); });
+    write(text, [&] { replaceAll(text); });
 }
 
 void CodeArea::setCode(LinedText text)
 {
-    const QString written = text.text;
+    const ViewText written = text.text;
     write(written, [&] { replaceAll(std::move(text)); });
 }
 
-void CodeArea::write(const QString& text, const std::function<void()>& put)
+void CodeArea::write(const ViewText& text, const std::function<void()>& put)
 {
     if (m_userText) {
-        if (text == this->text())
+        if (text == content())
             return; // nothing of the user's is replaced
-        m_history.record(Difference(this->text(), text));
+        m_history.record(Difference(this->text(), text.string()));
         m_userBehind = true;
     } else if (m_userBehind) {
         // Still one step from the user's text, whatever the program wrote since.
-        m_history.replaceLast(Difference(Reverted(this->text(), m_history.last()), text));
+        m_history.replaceLast(Difference(Reverted(this->text(), m_history.last()), text.string()));
     } else {
         m_history.clear();
     }
     m_userText = false;
-    const bool fresh = firstLine(text) != firstLine(this->text()) && lastLine(text) != lastLine(this->text());
+    const bool fresh = firstLine(text) != firstLine(content()) && lastLine(text) != lastLine(content());
     put();
     if (fresh) {
         // A new text, shown from its start as any new text is.

@@ -44,7 +44,7 @@ public:
     // replace only the program's text, so that one Undo always brings the
     // user's last text back. Writes over the program's own text leave no
     // undo step (a slider drag would pile them up).
-    void setCode(const QString& text);
+    void setCode(const ViewText& text);
     // The same, for code as the core writes it.
     void setCode(LinedText text);
     // Replaces the text as part of the user's last edit: one undo takes back
@@ -94,7 +94,7 @@ protected:
 
 private:
     // The program's write of `text`, which `put` puts in place.
-    void write(const QString& text, const std::function<void()>& put);
+    void write(const ViewText& text, const std::function<void()>& put);
     Fate fateOf(const QMimeData* source) const;
     bool fromOutside(const QDropEvent* event) const;
     // The text changed by the user's hand, or by undo or redo.

@@ -120,6 +120,14 @@ void CodeView::replaceText(qsizetype position, qsizetype length, const QString& 
     });
 }
 
+void CodeView::replaceAll(const ViewText& text)
+{
+    rewrite(0, m_text.size(), text.size(), [&] {
+        m_text = text;
+        m_lines.index(m_text, columns());
+    });
+}
+
 void CodeView::replaceAll(LinedText text)
 {
     rewrite(0, m_text.size(), text.text.size(), [&] {
@@ -142,13 +150,12 @@ void CodeView::rewrite(qsizetype position, qsizetype length, qsizetype byLength,
     };
     // The rows in view as they were, to draw again only those that change
     // (a slider step changes a few bytes of a long text).
-    const QString old = m_text;
     const qsizetype top = topRow();
     const qsizetype shown = std::min(m_lines.rowCount() - top, qsizetype(visibleRows()) + 1);
-    std::vector<QStringView> rowsBefore;
+    std::vector<QString> rowsBefore;
     for (qsizetype r = top; r < top + shown; ++r) {
         const TextLines::Row row = m_lines.row(r);
-        rowsBefore.push_back(QStringView(old).sliced(row.start, row.length));
+        rowsBefore.push_back(m_text.sliced(row.start, row.length));
     }
     const QRect cursorBefore = cursorRect(m_cursor.position);
     change();
@@ -162,8 +169,7 @@ void CodeView::rewrite(qsizetype position, qsizetype length, qsizetype byLength,
         for (qsizetype r = top; r < last; ++r) {
             const std::size_t i = std::size_t(r - top);
             const bool was = i < rowsBefore.size(), is = r < m_lines.rowCount();
-            if (was != is
-                || (is && rowsBefore[i] != QStringView(m_text).sliced(m_lines.row(r).start, m_lines.row(r).length)))
+            if (was != is || (is && rowsBefore[i] != m_text.sliced(m_lines.row(r).start, m_lines.row(r).length)))
                 viewport()->update(rowRect(r));
         }
         viewport()->update(cursorBefore);
@@ -418,7 +424,7 @@ void CodeView::paintEvent(QPaintEvent*)
     for (qsizetype r = top; r < last; ++r) {
         const TextLines::Row row = m_lines.row(r);
         const QRectF line(kMargin, kMargin + qreal(r - top) * height, viewport()->width() - kMargin, height);
-        const QString shown = shownRow(QStringView(m_text).sliced(row.start, row.length));
+        const QString shown = shownRow(m_text.sliced(row.start, row.length));
         const QPointF baseline(line.left(), line.top() + metrics.ascent());
         const std::optional<QGlyphRun> glyphs = glyphsOf(shown, cell);
         auto draw = [&] {

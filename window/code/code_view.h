@@ -48,8 +48,12 @@ public:
 
     explicit CodeView(QWidget* parent = nullptr);
 
-    const QString& text() const { return m_text; }
-    QString toPlainText() const { return m_text; }
+    // The text as one QString (widened from the program's bytes the first
+    // time it is asked for).
+    const QString& text() const { return m_text.string(); }
+    QString toPlainText() const { return m_text.string(); }
+    // The text as it is kept: read it without widening it.
+    const ViewText& content() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
     // The user's way to put a whole text in (as a paste over everything),
     // the cursor at its start.
@@ -97,6 +101,8 @@ protected:
     // The program's write: `length` characters at `position` give way to
     // `by`. The cursor keeps its place in the text around the change.
     void replaceText(qsizetype position, qsizetype length, const QString& by);
+    // The program's write of a whole text, kept as it comes.
+    void replaceAll(const ViewText& text);
     // The program's write of a whole text whose lines were found as it was
     // read (one pass over a megabyte of code instead of two).
     void replaceAll(LinedText text);
@@ -164,8 +170,8 @@ private:
     void startDrag();
     bool ownDrag(const QDropEvent* event) const;
 
-    QString m_text;
-    TextLines m_lines;
+    ViewText m_text;
+    TextLines m_lines; // reads m_text
     // The font's glyphs of printable ASCII, so that a row is drawn without
     // being shaped: a code row's characters stand each in its column.
     QRawFont m_rawFont;

@@ -4,6 +4,8 @@
 
 #include <QAccessibleWidget>
 
+#include <algorithm>
+
 namespace monoslate {
 
 namespace {
@@ -46,9 +48,12 @@ public:
     void setCursorPosition(int position) override { view()->setTextCursor({position, position}); }
     QString text(int startOffset, int endOffset) const override
     {
-        return view()->text().mid(startOffset, endOffset - startOffset);
+        const ViewText& text = view()->content();
+        const qsizetype from = std::clamp<qsizetype>(startOffset, 0, text.size());
+        const qsizetype to = endOffset < 0 ? text.size() : std::clamp<qsizetype>(endOffset, from, text.size());
+        return text.sliced(from, to - from);
     }
-    int characterCount() const override { return int(view()->text().size()); }
+    int characterCount() const override { return int(view()->content().size()); }
     QRect characterRect(int offset) const override
     {
         const QRect at = view()->cursorRect(offset);

@@ -44,6 +44,43 @@ bool appendLineStarts(QStringView text, std::vector<qsizetype>& starts)
     return tabs;
 }
 
+// The same over bytes, sixty-four a step (a branch a line, not a branch a
+// sixteen bytes); false at a byte beyond ASCII.
+bool appendAsciiLineStarts(std::string_view bytes, std::vector<qsizetype>& starts, bool& tabs)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = qsizetype(bytes.size());
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    __m128i anyTab = _mm_setzero_si128();
+    __m128i anyHigh = _mm_setzero_si128();
+    for (; i + 64 <= size; i += 64) {
+        quint64 feeds = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16 * k));
+            anyHigh = _mm_or_si128(anyHigh, sixteen);
+            anyTab = _mm_or_si128(anyTab, _mm_cmpeq_epi8(sixteen, tab));
+            feeds |= quint64(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, feed)))) << (16 * k);
+        }
+        for (; feeds != 0; feeds &= feeds - 1)
+            starts.push_back(i + __builtin_ctzll(feeds) + 1);
+    }
+    if (_mm_movemask_epi8(anyHigh) != 0)
+        return false;
+    tabs = tabs || _mm_movemask_epi8(anyTab) != 0;
+#endif
+    for (; i < size; ++i) {
+        if (data[i] >= 0x80)
+            return false;
+        if (data[i] == '\n')
+            starts.push_back(i + 1);
+        tabs = tabs || data[i] == '\t';
+    }
+    return true;
+}
+
 // The columns a character takes at a column of its row.
 int widthAt(QChar c, int column)
 {
@@ -52,71 +89,44 @@ int widthAt(QChar c, int column)
 
 } // namespace
 
-LinedText ReadLined(std::string_view utf8)
+LinedText ReadLined(std::string utf8)
 {
     LinedText lined;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const qsizetype size = qsizetype(utf8.size());
-    // ASCII, as code almost always is, is widened here; anything else is
-    // read by Qt and its lines found after.
-    lined.text.resize(size);
-    auto* chars = reinterpret_cast<char16_t*>(lined.text.data());
-    lined.lineStarts.reserve(std::size_t(size / 64 + 1));
+    lined.lineStarts.reserve(utf8.size() / 64 + 1);
     lined.lineStarts.push_back(0);
-    qsizetype i = 0;
-    bool ascii = true;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i feed = _mm_set1_epi8('\n');
-    const __m128i tab = _mm_set1_epi8('\t');
-    __m128i anyTab = zero;
-    for (; i + 16 <= size; i += 16) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        if (_mm_movemask_epi8(sixteen) != 0) {
-            ascii = false;
-            break;
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i), _mm_unpacklo_epi8(sixteen, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(chars + i + 8), _mm_unpackhi_epi8(sixteen, zero));
-        anyTab = _mm_or_si128(anyTab, _mm_cmpeq_epi8(sixteen, tab));
-        for (unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, feed))); mask != 0; mask &= mask - 1)
-            lined.lineStarts.push_back(i + __builtin_ctz(mask) + 1);
+    // ASCII, as code almost always is, is kept as it is; anything else is
+    // read by Qt and its lines found after.
+    if (appendAsciiLineStarts(utf8, lined.lineStarts, lined.hasTabs)) {
+        lined.text = ViewText::FromAscii(std::move(utf8));
+        return lined;
     }
-    lined.hasTabs = _mm_movemask_epi8(anyTab) != 0;
-#endif
-    for (; ascii && i < size; ++i) {
-        const unsigned char c = bytes[i];
-        ascii = c < 0x80;
-        chars[i] = c;
-        if (c == '\n')
-            lined.lineStarts.push_back(i + 1);
-        lined.hasTabs = lined.hasTabs || c == '\t';
-    }
-    if (!ascii) {
-        lined.text = QString::fromUtf8(utf8.data(), size);
-        lined.lineStarts.resize(1);
-        lined.hasTabs = appendLineStarts(lined.text, lined.lineStarts);
-    }
+    lined.text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    lined.lineStarts.resize(1);
+    lined.hasTabs = appendLineStarts(lined.text.string(), lined.lineStarts);
     return lined;
 }
 
-void TextLines::index(QStringView text, int columns)
+void TextLines::index(const ViewText& text, int columns)
 {
-    m_text = text;
+    m_text = &text;
     m_lineStart.clear();
     m_lineStart.reserve(std::size_t(text.size() / 64 + 1));
     m_lineStart.push_back(0);
-    m_hasTabs = appendLineStarts(text, m_lineStart);
+    m_hasTabs = false;
+    if (const std::string* ascii = text.ascii())
+        appendAsciiLineStarts(*ascii, m_lineStart, m_hasTabs);
+    else
+        m_hasTabs = appendLineStarts(text.string(), m_lineStart);
     setColumns(columns);
 }
 
-void TextLines::adopt(QStringView text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns)
+void TextLines::adopt(const ViewText& text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns)
 {
     if (lineStarts.empty() || lineStarts.front() != 0) {
         index(text, columns); // not found with the text: found here
         return;
     }
-    m_text = text;
+    m_text = &text;
     m_lineStart = std::move(lineStarts);
     m_hasTabs = hasTabs;
     setColumns(columns);
@@ -136,7 +146,7 @@ void TextLines::setColumns(int columns)
 
 qsizetype TextLines::lineEnd(qsizetype line) const
 {
-    return line + 1 < lineCount() ? lineStart(line + 1) - 1 : m_text.size();
+    return line + 1 < lineCount() ? lineStart(line + 1) - 1 : textSize();
 }
 
 qsizetype TextLines::lineOf(qsizetype position) const
@@ -158,11 +168,11 @@ qsizetype TextLines::rowsIn(qsizetype start, qsizetype end) const
     qsizetype rows = 1;
     int column = 0;
     for (qsizetype i = start; i < end; ++i) {
-        int width = widthAt(m_text[i], column);
+        int width = widthAt(m_text->at(i), column);
         if (column > 0 && column + width > m_columns) {
             ++rows;
             column = 0;
-            width = widthAt(m_text[i], 0);
+            width = widthAt(m_text->at(i), 0);
         }
         column += width;
     }
@@ -183,11 +193,11 @@ std::vector<TextLines::Row> TextLines::rowsOf(qsizetype line) const
     }
     int column = 0;
     for (qsizetype i = start; i < end; ++i) {
-        int width = widthAt(m_text[i], column);
+        int width = widthAt(m_text->at(i), column);
         if (column > 0 && column + width > m_columns) {
             rows.push_back({i, 0});
             column = 0;
-            width = widthAt(m_text[i], 0);
+            width = widthAt(m_text->at(i), 0);
         }
         column += width;
         ++rows.back().length;
@@ -213,13 +223,13 @@ int TextLines::columnsOf(Row row, qsizetype count) const
         return int(std::min(count, row.length));
     int column = 0;
     for (qsizetype i = row.start; i < row.start + std::min(count, row.length); ++i)
-        column += widthAt(m_text[i], column);
+        column += widthAt(m_text->at(i), column);
     return column;
 }
 
 TextLines::Spot TextLines::spotOf(qsizetype position) const
 {
-    position = std::clamp<qsizetype>(position, 0, m_text.size());
+    position = std::clamp<qsizetype>(position, 0, textSize());
     const qsizetype line = lineOf(position);
     const qsizetype start = lineStart(line), end = lineEnd(line);
     qsizetype nth = 0;
@@ -248,7 +258,7 @@ qsizetype TextLines::positionAt(qsizetype rowNumber, int column) const
         return shown.start + std::clamp<qsizetype>(column, 0, shown.length);
     int at = 0;
     for (qsizetype i = 0; i < shown.length; ++i) {
-        const int width = widthAt(m_text[shown.start + i], at);
+        const int width = widthAt(m_text->at(shown.start + i), at);
         if (column < at + (width + 1) / 2)
             return shown.start + i;
         at += width;

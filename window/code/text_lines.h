@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include "code/view_text.h"
 
-#include <string_view>
+#include <string>
 #include <vector>
 
 namespace monoslate {
 
 // A text read from UTF-8 with where its lines start, found in the same pass:
-// a conversion's code, a megabyte for the largest panels, is read once.
+// a conversion's code, megabytes for the largest panels, is read once and
+// kept as it came when it is ASCII.
 struct LinedText {
-    QString text;
+    ViewText text;
     std::vector<qsizetype> lineStarts; // 0 first
     bool hasTabs = false;
 };
-LinedText ReadLined(std::string_view utf8);
+LinedText ReadLined(std::string utf8);
 
 // Where a text's lines start, and how they fall into rows of a fixed number
 // of columns: each character takes a column, a tab reaches the next multiple
@@ -37,10 +37,13 @@ public:
         int column = 0;
     };
 
-    // Indexes `text`; rows are `columns` wide (at least one).
-    void index(QStringView text, int columns);
+    // Indexes `text`, which is read from where it stands until it is
+    // indexed again; rows are `columns` wide (at least one).
+    void index(const ViewText& text, int columns);
+    void index(ViewText&&, int) = delete; // it would be read after it is gone
     // Takes `text` with its lines already found (ReadLined).
-    void adopt(QStringView text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns);
+    void adopt(const ViewText& text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns);
+    void adopt(ViewText&&, std::vector<qsizetype>, bool, int) = delete;
     // Rows of another width, the lines as they are.
     void setColumns(int columns);
 
@@ -71,8 +74,9 @@ public:
 
 private:
     qsizetype rowsIn(qsizetype start, qsizetype end) const;
+    qsizetype textSize() const { return m_text ? m_text->size() : 0; }
 
-    QStringView m_text;
+    const ViewText* m_text = nullptr;
     int m_columns = 1;
     bool m_hasTabs = false;
     std::vector<qsizetype> m_lineStart;

@@ -85,9 +85,10 @@ QString ImageLibrary::label(const QString& name) const
     return m_entries.value(name).label;
 }
 
-QString ImageLibrary::code(const QString& name) const
+ViewText ImageLibrary::code(const QString& name) const
 {
-    return m_entries.value(name).code;
+    const auto it = m_entries.constFind(name);
+    return it == m_entries.cend() ? ViewText() : it->code;
 }
 
 QString ImageLibrary::status(const QString& name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "code/view_text.h"
 #include "session/tuned_picture.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ public:
     struct Made {
         std::string frameText; // as the core wrote it; read as text when asked for
 
-        QString code;
+        ViewText code;
         QString status;
         QString label;
         std::optional<PictureConversion> conversion;
@@ -48,7 +49,7 @@ public:
     QString label(const QString& name) const;
     // The code and the status line of a made image's conversion; empty for
     // a sample.
-    QString code(const QString& name) const;
+    ViewText code(const QString& name) const;
     QString status(const QString& name) const;
 
     // The image was saved, copied or exported as it stands.
@@ -79,7 +80,7 @@ private:
         std::string frameText;
         std::optional<PictureConversion> conversion;
         QString label;
-        QString code;
+        ViewText code;
         QString status;
         bool made = false; // converted or stamped in this session
         bool kept = false;

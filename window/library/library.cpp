@@ -14,15 +14,30 @@
 
 namespace monoslate {
 
+namespace {
+
+// The log: one line a row, every row as high, wider rows cut at the right.
+// A row whose text changed moves no other, so it alone is drawn again; the
+// list view would otherwise lay out and draw every row at each slider step.
+class LogList : public QListWidget {
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override
+    {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles); // NOLINT: the list view's relayout skipped
+    }
+};
+
+} // namespace
+
 Library::Library()
 {
     imageSelector = new QComboBox;
     // It holds a name of two digits, as designed, whatever its rows.
     imageSelector->setProperty(kWidestText, QStringLiteral("Image_88"));
     FitImageRows(imageSelector);
-    lb1 = new QListWidget;
+    lb1 = new LogList;
     lb1->setSelectionMode(QAbstractItemView::SingleSelection);
-    lb1->setUniformItemSizes(true); // one line a row: a changed row is drawn again alone
+    lb1->setUniformItemSizes(true); // one line a row
     lb1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lb1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lb1->setDragDropMode(QAbstractItemView::NoDragDrop);
