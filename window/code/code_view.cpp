@@ -408,20 +408,24 @@ std::optional<QGlyphRun> CodeView::glyphsOf(const QString& shown, qreal cell) co
     return run;
 }
 
-void CodeView::paintEvent(QPaintEvent*)
+void CodeView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
     const QPalette colours = palette();
-    painter.fillRect(viewport()->rect(), colours.brush(group, QPalette::Base));
+    painter.fillRect(event->rect(), colours.brush(group, QPalette::Base));
     painter.setFont(font());
     const QFontMetricsF metrics(font());
     const qreal cell = metrics.horizontalAdvance(u'0');
     const int height = rowHeight();
     const qsizetype top = topRow();
-    const qsizetype last = std::min(m_lines.rowCount(), top + visibleRows() + 1);
+    // The rows the update covers: a slider step changes a few of them.
+    const QRect dirty = event->rect();
+    const qsizetype first = top + std::max(0, (dirty.top() - kMargin) / height);
+    const qsizetype last
+        = std::min({m_lines.rowCount(), top + visibleRows() + 1, top + (dirty.bottom() - kMargin) / height + 1});
     const qsizetype from = m_cursor.selectionStart(), to = m_cursor.selectionEnd();
-    for (qsizetype r = top; r < last; ++r) {
+    for (qsizetype r = first; r < last; ++r) {
         const TextLines::Row row = m_lines.row(r);
         const QRectF line(kMargin, kMargin + qreal(r - top) * height, viewport()->width() - kMargin, height);
         const QString shown = shownRow(m_text.sliced(row.start, row.length));

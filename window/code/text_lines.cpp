@@ -109,6 +109,7 @@ LinedText ReadLined(std::string utf8)
 void TextLines::index(const ViewText& text, int columns)
 {
     m_text = &text;
+    m_indexedSize = text.size();
     m_lineStart.clear();
     m_lineStart.reserve(std::size_t(text.size() / 64 + 1));
     m_lineStart.push_back(0);
@@ -126,7 +127,13 @@ void TextLines::adopt(const ViewText& text, std::vector<qsizetype> lineStarts, b
         index(text, columns); // not found with the text: found here
         return;
     }
+    // Lines as long as before (a slider step's code) keep their rows.
+    const bool sameRows = !hasTabs && !m_hasTabs && std::max(1, columns) == m_columns && text.size() == m_indexedSize
+        && lineStarts == m_lineStart;
     m_text = &text;
+    m_indexedSize = text.size();
+    if (sameRows)
+        return;
     m_lineStart = std::move(lineStarts);
     m_hasTabs = hasTabs;
     setColumns(columns);

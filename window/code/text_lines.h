@@ -77,6 +77,7 @@ private:
     qsizetype textSize() const { return m_text ? m_text->size() : 0; }
 
     const ViewText* m_text = nullptr;
+    qsizetype m_indexedSize = 0; // the text's size when it was indexed
     int m_columns = 1;
     bool m_hasTabs = false;
     std::vector<qsizetype> m_lineStart;
