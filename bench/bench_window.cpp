@@ -147,8 +147,8 @@ void stepSlider(benchmark::State& state, QSlider* (Window1::*slider)() const, in
 
 // A threshold step of the window and the same conversion alone, as the
 // core makes it (frame, preview, log and code text from the same picture
-// and settings), one after the other at each iteration, so that the
-// machine's drift touches both alike. The time is the window's step (with
+// and settings), one after the other at each iteration, in turns first, so
+// that the machine's drift and the caches touch both alike. The time is the window's step (with
 // `rest`, a drag's step and what follows when the slider is let go); the
 // counters are the conversion alone and what the window adds.
 void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm form, bool rest)
@@ -162,9 +162,8 @@ void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm f
     QSlider* slider = w.window->SliderBW();
     using Clock = std::chrono::steady_clock;
     double stepSeconds = 0, conversionSeconds = 0;
-    int value = 96;
-    for (auto _ : state) {
-        value = value == 96 ? 97 : 96;
+    auto seconds = [](Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); };
+    auto windowStep = [&](int value) {
         const Clock::time_point start = Clock::now();
         if (rest)
             slider->setSliderDown(true); // a drag's step
@@ -175,17 +174,35 @@ void stepBeside(benchmark::State& state, Dither dither, QSize panel, FrameForm f
             slider->setSliderDown(false);
             QCoreApplication::processEvents();
         }
-        const Clock::time_point stepped = Clock::now();
+        return seconds(start);
+    };
+    // What the conversion makes is kept until the next one replaces it, as
+    // the window keeps its frame and text.
+    ConversionResult result;
+    std::string frameList, text;
+    std::vector<std::string> log;
+    auto alone = [&](int value) {
+        const Clock::time_point start = Clock::now();
         settings.threshold = value;
-        const ConversionResult result = ConvertPicture(made.picture, settings, &cache);
-        const std::string frameList = ByteList(result.frame.bytes);
-        benchmark::DoNotOptimize(PictureText(result, frameList, "Image_1", TargetText{}));
-        benchmark::DoNotOptimize(ConversionLog(result));
-        const Clock::time_point converted = Clock::now();
-        const double step = std::chrono::duration<double>(stepped - start).count();
+        result = ConvertPicture(made.picture, settings, &cache);
+        frameList = ByteList(result.frame.bytes);
+        text = PictureText(result, frameList, "Image_1", TargetText{});
+        log = ConversionLog(result);
+        benchmark::DoNotOptimize(text);
+        return seconds(start);
+    };
+    int value = 96;
+    bool aloneFirst = false;
+    for (auto _ : state) {
+        value = value == 96 ? 97 : 96;
+        // Each first every other time: whichever runs second finds the
+        // caches the first left.
+        aloneFirst = !aloneFirst;
+        const double conversion = aloneFirst ? alone(value) : 0;
+        const double step = windowStep(value);
+        conversionSeconds += aloneFirst ? conversion : alone(value);
         state.SetIterationTime(step);
         stepSeconds += step;
-        conversionSeconds += std::chrono::duration<double>(converted - stepped).count();
     }
     state.counters["conversion_ms"] = benchmark::Counter(conversionSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["added_ms"]
