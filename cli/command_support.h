@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace monoslate::cli {
 
@@ -10,7 +11,11 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitWrongCount = 1;
 inline constexpr int kExitFailure = 2;
 
-// Prints "monoslate-cli: <message>" on standard error.
+// A text shown on one line: control characters written as C escapes
+// ("\n", "\x1b"), everything else as it stands.
+std::string Escaped(std::string_view text);
+
+// Prints "monoslate-cli: <message>" on standard error, escaped.
 void PrintError(const std::string& message);
 
 // Prints a usage error and a pointer to the help, on one line, and returns

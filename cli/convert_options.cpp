@@ -56,6 +56,26 @@ bool isSectionName(const std::string& name)
     });
 }
 
+// A section that the linker fills with zeros instead of the values given:
+// .bss, .sbss, .tbss and .noinit, and their named parts (.bss.frames).
+bool holdsZeros(std::string_view section)
+{
+    for (const std::string_view zeros : {".bss", ".sbss", ".tbss", ".noinit"}) {
+        if (section == zeros || (section.starts_with(zeros) && section[zeros.size()] == '.'))
+            return true;
+    }
+    return false;
+}
+
+// Whether a header's file name can stand in the source's #include "NAME".
+bool includable(std::string_view name)
+{
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '"' || c == '\\' || byte < 0x20 || byte == 0x7f;
+    });
+}
+
 std::string lowerCase(std::string text)
 {
     std::transform(
@@ -229,6 +249,10 @@ Result<FramesFileOptions> readText(const Arguments& arguments, Size panel)
     text.section = arguments.value("section");
     if (arguments.isSet("section") && !isSectionName(text.section))
         return Failure{"--section must be letters, digits and . _ $ -, not '" + text.section + "'."};
+    if (holdsZeros(text.section))
+        return Failure{"--section " + text.section
+            + " is for data the program starts with zeros (it takes no values from the file); the arrays have "
+              "values: choose another section."};
     if (text.progmem && arguments.isSet("section"))
         return Failure{"--progmem and --section cannot be used together: PROGMEM chooses the section."};
     if (arguments.isSet("align")) {
@@ -249,6 +273,8 @@ Result<std::vector<std::string>> readNames(const Arguments& arguments, const std
     std::vector<std::string> names;
     if (arguments.isSet("name")) {
         names = {arguments.value("name")};
+        if (names[0].empty())
+            return Failure{"--name needs a name: letters, digits and underscores."};
         // The arrays are gNAME and gPartial_NAME: anything else would not
         // compile, nor read back.
         if (!std::all_of(names[0].begin(), names[0].end(), isIdentifierCharacter))
@@ -289,7 +315,7 @@ Result<std::vector<std::string>> readNames(const Arguments& arguments, const std
     return names;
 }
 
-// Whether each output the job writes names a file of its own.
+// Whether each output the job writes lands in a place of its own.
 Result<void> checkOutputs(const Arguments& arguments, const ConversionJob& job)
 {
     // Every output names a file; "-" is standard output.
@@ -298,14 +324,28 @@ Result<void> checkOutputs(const Arguments& arguments, const ConversionJob& job)
         if (arguments.isSet(option) && arguments.value(option).empty())
             return Failure{std::string(written) + " needs a file name ('-' is standard output)."};
     }
+    // The source includes the header by its file name: one that standard
+    // output or a device stands for names nothing the compiler can open.
+    if (!job.declarations.empty() && IsWrittenInPlace(job.declarations))
+        return Failure{"--declarations needs a file, not '" + job.declarations
+            + "': the source includes the header by its file name."};
+    if (const std::string& header = job.declarations; !includable(header.substr(header.find_last_of('/') + 1)))
+        return Failure{"--declarations '" + header
+            + "': the source includes the header by its file name, which cannot hold a quote, a backslash or a "
+              "control character."};
     const std::vector<std::pair<std::string, std::string>> outputs{
         {"-o", job.output}, {"--preview", job.preview}, {"--declarations", job.declarations}};
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-            if (!outputs[i].second.empty() && !outputs[j].second.empty()
-                && NameOneFile(outputs[i].second, outputs[j].second))
-                return Failure{outputs[i].first + " and " + outputs[j].first + " both name '" + outputs[j].second
-                    + "'; each output needs a file of its own."};
+            const std::string& a = outputs[i].second;
+            const std::string& b = outputs[j].second;
+            if (a.empty() || b.empty() || !ShareDestination(a, b))
+                continue;
+            if (ShareDestination(a, "-"))
+                return Failure{outputs[i].first + " and " + outputs[j].first
+                    + " both write to standard output; each output needs a place of its own."};
+            return Failure{outputs[i].first + " and " + outputs[j].first + " both name '" + b
+                + "'; each output needs a file of its own."};
         }
     }
     return {};

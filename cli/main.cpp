@@ -25,7 +25,7 @@ const char kCommands[] = "\nCommands:\n"
 
 int main(int argc, char* argv[])
 {
-    monoslate::RemoveTemporariesOnSignals();
+    monoslate::RemoveTemporariesOnSignals("monoslate-cli");
     const std::vector<std::string> args(argv, argv + argc);
     Arguments arguments("Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays.",
         {HelpOption(), {{"v", "version"}, {}, "Show the version."}},

@@ -15,7 +15,7 @@ packages=(
   xvfb xdotool xclip libjpeg-turbo-progs imagemagick
   scdoc dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
   gcc make gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi gcc-avr avr-libc binutils-avr
-  python3 rustc
+  python3 rustc strace
   "$@"
 )
 # Node and npm, for MicroPython's WebAssembly port: Debian's, unless the

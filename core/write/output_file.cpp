@@ -1,5 +1,6 @@
 #include "write/output_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -8,13 +9,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string_view>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace monoslate {
@@ -72,6 +77,8 @@ Result<void> writeAll(int fd, const std::string& bytes, const std::string& path)
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EPIPE)
+            return failure(path, "closed by its reader before all was written");
         if (n <= 0)
             return failure(path, systemError(n < 0 ? errno : EIO));
         done += static_cast<std::size_t>(n);
@@ -113,21 +120,47 @@ constexpr int kTemporarySlots = 16;
 std::atomic<const char*> temporaries[kTemporarySlots];
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The program's name for the handler's line, set once before any signal.
+char programName[64] = "";
+
+const char* signalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "a signal";
+    }
+}
+
+void say(const char* text)
+{
+    const ssize_t written = ::write(STDERR_FILENO, text, std::strlen(text));
+    (void)written; // nothing more can be done about a failed word here
+}
 
 extern "C" void removeTemporariesAndEnd(int signal)
 {
+    const int savedErrno = errno;
     for (std::atomic<const char*>& slot : temporaries) {
         if (const char* name = slot.load())
             ::unlink(name);
     }
+    say(programName);
+    say(": stopped by ");
+    say(signalName(signal));
+    say("\n");
+    errno = savedErrno;
     // The handler was reset on entry (SA_RESETHAND): the signal, pending
     // until the handler returns, then ends the program as it would have.
     ::raise(signal);
 }
 
 // The ending signals blocked for as long as it lives, so that a temporary
-// file is never on disk unknown to the handler.
+// file is never on disk unknown to the handler, and a set of files is put
+// in place whole.
 class EndingSignalsBlocked {
 public:
     EndingSignalsBlocked()
@@ -146,10 +179,41 @@ private:
     sigset_t m_previous;
 };
 
-// A file written beside its name, renamed onto it when all is written.
+// The folder a path's entry stands in.
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A name in `folder` that nothing holds yet, made by `make` (which fails
+// with EEXIST when the name is taken): "<folder>/.monoslate-" and six
+// random letters. Short whatever the name it stands for, so that a file of
+// the longest name a folder takes can be written.
+std::optional<std::string> freshName(const std::string& folder, const std::function<bool(const std::string&)>& make)
+{
+    static constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = folder + "/.monoslate-";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[random() % kLetters.size()];
+        if (make(name))
+            return name;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+// A file written in its folder under a temporary name, put in place with
+// the rest of its set (PutInPlace).
 class PreparedFile {
 public:
-    PreparedFile(const std::string& target) : m_target(target) {}
+    explicit PreparedFile(const std::string& target) : m_target(target) {}
     PreparedFile(const PreparedFile&) = delete;
     PreparedFile& operator=(const PreparedFile&) = delete;
     ~PreparedFile()
@@ -159,20 +223,25 @@ public:
         forget();
     }
 
+    const std::string& target() const { return m_target; }
+    const std::string& temporary() const { return m_temporary; }
+
     // Writes and syncs the bytes.
     Result<void> write(const std::string& bytes)
     {
         struct stat st {};
         if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return failure(m_target, "is a folder");
-        std::string name = m_target + ".XXXXXX";
         int fd = -1;
         {
             const EndingSignalsBlocked blocked;
-            fd = ::mkostemp(name.data(), O_CLOEXEC);
-            if (fd < 0)
+            const std::optional<std::string> made = freshName(folderOf(m_target), [&](const std::string& name) {
+                fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+                return fd >= 0;
+            });
+            if (!made)
                 return failure(m_target, systemError());
-            m_temporary = name;
+            m_temporary = *made;
             remember();
         }
         // An existing file keeps its permissions; a new one gets the usual.
@@ -186,13 +255,11 @@ public:
         return written;
     }
 
-    Result<void> commit()
+    // The temporary file now holds the name (or is gone).
+    void placed()
     {
-        if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-            return failure(m_target, systemError());
         forget();
         m_temporary.clear();
-        return {};
     }
 
 private:
@@ -218,6 +285,126 @@ private:
     int m_slot = -1; // in `temporaries`, while the file exists
 };
 
+// The folders of a set of files, each locked against other writers of sets
+// (flock, advisory: every run of this code takes it) while it lives, and
+// synced when the set is in place. A folder that cannot be opened is
+// written unlocked.
+class FolderLocks {
+public:
+    explicit FolderLocks(const std::vector<std::unique_ptr<PreparedFile>>& files)
+    {
+        std::vector<std::pair<std::pair<dev_t, ino_t>, int>> folders;
+        for (const auto& file : files) {
+            const int fd = ::open(folderOf(file->target()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            if (fd < 0)
+                continue;
+            if (::fstat(fd, &st) != 0) {
+                ::close(fd);
+                continue;
+            }
+            folders.push_back({{st.st_dev, st.st_ino}, fd});
+        }
+        // One lock a folder, taken in one order by every writer: none waits
+        // for another that waits for it.
+        std::sort(folders.begin(), folders.end());
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            if (i > 0 && folders[i].first == folders[i - 1].first) {
+                ::close(folders[i].second);
+                continue;
+            }
+            while (::flock(folders[i].second, LOCK_EX) != 0 && errno == EINTR) {}
+            m_folders.push_back(folders[i].second);
+        }
+    }
+    ~FolderLocks()
+    {
+        for (const int fd : m_folders)
+            ::close(fd); // and the lock with it
+    }
+    FolderLocks(const FolderLocks&) = delete;
+    FolderLocks& operator=(const FolderLocks&) = delete;
+
+    // The folders' entries to the disk, as the files' contents already are.
+    void sync() const
+    {
+        for (const int fd : m_folders)
+            ::fsync(fd);
+    }
+
+private:
+    std::vector<int> m_folders;
+};
+
+// Puts every prepared file in place, or none: see WriteOutputFiles.
+Result<void> putInPlace(const std::vector<std::unique_ptr<PreparedFile>>& files)
+{
+    const FolderLocks locks(files);
+    const EndingSignalsBlocked blocked;
+    struct Step {
+        PreparedFile* file;
+        std::string aside; // what the name held, kept under this name; empty: it held nothing
+        bool movedAside = false; // the name was moved there, not linked
+        bool placed = false;
+    };
+    std::vector<Step> steps;
+    auto undo = [&] {
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            const char* target = step->file->target().c_str();
+            if (step->placed || step->movedAside) {
+                if (!step->aside.empty())
+                    ::rename(step->aside.c_str(), target);
+                else
+                    ::unlink(target);
+            } else if (!step->aside.empty()) {
+                ::unlink(step->aside.c_str());
+            }
+        }
+    };
+    // What each name holds is kept aside: a second name of it, or the name
+    // itself moved where a folder takes no second names.
+    for (const auto& file : files) {
+        Step step{file.get(), {}};
+        const std::string& target = file->target();
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) {
+            std::optional<std::string> aside = freshName(
+                folderOf(target), [&](const std::string& name) { return ::link(target.c_str(), name.c_str()) == 0; });
+            if (!aside) {
+                aside = freshName(folderOf(target),
+                    [&](const std::string& name) { return ::rename(target.c_str(), name.c_str()) == 0; });
+                step.movedAside = bool(aside);
+            }
+            if (!aside) {
+                const int error = errno;
+                undo();
+                return failure(target, systemError(error));
+            }
+            step.aside = *aside;
+        } else if (errno != ENOENT) {
+            const int error = errno;
+            undo();
+            return failure(target, systemError(error));
+        }
+        steps.push_back(std::move(step));
+    }
+    for (Step& step : steps) {
+        if (::rename(step.file->temporary().c_str(), step.file->target().c_str()) != 0) {
+            const int error = errno;
+            undo();
+            return failure(step.file->target(), systemError(error));
+        }
+        step.placed = true;
+        step.file->placed();
+    }
+    for (const Step& step : steps) {
+        if (!step.aside.empty())
+            ::unlink(step.aside.c_str());
+    }
+    locks.sync();
+    return {};
+}
+
 // The folder entry a replaced output takes: its folder's real path and its
 // own name.
 std::string entryOf(const std::string& path)
@@ -232,17 +419,62 @@ std::string entryOf(const std::string& path)
     return (real / given.filename()).string();
 }
 
-} // namespace
+// Where an output lands: a descriptor of this process, a device or pipe
+// written in place, or a file put in place (its folder entry, and the file
+// it replaces, when there is one).
+struct Destination {
+    bool replaced = false;
+    std::string entry; // of a replaced file
+    std::optional<int> fd;
+    std::optional<std::pair<dev_t, ino_t>> file; // what it writes, or replaces
+    bool sink = false; // swallows what it is given: /dev/null, /dev/zero, /dev/full
+};
 
-bool NameOneFile(const std::string& a, const std::string& b)
+Destination destinationOf(const std::string& path)
 {
-    if (writtenInPlace(a) || writtenInPlace(b))
-        return false;
-    return entryOf(a) == entryOf(b);
+    Destination d;
+    struct stat st {};
+    d.fd = descriptorOf(path);
+    const bool known = d.fd ? ::fstat(*d.fd, &st) == 0 : ::stat(path.c_str(), &st) == 0;
+    d.replaced = !d.fd && (!known || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode));
+    if (d.replaced) {
+        d.entry = entryOf(path);
+        // The file it replaces, if a descriptor writes that one.
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            d.file = {st.st_dev, st.st_ino};
+        return d;
+    }
+    if (known) {
+        d.file = {st.st_dev, st.st_ino};
+        d.sink = S_ISCHR(st.st_mode) && major(st.st_rdev) == 1; // the kernel's memory devices
+    }
+    return d;
 }
 
-void RemoveTemporariesOnSignals()
+} // namespace
+
+bool IsWrittenInPlace(const std::string& path)
 {
+    return writtenInPlace(path);
+}
+
+bool ShareDestination(const std::string& a, const std::string& b)
+{
+    const Destination x = destinationOf(a), y = destinationOf(b);
+    if (x.replaced && y.replaced)
+        return x.entry == y.entry;
+    if (x.sink || y.sink)
+        return false;
+    if (x.fd && y.fd && *x.fd == *y.fd)
+        return true;
+    return x.file && y.file && *x.file == *y.file;
+}
+
+void RemoveTemporariesOnSignals(std::string_view program)
+{
+    const std::size_t length = std::min(program.size(), sizeof programName - 1);
+    std::memcpy(programName, program.data(), length);
+    programName[length] = '\0';
     for (const int signal : kEndingSignals) {
         struct sigaction previous {};
         if (::sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN)
@@ -254,6 +486,13 @@ void RemoveTemporariesOnSignals()
         for (const int other : kEndingSignals)
             sigaddset(&action.sa_mask, other);
         ::sigaction(signal, &action, nullptr);
+    }
+    // A closed pipe and a file over the size limit fail the write instead,
+    // said as any failed write is.
+    for (const int signal : {SIGPIPE, SIGXFSZ}) {
+        struct sigaction previous {};
+        if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_DFL)
+            ::signal(signal, SIG_IGN);
     }
 }
 
@@ -279,11 +518,7 @@ Result<void> WriteOutputFiles(const std::vector<OutputFile>& outputs)
         if (Result<void> written = writeInPlace(*out); !written)
             return written;
     }
-    for (auto& file : prepared) {
-        if (Result<void> committed = file->commit(); !committed)
-            return committed;
-    }
-    return {};
+    return putInPlace(prepared);
 }
 
 } // namespace monoslate

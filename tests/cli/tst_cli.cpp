@@ -10,9 +10,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 
 #include <sys/stat.h>
@@ -70,6 +73,13 @@ private slots:
     void replacedFileKeepsItsMode();
     void signalsLeaveNoTemporaryFile_data();
     void signalsLeaveNoTemporaryFile();
+    void closedPipesAndFullFilesAreFailedWrites_data();
+    void closedPipesAndFullFilesAreFailedWrites();
+    void aPairIsReplacedWholeOrNotAtAll_data();
+    void aPairIsReplacedWholeOrNotAtAll();
+    void aSignalWaitsForThePairToBeInPlace();
+    void parallelWritersLeaveOneWholePair();
+    void aHeaderAndASourceOfTwoSizesDoNotCompile();
     void declarationsHeaderAndSource();
     void renderRefusesTextLongerThanAnyFrame_data();
     void renderRefusesTextLongerThanAnyFrame();
@@ -125,7 +135,8 @@ void TestCli::convertWritesTheCodeAreaText_data()
     QTest::newRow("small, centred, white, named")
         << "small.png" << QStringList{"--center", "--background", "white", "--name", "Image_4"} << "Image_4"
         << reference::Settings(96, 100, true, 1);
-    QTest::newRow("odd size, empty name") << "odd.png" << QStringList{"--name", ""} << "" << reference::Settings();
+    QTest::newRow("odd size, one-letter name")
+        << "odd.png" << QStringList{"--name", "q"} << "q" << reference::Settings();
     QTest::newRow("odd size, centred on black")
         << "odd.png" << QStringList{"--centre"} << "odd" << reference::Settings(96, 100, true);
     QTest::newRow("photo, zoomed out") << "photo.jpg" << QStringList{"--zoom", "20", "--center"} << "photo"
@@ -264,21 +275,21 @@ void TestCli::convertOfACentredBlockOnWhite()
     // its high four bits white, byte 15 (y 120..127) its low four.
     QVERIFY(testpictures::WriteFile(
         path("block.png"), testpictures::Encode(testpictures::Solid({16, 8}, Qt::black), "PNG")));
-    const Run run = runCli({"convert", "--center", "--background", "white", "--name", "", path("block.png")});
+    const Run run = runCli({"convert", "--center", "--background", "white", "--name", "B", path("block.png")});
     QCOMPARE(run.exitCode, 0);
     std::vector<std::uint8_t> frame(10800, 0xFF);
     for (int group = 172; group <= 187; ++group) {
         frame[std::size_t(group) * 30 + 14] = 0xF0;
         frame[std::size_t(group) * 30 + 15] = 0x0F;
     }
-    const QString expected = reference::Declaration(ToQString(ByteList(frame)), QString(), 10800)
-        + QStringLiteral("\nunsigned char gPartial_[16] = {\n") + QStringLiteral("0xFF,").repeated(15)
+    const QString expected = reference::Declaration(ToQString(ByteList(frame)), QStringLiteral("B"), 10800)
+        + QStringLiteral("\nunsigned char gPartial_B[16] = {\n") + QStringLiteral("0xFF,").repeated(15)
         + QStringLiteral("0xFF\n};\n")
         + QStringLiteral("uint16_t Image_4_Partial_width = 16;\n"
                          "uint16_t Image_4_Partial_height = 8;\n"
                          "uint16_t Image_4_Partial_length = 16;\n");
     QCOMPARE(QString::fromUtf8(run.out), expected);
-    QVERIFY(run.out.startsWith("unsigned char g[10800] = {\n  0xFF,"));
+    QVERIFY(run.out.startsWith("unsigned char gB[10800] = {\n  0xFF,"));
 }
 
 void TestCli::convertNamesArraysAfterTheFile_data()
@@ -443,6 +454,35 @@ void TestCli::usageErrors_data()
         "out/../out/x.h", "x.png"} << "-o and --preview both name 'out/../out/x.h'";
     QTest::newRow("-o and --declarations name one file") << QStringList{"convert", "-o", "f.h", "--declarations",
         "./f.h", "x.png"} << "-o and --declarations both name './f.h'";
+    // Standard output however it is spelled takes one output.
+    QTest::newRow("the preview on standard output beside the text")
+        << QStringList{"convert", "--preview", "-", "x.png"} << "-o and --preview both write to standard output";
+    QTest::newRow("/proc/self/fd/1 and -") << QStringList{"convert", "-o", "/proc/self/fd/1", "--preview", "-", "x.png"}
+                                           << "-o and --preview both write to standard output";
+    QTest::newRow("/dev/stdout and /dev/fd/1") << QStringList{"convert", "-o", "/dev/stdout", "--preview", "/dev/fd/1",
+        "x.png"} << "-o and --preview both write to standard output";
+    // The source includes the header by its name: it must be a file.
+    QTest::newRow("declarations on standard output")
+        << QStringList{"convert", "--declarations", "-", "-o", "s.c", "x.png"} << "--declarations needs a file";
+    QTest::newRow("declarations on /dev/stdout beside the text")
+        << QStringList{"convert", "-o", "/dev/stdout", "--declarations", "-", "x.png"} << "--declarations needs a file";
+    // Names that would make code which does not compile.
+    QTest::newRow("a header name with a quote") << QStringList{"convert", "--declarations", "a\"b.h", "x.png"}
+                                                << "cannot hold a quote, a backslash or a control character";
+    QTest::newRow("a header name with a backslash")
+        << QStringList{"convert", "--declarations", "dir/a\\b.h", "x.png"} << "cannot hold a quote";
+    QTest::newRow("a header name with a line feed")
+        << QStringList{"convert", "--declarations", "a\nb.h", "x.png"} << "--declarations 'a\\nb.h'";
+    QTest::newRow("an empty name") << QStringList{"convert", "--name", "", "x.png"} << "--name needs a name";
+    QTest::newRow("zero-initialised section") << QStringList{"convert", "--section", ".bss", "x.png"}
+                                              << "--section .bss is for data the program starts with zeros";
+    QTest::newRow("a named part of it") << QStringList{"convert", "--section", ".bss.frames", "x.png"}
+                                        << "--section .bss.frames is for data";
+    QTest::newRow("no-init RAM") << QStringList{"convert", "--section", ".noinit", "x.png"} << "starts with zeros";
+    // What a message echoes is shown escaped, on its one line.
+    QTest::newRow("an escape sequence in a value")
+        << QStringList{"convert", "--dither", "\x1b[31mred", "x.png"} << "not '\\x1b[31mred'";
+    QTest::newRow("a line feed in a value") << QStringList{"convert", "--threshold", "9\n9", "x.png"} << "not '9\\n9'";
 }
 
 void TestCli::usageErrors()
@@ -455,6 +495,8 @@ void TestCli::usageErrors()
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.contains(message.toUtf8()), run.err.constData());
     QVERIFY(run.err.contains("--help"));
+    // Nothing a terminal would take as a control sequence.
+    QVERIFY(std::none_of(run.err.begin(), run.err.end() - 1, [](char c) { return c >= 0 && c < 0x20; }));
 }
 
 void TestCli::unreadablePictures_data()
@@ -575,16 +617,20 @@ void TestCli::replacedFileKeepsItsMode()
 void TestCli::signalsLeaveNoTemporaryFile_data()
 {
     QTest::addColumn<int>("signal");
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("SIGINT") << int(SIGINT) << QByteArray("monoslate-cli: stopped by SIGINT\n");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << QByteArray("monoslate-cli: stopped by SIGTERM\n");
+    QTest::newRow("SIGHUP") << int(SIGHUP) << QByteArray("monoslate-cli: stopped by SIGHUP\n");
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << QByteArray("monoslate-cli: stopped by SIGQUIT\n");
 }
 
 void TestCli::signalsLeaveNoTemporaryFile()
 {
-    // The preview is written beside its name first; the text then goes to a
+    // The preview is written in its folder first; the text then goes to a
     // FIFO that nobody reads, so the program waits there, its temporary
     // file on disk, until the signal comes.
     QFETCH(int, signal);
+    QFETCH(QByteArray, said);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
@@ -597,14 +643,212 @@ void TestCli::signalsLeaveNoTemporaryFile()
     QStringList temporaries;
     for (int i = 0; i < 600 && temporaries.isEmpty(); ++i) {
         QTest::qWait(50);
-        temporaries = folder.entryList({QStringLiteral("preview.png.*")}, QDir::Files);
+        temporaries = folder.entryList({QStringLiteral(".monoslate-*")}, QDir::Files | QDir::Hidden);
     }
     QCOMPARE(temporaries.size(), 1);
     QTest::qWait(100); // into the blocking open of the FIFO
     QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::CrashExit); // ended by the signal, as it asked
-    QCOMPARE(folder.entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("fifo")});
+    QCOMPARE(process.readAllStandardError(), said);
+    QCOMPARE(folder.entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{QStringLiteral("fifo")});
+}
+
+void TestCli::closedPipesAndFullFilesAreFailedWrites_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QByteArray>("said");
+    // A text of 800 kB, far more than a pipe holds: the reader is gone
+    // before it is written.
+    QTest::newRow("standard output closed by its reader")
+        << QStringLiteral("\"$0\" convert --size 1304x984 --preview p.png \"$1\" 2>err | head -c 10 >/dev/null; "
+                          "echo ${PIPESTATUS[0]} >rc")
+        << QByteArray("monoslate-cli: standard output: closed by its reader before all was written\n");
+    QTest::newRow("a file over the size limit") << QStringLiteral(
+        "ulimit -f 20; \"$0\" convert --size 1304x984 --preview p.png -o s.c \"$1\" 2>err; echo $? >rc")
+                                                << QByteArray("monoslate-cli: s.c: File too large\n");
+}
+
+void TestCli::closedPipesAndFullFilesAreFailedWrites()
+{
+    // Each ends in a failed write, said on one line, with no file left
+    // behind, half-written or temporary.
+    QFETCH(QString, script);
+    QFETCH(QByteArray, said);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path());
+    shell.start(QStringLiteral("bash"), {"-c", script, QStringLiteral(MONOSLATE_CLI), path("small.png")});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(testpictures::ReadFile(dir.filePath(QStringLiteral("rc"))), QByteArray("2\n"));
+    QCOMPARE(testpictures::ReadFile(dir.filePath(QStringLiteral("err"))), said);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral("err"), QStringLiteral("rc")}));
+}
+
+void TestCli::aPairIsReplacedWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QStringList>("before"); // what runs the program, before it
+    QTest::addColumn<QString>("setUp"); // a shell script run in the folder first
+    // The second rename fails after the first has put the header in place.
+    QTest::newRow("the second rename fails") << QStringList{"strace", "-f", "-o", "/dev/null", "-e",
+        "trace=rename,renameat,renameat2", "-e", "inject=rename,renameat,renameat2:error=EACCES:when=2"}
+                                             << QString();
+    // Another user's source in a shared folder (sticky, as /tmp is): its
+    // name cannot be taken, the header's can.
+    QTest::newRow("another user's source in a sticky folder") << QStringList{"setpriv", "--reuid=nobody",
+        "--regid=nogroup", "--clear-groups"} << QStringLiteral("chmod 1777 . && chown nobody:nogroup d.h");
+}
+
+void TestCli::aPairIsReplacedWholeOrNotAtAll()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, setUp);
+    if (QStandardPaths::findExecutable(before.front()).isEmpty())
+        QSKIP("needs the tool that makes the fault");
+    if (before.front() == u"setpriv" && ::geteuid() != 0)
+        QSKIP("needs root to run as another user");
+    QTemporaryDir dir(QStringLiteral("/tmp/pair-XXXXXX"));
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("small.png"));
+    QVERIFY(QFile::copy(path("small.png"), picture));
+    QVERIFY(QFile::setPermissions(picture, QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup));
+    QVERIFY(testpictures::WriteFile(dir.filePath(QStringLiteral("d.h")), "old header"));
+    QVERIFY(testpictures::WriteFile(dir.filePath(QStringLiteral("s.c")), "old source"));
+    if (!setUp.isEmpty()) {
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(QStringLiteral("sh"), {"-c", setUp});
+        QVERIFY(shell.waitForFinished() && shell.exitCode() == 0);
+    }
+    // The program itself must be reachable by the user it runs as.
+    if (before.front() == u"setpriv"
+        && QProcess::execute(QStringLiteral("setpriv"),
+               {"--reuid=nobody", "--regid=nogroup", "--clear-groups", QStringLiteral(MONOSLATE_CLI), "--version"})
+            != 0)
+        QSKIP("the program is not reachable by another user here");
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(before.front(),
+        before.mid(1)
+            + QStringList{QStringLiteral(MONOSLATE_CLI), "convert", "--declarations", "d.h", "-o", "s.c", picture});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 2);
+    QVERIFY(run.readAllStandardError().startsWith("monoslate-cli: "));
+    QCOMPARE(testpictures::ReadFile(dir.filePath(QStringLiteral("d.h"))), QByteArray("old header"));
+    QCOMPARE(testpictures::ReadFile(dir.filePath(QStringLiteral("s.c"))), QByteArray("old source"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral("d.h"), QStringLiteral("s.c"), QStringLiteral("small.png")}));
+}
+
+namespace {
+
+// The length a declarations header gives the frame, and the one its
+// source's array has.
+QPair<QByteArray, QByteArray> pairLengths(const QString& folder)
+{
+    const QByteArray header = testpictures::ReadFile(folder + QStringLiteral("/d.h"));
+    const QByteArray source = testpictures::ReadFile(folder + QStringLiteral("/s.c"));
+    const QRegularExpression defined(QStringLiteral("#define SMALL_LENGTH (\\d+)"));
+    const QRegularExpression array(QStringLiteral("gsmall\\[(\\d+)\\]"));
+    return {defined.match(QString::fromUtf8(header)).captured(1).toUtf8(),
+        array.match(QString::fromUtf8(source)).captured(1).toUtf8()};
+}
+
+} // namespace
+
+void TestCli::aSignalWaitsForThePairToBeInPlace()
+{
+    // The first rename is held back two seconds (strace's delay) while the
+    // program is told to stop: it stops after the pair is in place, never
+    // between its two files.
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        QSKIP("needs strace");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(testpictures::WriteFile(dir.filePath(QStringLiteral("d.h")), "old header"));
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(QStringLiteral("strace"),
+        {"-f", "-o", dir.filePath(QStringLiteral("trace")), "-e", "trace=rename,renameat,renameat2", "-e",
+            "inject=rename,renameat,renameat2:delay_exit=2000000:when=1", QStringLiteral(MONOSLATE_CLI), "convert",
+            "--size", "400x300", "--declarations", "d.h", "-o", "s.c", path("small.png")});
+    QVERIFY(run.waitForStarted());
+    // The program, once the trace shows its first rename.
+    qint64 program = 0;
+    for (int i = 0; i < 600 && program == 0; ++i) {
+        QTest::qWait(20);
+        const QByteArray trace = testpictures::ReadFile(dir.filePath(QStringLiteral("trace")));
+        if (trace.contains("rename"))
+            program = trace.left(trace.indexOf(' ')).toLongLong();
+    }
+    QVERIFY(program > 0);
+    QCOMPARE(::kill(pid_t(program), SIGTERM), 0);
+    QVERIFY(run.waitForFinished(60000));
+    const auto [header, source] = pairLengths(dir.path());
+    QCOMPARE(header, QByteArray("15200"));
+    QCOMPARE(source, header);
+    QVERIFY(!QDir(dir.path()).entryList({QStringLiteral(".monoslate-*")}, QDir::Files | QDir::Hidden).size());
+}
+
+void TestCli::parallelWritersLeaveOneWholePair()
+{
+    // Fifty runs write one pair, each its own size: the pair left is one
+    // run's, its header and source alike. Each run's first rename is held
+    // back 50 ms (strace's delay, where there is strace), so that runs
+    // meet between their two renames.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const bool delayed = !QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty();
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 50; ++i) {
+        auto run = std::make_unique<QProcess>();
+        run->setWorkingDirectory(dir.path());
+        QStringList args{QStringLiteral(MONOSLATE_CLI), "convert", "--size", QStringLiteral("%1x64").arg(64 + 8 * i),
+            "--declarations", "d.h", "-o", "s.c", path("small.png")};
+        if (delayed)
+            args = QStringList{"strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                       "inject=rename,renameat,renameat2:delay_exit=50000:when=1"}
+                + args;
+        run->start(args.front(), args.mid(1));
+        runs.push_back(std::move(run));
+    }
+    for (const auto& run : runs) {
+        QVERIFY(run->waitForFinished(120000));
+        QCOMPARE(run->exitCode(), 0);
+    }
+    const auto [header, source] = pairLengths(dir.path());
+    QVERIFY(!header.isEmpty());
+    QCOMPARE(source, header);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"d.h", "s.c"}));
+}
+
+void TestCli::aHeaderAndASourceOfTwoSizesDoNotCompile()
+{
+    // The source includes its header: a pair of two runs is refused by the
+    // compiler, never linked into a frame of the wrong length.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(QProcess::execute(QStringLiteral(MONOSLATE_CLI),
+                 {"convert", "--declarations", dir.filePath("d.h"), "-o", dir.filePath("s.c"), path("small.png")}),
+        0);
+    QVERIFY(QFile::rename(dir.filePath("s.c"), dir.filePath("other.c")));
+    QCOMPARE(QProcess::execute(QStringLiteral(MONOSLATE_CLI),
+                 {"convert", "--size", "400x300", "--declarations", dir.filePath("d.h"), "-o", dir.filePath("s.c"),
+                     path("small.png")}),
+        0);
+    QVERIFY(QFile::remove(dir.filePath("s.c")));
+    QVERIFY(QFile::rename(dir.filePath("other.c"), dir.filePath("s.c")));
+    const auto [header, source] = pairLengths(dir.path());
+    QCOMPARE(header, QByteArray("15200"));
+    QCOMPARE(source, QByteArray("10800"));
+    for (const QString& compiler : {QStringLiteral("gcc"), QStringLiteral("g++")}) {
+        QProcess compile;
+        compile.start(compiler, {"-fsyntax-only", "-x", compiler == u"gcc" ? "c" : "c++", dir.filePath("s.c")});
+        QVERIFY(compile.waitForFinished(60000));
+        QVERIFY2(compile.exitCode() != 0, qPrintable(compiler));
+    }
 }
 
 void TestCli::declarationsHeaderAndSource()
