@@ -6,10 +6,12 @@
 namespace monoslate::cli {
 
 // Exit codes: 0 done; 1 the frame text has the wrong byte count; 2 a usage
-// error, or a file that cannot be read or written.
+// error, or a file that cannot be read or written; 3 rendered, but the text
+// holds items that are not bytes as C writes them.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitWrongCount = 1;
 inline constexpr int kExitFailure = 2;
+inline constexpr int kExitDoubtful = 3;
 
 // A text shown on one line: control characters written as C escapes
 // ("\n", "\x1b"), everything else as it stands.

@@ -126,9 +126,16 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-static std::optional<SuspiciousToken> firstSuspiciousIn(std::string_view codeText, std::string_view frameText)
+namespace {
+
+// Hands each doubtful token of one frame text to `found` until it says to
+// stop (returns false).
+template <typename Found>
+void visitSuspicious(std::string_view codeText, std::string_view frameText, Found found)
 {
     std::size_t start = 0;
+    std::int64_t line = 1;
+    std::size_t counted = 0; // the code text's bytes whose line feeds `line` counts
     for (;;) {
         const std::size_t comma = frameText.find(',', start);
         const std::string_view token
@@ -140,22 +147,72 @@ static std::optional<SuspiciousToken> firstSuspiciousIn(std::string_view codeTex
             decode(token, decoder);
             const std::size_t at = static_cast<std::size_t>(frameText.data() - codeText.data()) + start
                 + static_cast<std::size_t>(trimmed(token).data() - token.data());
-            odd.line = 1 + std::count(codeText.begin(), codeText.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-            return odd;
+            line += std::count(codeText.begin() + static_cast<std::ptrdiff_t>(counted),
+                codeText.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+            counted = at;
+            odd.line = line;
+            if (!found(std::move(odd)))
+                return;
         }
         if (comma == std::string_view::npos)
-            return std::nullopt;
+            return;
         start = comma + 1;
     }
 }
 
+} // namespace
+
 std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText, const FrameFormat& format)
 {
-    for (const std::string_view frameText : FrameTextsOf(codeText, format.planes)) {
-        if (std::optional<SuspiciousToken> odd = firstSuspiciousIn(codeText, frameText))
-            return odd;
+    std::optional<SuspiciousToken> first;
+    for (const std::string_view frameText : PlaneTextsOf(codeText, format)) {
+        visitSuspicious(codeText, frameText, [&](SuspiciousToken odd) {
+            first = std::move(odd);
+            return false;
+        });
+        if (first)
+            break;
     }
-    return std::nullopt;
+    return first;
+}
+
+std::vector<SuspiciousToken> SuspiciousTokens(std::string_view codeText, const FrameFormat& format)
+{
+    std::vector<SuspiciousToken> all;
+    for (const std::string_view frameText : PlaneTextsOf(codeText, format)) {
+        visitSuspicious(codeText, frameText, [&](SuspiciousToken odd) {
+            all.push_back(std::move(odd));
+            return true;
+        });
+    }
+    return all;
+}
+
+std::optional<SuspiciousToken> CutLastToken(std::string_view codeText, const FrameFormat& format)
+{
+    const std::vector<std::string_view> texts = PlaneTextsOf(codeText, format);
+    const std::string_view last = texts.back();
+    const std::size_t after = static_cast<std::size_t>(last.data() - codeText.data()) + last.size();
+    // A declaration whose array is closed was not cut inside it.
+    if (HoldsDeclaration(codeText) && codeText.find('}', after) != std::string_view::npos)
+        return std::nullopt;
+    // The last two items: the one before shows how items are written.
+    const std::size_t comma = last.rfind(',');
+    if (comma == std::string_view::npos || comma == 0)
+        return std::nullopt;
+    const std::string_view token = trimmed(last.substr(comma + 1));
+    const std::size_t before = last.rfind(',', comma - 1);
+    const std::size_t previousStart = before == std::string_view::npos ? 0 : before + 1;
+    const std::string_view previous = trimmed(last.substr(previousStart, comma - previousStart));
+    auto prefixed = [](std::string_view item) {
+        return item.size() >= 2 && item[0] == '0' && (item[1] == 'x' || item[1] == 'X');
+    };
+    if (!prefixed(token) || token.size() >= 4 || !prefixed(previous) || previous.size() != 4)
+        return std::nullopt;
+    SuspiciousToken cut;
+    cut.text = std::string(token);
+    cut.line = 1 + std::count(codeText.begin(), codeText.begin() + (token.data() - codeText.data()), '\n');
+    return cut;
 }
 
 std::string SuspiciousTokenLine(const SuspiciousToken& token)
@@ -245,9 +302,64 @@ std::vector<std::string_view> FrameTextsOf(std::string_view codeText, int arrays
     return texts;
 }
 
+namespace {
+
+// The name a declaration whose body opens at `open` declares: the
+// identifier before the last "[" between the previous declaration's end
+// and the brace; empty when there is none.
+std::string_view declaredName(std::string_view codeText, std::size_t from, std::size_t open)
+{
+    const std::string_view head = codeText.substr(from, open - from);
+    std::size_t end = head.rfind('[');
+    if (end == std::string_view::npos)
+        return {};
+    while (end > 0 && head[end - 1] == ' ')
+        --end;
+    std::size_t start = end;
+    auto identifier
+        = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    while (start > 0 && identifier(head[start - 1]))
+        --start;
+    return head.substr(start, end - start);
+}
+
+} // namespace
+
+std::vector<std::string_view> PlaneTextsOf(std::string_view codeText, const FrameFormat& format)
+{
+    const std::string_view suffix = SecondPlaneSuffix(format);
+    if (format.planes != 2 || suffix.empty() || !HoldsDeclaration(codeText))
+        return FrameTextsOf(codeText, format.planes);
+    // Every declaration, named.
+    struct Declared {
+        std::string_view name;
+        std::string_view body;
+    };
+    std::vector<Declared> declared;
+    std::size_t from = 0;
+    for (std::size_t open = codeText.find('{'); open != std::string_view::npos; open = codeText.find('{', from)) {
+        std::size_t end = 0;
+        declared.push_back({declaredName(codeText, from, open), bodyAt(codeText, open, end)});
+        from = end;
+    }
+    // The frame's first plane, gNAME (no partial image, no second plane),
+    // and its second, gNAME_red, wherever each stands.
+    for (const Declared& first : declared) {
+        if (first.name.empty() || first.name.starts_with("gPartial_") || first.name.ends_with(suffix))
+            continue;
+        for (const Declared& second : declared) {
+            if (second.name.size() == first.name.size() + suffix.size() && second.name.starts_with(first.name)
+                && second.name.ends_with(suffix))
+                return {first.body, second.body};
+        }
+        break;
+    }
+    return FrameTextsOf(codeText, format.planes);
+}
+
 ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format)
 {
-    const std::vector<std::string_view> texts = FrameTextsOf(codeText, format.planes);
+    const std::vector<std::string_view> texts = PlaneTextsOf(codeText, format);
     if (texts.size() == 1)
         return ParseFrameText(texts.front(), format);
     ParsedFrame parsed;

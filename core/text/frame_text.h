@@ -46,11 +46,18 @@ std::string_view FrameTextOf(std::string_view codeText);
 // the whole text when it holds none.
 std::vector<std::string_view> FrameTextsOf(std::string_view codeText, int arrays);
 
+// The frame texts of a code-area text's planes: FrameTextsOf's, except that
+// a frame of two planes whose arrays are named as Monoslate names them
+// (gNAME and gNAME_red, _yellow or _low) takes each by its name, whatever
+// their order.
+std::vector<std::string_view> PlaneTextsOf(std::string_view codeText, const FrameFormat& format);
+
 // ParseFrameText over the frame text that a code-area text holds: reads back
 // everything Monoslate writes, a declaration followed by its partial block
 // included. A format of two planes takes the items of the first two
 // declarations, one plane after the other (a bare byte list holds both,
-// one after the other), and counts them together.
+// one after the other; arrays named as PlaneTextsOf says by their names),
+// and counts them together.
 ParsedFrame ParseCodeText(std::string_view codeText, const FrameFormat& format = {});
 
 // A token of frame text that is not a byte as C writes one: one or two
@@ -66,6 +73,15 @@ struct SuspiciousToken {
 // The first such token of the frame text a code-area text holds (as
 // ParseCodeText reads it for the format), if any.
 std::optional<SuspiciousToken> FirstSuspiciousToken(std::string_view codeText, const FrameFormat& format = {});
+
+// Every such token, in order.
+std::vector<SuspiciousToken> SuspiciousTokens(std::string_view codeText, const FrameFormat& format = {});
+
+// The frame text's last item when the text was cut inside it: written "0x"
+// with fewer than two digits after an item of two, and no closing brace
+// after it ("0xA" at the end of a cut file). Its byte is not to be
+// trusted, nor the count it completes.
+std::optional<SuspiciousToken> CutLastToken(std::string_view codeText, const FrameFormat& format = {});
 
 // "line 3: 255 is not a hex byte; read as 0x55".
 std::string SuspiciousTokenLine(const SuspiciousToken& token);

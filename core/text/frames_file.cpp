@@ -1,6 +1,7 @@
 #include "text/frames_file.h"
 
 #include "text/code_text.h"
+#include "text/form_line.h"
 #include "text/target_images.h"
 
 namespace monoslate {
@@ -50,6 +51,14 @@ std::vector<std::string> planeNames(const std::string& name, const std::string& 
     return {name, name + secondPlane};
 }
 
+// The form line the pictures' texts open with (they share one form).
+std::string formLine(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
+{
+    if (pictures.empty())
+        return {};
+    return FormLine(pictures.front().result.frame.format, {TextTargetOf(options.target), options.display});
+}
+
 // The pictures' code, a blank line between pictures.
 std::string picturesCode(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, bool ownSizes, bool defines = true)
@@ -89,13 +98,13 @@ TargetText TargetTextOf(const FramesFileOptions& options)
 
 std::string FramesFileText(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
 {
-    std::string text;
+    std::string text = formLine(pictures, options);
     const Target target = TextTargetOf(options.target);
     const bool c = LanguageOf(target) == Language::C;
     const std::string included
         = c ? includes(options, options.header) + TargetPreamble(target) : TargetPreamble(target);
     if (options.header && c)
-        text = "#pragma once\n\n";
+        text += "#pragma once\n\n";
     if (!included.empty())
         text += included + "\n";
     const bool several = pictures.size() > 1;
@@ -110,8 +119,8 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
     const Declarations style = declarationsOf(options, {});
     const std::string qualifier = style.constant ? "extern const " : "extern ";
     const TargetText target = TargetTextOf(options);
-    std::string text = "#pragma once\n\n" + includes(options, true) + TargetPreamble(target.target)
-        + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+    std::string text = formLine(pictures, options) + "#pragma once\n\n" + includes(options, true)
+        + TargetPreamble(target.target) + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
     for (const NamedConversion& picture : pictures) {
         if (target.target != Target::Monoslate) {
             text += "\n" + TargetExternDeclarations(picture.result, picture.name, target);
@@ -145,8 +154,8 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
 std::string FramesDefinitionsText(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName)
 {
-    std::string text
-        = "#include \"" + std::string(headerName) + "\"\n\n" + picturesCode(pictures, options, true, false);
+    std::string text = formLine(pictures, options) + "#include \"" + std::string(headerName) + "\"\n\n"
+        + picturesCode(pictures, options, true, false);
     if (!text.ends_with('\n'))
         text += '\n';
     return text;

@@ -1,6 +1,7 @@
 // Each target's text of a picture, in its language: C arrays, LVGL image
 // descriptors, a MicroPython module, Rust constants.
 #include "pack/pack.h"
+#include "text/form_line.h"
 #include "text/target_images.h"
 
 #include <algorithm>
@@ -191,10 +192,11 @@ std::string PictureText(
 {
     TargetText shown = text;
     shown.target = TextTargetOf(text.target);
+    const std::string form = FormLine(result.frame.format, {shown.target, shown.display});
     if (shown.target == Target::Monoslate)
-        return CodeAreaText(result, frameByteList, name);
+        return form + CodeAreaText(result, frameByteList, name);
     const std::string preamble = TargetPreamble(shown.target);
-    return (preamble.empty() ? "" : preamble + "\n") + TargetPictureCode(result, name, shown);
+    return form + (preamble.empty() ? "" : preamble + "\n") + TargetPictureCode(result, name, shown);
 }
 
 std::string TargetExternDeclarations(const ConversionResult& result, std::string_view name, const TargetText& text)

@@ -7,6 +7,7 @@
 #include "text/byte_list.h"
 #include "text/code_text.h"
 #include "text/conversion_log.h"
+#include "text/form_line.h"
 #include "text/format_contents.h"
 #include "text/frame_text.h"
 #include "text/frames_file.h"

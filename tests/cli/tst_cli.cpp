@@ -95,6 +95,8 @@ private slots:
     void convertForAPanelAndTurn_data();
     void convertForAPanelAndTurn();
     void renderReadsThePanelsLayout();
+    void renderTellsTheTruth_data();
+    void renderTellsTheTruth();
     void renderReadsAccentsAndGreys_data();
     void renderReadsAccentsAndGreys();
     void targetsListsEveryTarget();
@@ -1113,15 +1115,17 @@ void TestCli::convertForAPanelAndTurn_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<ConversionSettings>("settings");
+    QTest::addColumn<QString>("form"); // the line the text opens with
     ConversionSettings pages;
     pages.format = {{128, 64}, *Named<BitmapLayout>("pages")};
-    QTest::newRow("128 x 64 pages") << QStringList{"--size", "128x64", "--layout", "pages"} << pages;
+    QTest::newRow("128 x 64 pages") << QStringList{"--size", "128x64", "--layout", "pages"} << pages
+                                    << "// 128 x 64, pages\n";
     ConversionSettings own;
     own.format = {{296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}};
     own.dither = Dither::Atkinson;
     QTest::newRow("296 x 128, a layout of its own") << QStringList{"--size", "296X128", "--scan", "columns", "--start",
-        "bottom-left", "--bit-order", "lsb", "--padding", "packed", "--white-bit", "0", "--dither", "atkinson"}
-                                                    << own;
+        "bottom-left", "--bit-order", "lsb", "--padding", "packed", "--white-bit", "0", "--dither",
+        "atkinson"} << own << "// 296 x 128, columns from bottom-left, lsb, packed, white 0\n";
     ConversionSettings gfxTurned;
     gfxTurned.format = {{250, 122}, *Named<BitmapLayout>("gfx")};
     gfxTurned.format.layout.bitOrder = BitOrder::LsbFirst;
@@ -1129,22 +1133,23 @@ void TestCli::convertForAPanelAndTurn_data()
     gfxTurned.centre = true;
     QTest::newRow("gfx, LSB, turned and mirrored") << QStringList{"--size", "250x122", "--layout", "gfx", "--bit-order",
         "lsb", "--rotate", "90", "--flip", "horizontal", "--center"}
-                                                   << gfxTurned;
+                                                   << gfxTurned << "// 250 x 122, xbm\n";
     ConversionSettings turned;
     turned.turn = {270, false, true};
     QTest::newRow("default panel, turned and flipped")
-        << QStringList{"--rotate", "270", "--flip", "vertical"} << turned;
+        << QStringList{"--rotate", "270", "--flip", "vertical"} << turned << QString();
     ConversionSettings greys;
     greys.format = {{250, 122}, *Named<BitmapLayout>("gfx")};
     greys.format.depth = 2;
     greys.dither = Dither::FloydSteinberg;
     QTest::newRow("four greys, packed") << QStringList{"--size", "250x122", "--layout", "gfx", "--depth", "2",
-        "--dither", "floyd-steinberg"} << greys;
+        "--dither", "floyd-steinberg"} << greys
+                                        << "// 250 x 122, gfx, 2 bits\n";
     ConversionSettings greyPlanes;
     greyPlanes.format.depth = greyPlanes.format.planes = 2;
     greyPlanes.dither = Dither::Bayer4;
     QTest::newRow("four greys, planes") << QStringList{"--depth", "2", "--planes", "2", "--dither", "bayer4"}
-                                        << greyPlanes;
+                                        << greyPlanes << "// 360 x 240, default, 2 bits in planes\n";
     ConversionSettings red;
     red.format.planes = 2;
     red.format.colours = Colours::BlackWhiteRed;
@@ -1152,18 +1157,21 @@ void TestCli::convertForAPanelAndTurn_data()
     red.format.accentBit = AccentBit::Zero;
     red.dither = Dither::Atkinson;
     QTest::newRow("red, its own accent and bit")
-        << QStringList{"--colours", "bwr", "--accent", "0xE00000", "--accent-bit", "0", "--dither", "atkinson"} << red;
+        << QStringList{"--colours", "bwr", "--accent", "0xE00000", "--accent-bit", "0", "--dither", "atkinson"} << red
+        << "// 360 x 240, default, bwr, accent 0xE00000, accent bit 0\n";
     ConversionSettings yellow;
     yellow.format = {{128, 64}, *Named<BitmapLayout>("pages")};
     yellow.format.planes = 2;
     yellow.format.colours = Colours::BlackWhiteYellow;
-    QTest::newRow("yellow pages") << QStringList{"--size", "128x64", "--layout", "pages", "--colours", "bwy"} << yellow;
+    QTest::newRow("yellow pages") << QStringList{"--size", "128x64", "--layout", "pages", "--colours", "bwy"} << yellow
+                                  << "// 128 x 64, pages, bwy, accent bit 1\n";
 }
 
 void TestCli::convertForAPanelAndTurn()
 {
     QFETCH(QStringList, options);
     QFETCH(ConversionSettings, settings);
+    QFETCH(QString, form);
     const Run run = runCli(QStringList{"convert", "--name", "X"} + options + QStringList{path("photo.jpg")});
     QCOMPARE(run.exitCode, 0);
     // The picture read for that panel and turn, as the window reads it.
@@ -1171,9 +1179,9 @@ void TestCli::convertForAPanelAndTurn()
         = ReadPictureFile(ToUtf8(path("photo.jpg")), {settings.format.panel, settings.turn});
     QVERIFY(read.ok());
     const ConversionResult expected = ConvertPicture(*read, settings);
-    QCOMPARE(QString::fromUtf8(run.out), ToQString(CodeAreaText(expected, "X")));
-    QVERIFY(
-        run.out.startsWith(QStringLiteral("unsigned char gX[%1] = {").arg(PlaneByteCount(settings.format)).toUtf8()));
+    QCOMPARE(QString::fromUtf8(run.out), form + ToQString(CodeAreaText(expected, "X")));
+    QVERIFY(run.out.startsWith(
+        (form + QStringLiteral("unsigned char gX[%1] = {").arg(PlaneByteCount(settings.format))).toUtf8()));
 }
 
 void TestCli::renderReadsThePanelsLayout()
@@ -1186,10 +1194,109 @@ void TestCli::renderReadsThePanelsLayout()
     const ParsedFrame parsed = ParseCodeText(converted.out.toStdString(), {{250, 122}, *Named<BitmapLayout>("xbm")});
     QVERIFY(parsed.frame);
     QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ToQImage(RenderFrame(*parsed.frame)));
-    // Read for another panel, the count is wrong, and says the panel's count.
-    const Run wrong = runCli({"render", "--size", "296x128", "--layout", "xbm", "-o", png}, converted.out);
+    // The text names its form: read with no options, it is read in it; an
+    // option that says otherwise is refused.
+    const QString named = path(QStringLiteral("render-named.png"));
+    QCOMPARE(runCli({"render", "-o", named}, converted.out).exitCode, 0);
+    QCOMPARE(QImage(named), QImage(png));
+    const Run contradicted = runCli({"render", "--size", "296x128", "--layout", "xbm", "-o", png}, converted.out);
+    QCOMPARE(contradicted.exitCode, 2);
+    QVERIFY(contradicted.err.contains("the text's first line names its form (250 x 122, xbm); --size 296x128, "
+                                      "--layout xbm say otherwise"));
+    // Without that line, read for another panel, the count is wrong, and
+    // says the panel's count.
+    const QByteArray bare = converted.out.mid(converted.out.indexOf('\n') + 1);
+    const Run wrong = runCli({"render", "--size", "296x128", "--layout", "xbm", "-o", png}, bare);
     QCOMPARE(wrong.exitCode, 1);
     QCOMPARE(wrong.err, QByteArray("monoslate-cli: Byte count is incorrect: 3904 vs 4,736!\n"));
+}
+
+void TestCli::renderTellsTheTruth_data()
+{
+    // A text convert wrote, its first item (or its end) changed as `edit`
+    // says; rendered with `options`: the exit status and a line it says.
+    QTest::addColumn<QStringList>("convertOptions");
+    QTest::addColumn<QString>("edit"); // the first item becomes this; "cut:" + what the last item is cut to
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("said");
+    const QStringList own;
+    QTest::newRow("a decimal item") << own << "255" << QStringList() << 3
+                                    << QByteArray("text.c: line 2: 255 is not a hex byte; read as 0x55");
+    QTest::newRow("a decimal item, leniently")
+        << own << "255" << QStringList{"--lenient"} << 0 << QByteArray("line 2: 255 is not a hex byte");
+    QTest::newRow("three digits") << own << "0x1FF" << QStringList() << 3 << QByteArray("0x1FF is not a hex byte");
+    QTest::newRow("a minus sign") << own << "-0x01" << QStringList() << 3 << QByteArray("-0x01 is not a hex byte");
+    QTest::newRow("not digits") << own << "0xZZ" << QStringList() << 3 << QByteArray("0xZZ is not a hex byte");
+    QTest::newRow("cut to 0x") << own << "cut:0x" << QStringList() << 1
+                               << QByteArray("the text ends inside an item (0x); Byte count is incorrect: 10799 vs "
+                                             "10,800!");
+    QTest::newRow("cut to one digit") << own << "cut:0xA" << QStringList() << 1
+                                      << QByteArray("ends inside an item (0xA)");
+    const QStringList red{"--colours", "bwr"};
+    QTest::newRow("red, read in its own form") << red << QString() << QStringList() << 0 << QByteArray();
+    QTest::newRow("red, the planes swapped") << red << "swap" << QStringList() << 0 << QByteArray();
+    QTest::newRow("red, read as one bit")
+        << red << QString() << QStringList{"--colours", "bw"} << 2 << QByteArray("--colours bw says otherwise");
+    QTest::newRow("red, read as yellow") << red << QString() << QStringList{"--colours", "bwy"} << 2
+                                         << QByteArray("names its form (360 x 240, default, bwr, accent bit 1)");
+}
+
+void TestCli::renderTellsTheTruth()
+{
+    QFETCH(QStringList, convertOptions);
+    QFETCH(QString, edit);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, said);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run converted = runCli(QStringList{"convert"} + convertOptions + QStringList{path("small.png")});
+    QCOMPARE(converted.exitCode, 0);
+    QString text = QString::fromUtf8(converted.out);
+    const qsizetype first = text.indexOf(u"0x");
+    if (edit == u"swap") {
+        // The second plane's block first.
+        const qsizetype second = text.indexOf(u"unsigned char gsmall_red");
+        const qsizetype end = text.indexOf(u"};", second) + 2;
+        const qsizetype start = text.indexOf(u"unsigned char gsmall[");
+        text = text.left(start) + text.mid(second, end - second) + u'\n' + text.mid(start, second - start)
+            + text.mid(end);
+    } else if (edit.startsWith(u"cut:")) {
+        text = text.left(text.indexOf(u"};")).trimmed();
+        text = text.left(text.size() - 4) + edit.mid(4);
+    } else if (!edit.isEmpty()) {
+        text.replace(first, 4, edit);
+    }
+    const QString source = dir.filePath(QStringLiteral("text.c"));
+    QVERIFY(testpictures::WriteFile(source, text.toUtf8()));
+    const QString png = dir.filePath(QStringLiteral("shown.png"));
+    QProcess render;
+    render.setWorkingDirectory(dir.path());
+    render.start(QStringLiteral(MONOSLATE_CLI), QStringList{"render", "text.c", "-o", png} + options);
+    QVERIFY(render.waitForFinished(30000));
+    const QByteArray err = render.readAllStandardError();
+    QCOMPARE(render.exitCode(), exitCode);
+    QVERIFY2(said.isEmpty() ? err.isEmpty() : err.contains(said), err.constData());
+    if (exitCode == 1 || exitCode == 2) {
+        QVERIFY(!QFile::exists(png));
+        return;
+    }
+    // What is rendered is the conversion's own frame (its first byte as read).
+    const Result<SourcePicture> read = ReadPictureFile(ToUtf8(path("small.png")), {kDefaultPanel, {}});
+    QVERIFY(read.ok());
+    ConversionSettings settings = reference::Settings();
+    if (!convertOptions.isEmpty()) {
+        settings.format.colours = Colours::BlackWhiteRed;
+        settings.format.planes = 2;
+    }
+    ConversionResult expected = ConvertPicture(*read, settings);
+    if (!edit.isEmpty() && edit != u"swap") {
+        const ParsedFrame parsed = ParseCodeText(ToUtf8(text), settings.format);
+        QVERIFY(parsed.frame);
+        expected.frame.bytes[0] = parsed.frame->bytes[0];
+    }
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), ToQImage(RenderFrame(expected.frame)));
 }
 
 void TestCli::renderReadsAccentsAndGreys_data()
@@ -1326,7 +1433,7 @@ void TestCli::targetsNameArraysAfterThePicture()
         c.out.contains("unsigned char Image_int[") && c.out.contains("#define IMAGE_INT_WIDTH 360"), c.out.constData());
     const Run python = runCli({"convert", "--target", "micropython", picture});
     QCOMPARE(python.exitCode, 0);
-    QVERIFY(python.out.startsWith("import framebuf\n\nINT_WIDTH = 360\nINT_HEIGHT = 240\nINT = bytearray(("));
+    QVERIFY(python.out.contains("\nimport framebuf\n\nINT_WIDTH = 360\nINT_HEIGHT = 240\nINT = bytearray(("));
 }
 
 #include "tst_cli.moc"

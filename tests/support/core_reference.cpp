@@ -35,7 +35,7 @@ ConversionResult Convert(const QImage& picture, const ConversionSettings& settin
 
 QString CodeText(const ConversionResult& result, const QString& name)
 {
-    return ToQString(CodeAreaText(result, ToUtf8(name)));
+    return ToQString(PictureText(result, monoslate::ByteList(result.frame.bytes), ToUtf8(name), {}));
 }
 
 QString Declaration(const QString& byteList, const QString& name, qint64 count)

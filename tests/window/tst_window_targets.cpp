@@ -113,14 +113,20 @@ void TestWindowTargets::aTargetWritesItsLanguageAndItsCall_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("begins");
+    // Each opens with the form it is in, a comment in its language.
     QTest::newRow("C for u8g2") << "u8g2-xbm"
-                                << "#define IMAGE_1_WIDTH 360\n";
-    QTest::newRow("a MicroPython module") << "micropython"
-                                          << "import framebuf\n\nIMAGE_1_WIDTH = 360\n";
+                                << "// 360 x 240, xbm, target u8g2-xbm, display epaper\n#define IMAGE_1_WIDTH 360\n";
+    QTest::newRow("a MicroPython module")
+        << "micropython"
+        << "# 360 x 240, rows from top-left, msb, padded, white 1, target micropython, display epaper\nimport "
+           "framebuf\n\nIMAGE_1_WIDTH = 360\n";
     QTest::newRow("Rust") << "embedded-graphics"
-                          << "pub const IMAGE_1_WIDTH: u32 = 360;\n";
-    QTest::newRow("an LVGL descriptor for its file") << "lvgl9-bin"
-                                                     << "#include \"lvgl.h\"\n\n#define IMAGE_1_WIDTH";
+                          << "// 360 x 240, gfx, target embedded-graphics, display epaper\npub const IMAGE_1_WIDTH: "
+                             "u32 = 360;\n";
+    QTest::newRow("an LVGL descriptor for its file")
+        << "lvgl9-bin"
+        << "// 360 x 240, rows from top-left, msb, padded, white 1, target lvgl9, display epaper\n#include "
+           "\"lvgl.h\"\n\n#define IMAGE_1_WIDTH";
 }
 
 void TestWindowTargets::aTargetWritesItsLanguageAndItsCall()
@@ -280,7 +286,7 @@ void TestWindowTargets::anImageKeepsItsTarget()
     choose(w.targetSelector(), QStringLiteral("lvgl8"));
     QVERIFY(m_w->settle());
     const QString lvgl = w.taData()->toPlainText();
-    QVERIFY(lvgl.startsWith(QStringLiteral("#include \"lvgl.h\"")));
+    QVERIFY(lvgl.contains(QStringLiteral("\n#include \"lvgl.h\"")));
     // Each image shows as it was written, and the bars say for what.
     choose(w.imageSelector(), w.imageSelector()->itemText(0));
     QCOMPARE(w.targetSelector()->currentText(), QStringLiteral("monoslate"));

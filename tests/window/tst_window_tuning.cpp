@@ -857,7 +857,7 @@ void TestWindowTuning::accentsAreOneBitInTwoPlanes()
     QCOMPARE(w.depthSelector()->currentData().toPoint(), QPoint(2, 1));
     QVERIFY(modes->item(w.ditherSelector()->findData(int(Dither::DirectBinarySearch)))->isEnabled());
     QVERIFY(m_w->settle());
-    QVERIFY(w.taData()->toPlainText().startsWith(u"unsigned char gImage_4[21600] = {"));
+    QVERIFY(w.taData()->toPlainText().startsWith(u"// 360 x 240, default, 2 bits\nunsigned char gImage_4[21600] = {"));
 }
 
 void TestWindowTuning::aSliderDragWritesTheWholeTextInPlace_data()

@@ -8,6 +8,8 @@
 
 using namespace monoslate;
 
+Q_DECLARE_METATYPE(monoslate::FrameFormat)
+
 namespace {
 
 MonoFrame patternFrame()
@@ -66,6 +68,13 @@ private slots:
     void renderAllWhiteAndAllBlack();
     void suspiciousTokens_data();
     void suspiciousTokens();
+    void everyDoubtfulTokenWithItsLine();
+    void cutLastItems_data();
+    void cutLastItems();
+    void planesAreReadByName_data();
+    void planesAreReadByName();
+    void formLines_data();
+    void formLines();
 };
 
 void TestFrameText::acceptedForms_data()
@@ -349,6 +358,138 @@ void TestFrameText::suspiciousTokens()
     QCOMPARE(bare.has_value(), !line.isEmpty());
     if (bare)
         QCOMPARE(bare->line, 3);
+}
+
+void TestFrameText::everyDoubtfulTokenWithItsLine()
+{
+    const std::string text = "// a comment\nunsigned char gX[4] = {\n  255, 0x01,\n  0x1FF, -0x01\n};\n";
+    const FrameFormat format{{8, 4}, *Named<BitmapLayout>("gfx")};
+    const std::vector<SuspiciousToken> odd = SuspiciousTokens(text, format);
+    QStringList lines;
+    for (const SuspiciousToken& token : odd)
+        lines << ToQString(SuspiciousTokenLine(token));
+    QCOMPARE(lines,
+        (QStringList{"line 3: 255 is not a hex byte; read as 0x55", "line 4: 0x1FF is not a hex byte; read as 0xFF",
+            "line 4: -0x01 is not a hex byte; read as 0x01"}));
+}
+
+void TestFrameText::cutLastItems_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("cut"); // the cut item, or empty
+    const QByteArray head = "unsigned char gX[4] = {\n  0x00,0x11,0x22,";
+    QTest::newRow("0x at the end") << head + "0x"
+                                   << "0x";
+    QTest::newRow("one digit at the end") << head + "0xA"
+                                          << "0xA";
+    QTest::newRow("one digit and a line feed") << head + "0xA\n"
+                                               << "0xA";
+    QTest::newRow("a whole last item, the brace cut") << head + "0xAB"
+                                                      << "";
+    QTest::newRow("one digit, the array closed") << head + "0xA\n};"
+                                                 << "";
+    QTest::newRow("a bare list cut") << QByteArray("0x00,0x11,0x22,0xA") << "0xA";
+    QTest::newRow("a bare list of one-digit items") << QByteArray("0x0,0x1,0x2,0xA") << "";
+}
+
+void TestFrameText::cutLastItems()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, cut);
+    const std::optional<SuspiciousToken> found = CutLastToken(text.toStdString(), {{8, 4}});
+    QCOMPARE(found ? ToQString(found->text) : QString(), cut);
+}
+
+void TestFrameText::planesAreReadByName_data()
+{
+    // An 8 × 2 frame of two planes, a byte a row: the first plane's bytes
+    // 0x0F 0xF0, the second's 0x55 0xAA, in the order and the names given.
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<int>("depth");
+    const QByteArray black = "unsigned char gX[2] = {0x0F,0xF0};\n";
+    QTest::newRow("red, in order") << black + "unsigned char gX_red[2] = {0x55,0xAA};" << int(Colours::BlackWhiteRed)
+                                   << 1;
+    QTest::newRow("red, swapped") << "unsigned char gX_red[2] = {0x55,0xAA};\n" + black << int(Colours::BlackWhiteRed)
+                                  << 1;
+    QTest::newRow("yellow, swapped, after partial arrays")
+        << "unsigned char gPartial_X_yellow[1] = {0x00};\nunsigned char gX_yellow[2] = {0x55,0xAA};\n"
+           "unsigned char gPartial_X[1] = {0x00};\n"
+            + black
+        << int(Colours::BlackWhiteYellow) << 1;
+    QTest::newRow("greys' low plane first")
+        << "const uint8_t gX_low[2] __attribute__((aligned(4))) = {0x55,0xAA};\n" + black << int(Colours::BlackWhite)
+        << 2;
+}
+
+void TestFrameText::planesAreReadByName()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, colours);
+    QFETCH(int, depth);
+    FrameFormat format{{8, 2}, *Named<BitmapLayout>("gfx")};
+    format.planes = 2;
+    format.depth = depth;
+    format.colours = Colours(colours);
+    const ParsedFrame parsed = ParseCodeText(text.toStdString(), format);
+    QVERIFY(parsed.frame);
+    QCOMPARE(parsed.frame->bytes, (std::vector<std::uint8_t>{0x0F, 0xF0, 0x55, 0xAA}));
+}
+
+void TestFrameText::formLines_data()
+{
+    QTest::addColumn<FrameFormat>("format");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("display");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("options"); // option=value, as the line reads back
+    const auto layout = [](const char* name) { return *Named<BitmapLayout>(name); };
+    QTest::newRow("Monoslate's first") << FrameFormat{} << int(Target::Monoslate) << 0 << QString() << QStringList();
+    FrameFormat greys{{250, 122}, layout("gfx")};
+    greys.depth = 2;
+    QTest::newRow("gfx, four greys") << greys << int(Target::Monoslate) << 0 << "// 250 x 122, gfx, 2 bits\n"
+                                     << QStringList{"size=250x122", "layout=gfx", "depth=2", "planes=1"};
+    FrameFormat own{
+        {296, 128}, {Scan::Columns, Corner::BottomLeft, BitOrder::LsbFirst, Padding::Packed, WhiteBit::Zero}};
+    own.depth = own.planes = 2;
+    QTest::newRow("a layout of its own, in planes")
+        << own << int(Target::Monoslate) << 0
+        << "// 296 x 128, columns from bottom-left, lsb, packed, white 0, 2 bits in planes\n"
+        << QStringList{"size=296x128", "scan=columns", "start=bottom-left", "bit-order=lsb", "padding=packed",
+               "white-bit=0", "depth=2", "planes=2"};
+    FrameFormat red{{128, 64}, layout("pages")};
+    red.planes = 2;
+    red.colours = Colours::BlackWhiteRed;
+    red.accent = 0xE00000;
+    red.accentBit = AccentBit::Zero;
+    QTest::newRow("red pages for MicroPython on an OLED")
+        << red << int(Target::MicroPython) << int(monoslate::Display::Oled)
+        << "# 128 x 64, pages, bwr, accent 0xE00000, accent bit 0, target micropython, display oled\n"
+        << QStringList{"size=128x64", "layout=pages", "colours=bwr", "accent=0xE00000", "accent-bit=0",
+               "target=micropython", "display=oled"};
+    QTest::newRow("a panel of another size alone")
+        << FrameFormat{{400, 300}} << int(Target::Monoslate) << 0 << "// 400 x 300, default\n"
+        << QStringList{"size=400x300", "layout=default"};
+}
+
+void TestFrameText::formLines()
+{
+    QFETCH(FrameFormat, format);
+    QFETCH(int, target);
+    QFETCH(int, display);
+    QFETCH(QString, line);
+    QFETCH(QStringList, options);
+    const std::string written = FormLine(format, {Target(target), monoslate::Display(display)});
+    QCOMPARE(ToQString(written), line);
+    const std::optional<FormOptions> read = FormOptionsOf(written + "unsigned char gX[1] = {0x00};");
+    QCOMPARE(read.has_value(), !line.isEmpty());
+    QStringList readBack;
+    for (const auto& [option, value] : read.value_or(FormOptions{}))
+        readBack << ToQString(option + "=" + value);
+    QCOMPARE(readBack, options);
+    // A comment that is no form line names no form.
+    QVERIFY(!FormOptionsOf("// 250 x 122, gfx, by hand\nunsigned char gX[1] = {0x00};"));
+    QVERIFY(!FormOptionsOf("// gfx\n"));
 }
 
 QTEST_APPLESS_MAIN(TestFrameText)
