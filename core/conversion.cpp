@@ -68,33 +68,69 @@ Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
 {
     if (job.names.size() != job.pictures.size())
         return Failure{"each picture needs a name"};
-    std::vector<NamedConversion> conversions;
+    const bool binary = LanguageOf(job.text.target) == Language::Binary;
+    const bool declarations = !binary && !job.declarations.empty();
+    // The text goes out a picture at a time, into its file's temporary
+    // file; a declarations header, a few lines a picture, is kept until the
+    // end. Nothing is put in place before every picture converted.
+    OutputSet outputs;
+    const Result<std::size_t> text = outputs.open(job.output);
+    if (!text)
+        return Failure{text.error()};
+    const std::string& header = job.declarations;
+    FramesText written = declarations ? FramesText(FramesText::Kind::Definitions, job.text, job.pictures.size(),
+                             header.substr(header.find_last_of('/') + 1))
+                                      : FramesText(FramesText::Kind::File, job.text, job.pictures.size());
+    FramesText declared(FramesText::Kind::Declarations, job.text, job.pictures.size());
+    std::string headerText;
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         const std::string& file = job.pictures[i];
-        const Result<SourcePicture> read = ReadPictureFile(file, {job.settings.format.panel, job.settings.turn});
-        if (!read)
-            return Failure{file + ": " + read.error()};
-        conversions.push_back({job.names[i], ConvertPicture(*read, job.settings)});
+        // The picture's pixels go with it at the end of the turn.
+        NamedConversion picture;
+        {
+            const Result<SourcePicture> read = ReadPictureFile(file, {job.settings.format.panel, job.settings.turn});
+            if (!read)
+                return Failure{file + ": " + read.error()};
+            picture = {job.names[i], ConvertPicture(*read, job.settings)};
+        }
         if (log)
-            log(i, ConversionLog(conversions.back().result));
+            log(i, ConversionLog(picture.result));
+        std::string piece;
+        if (binary) {
+            // A binary target's file holds one picture's frame.
+            piece = TargetFile(picture.result.frame, job.text.target, job.text.align);
+        } else {
+            if (i == 0) {
+                piece = written.head(picture.result.frame.format);
+                if (declarations)
+                    headerText = declared.head(picture.result.frame.format);
+            }
+            piece += written.picture(picture);
+            if (declarations)
+                headerText += declared.picture(picture);
+        }
+        if (Result<void> appended = outputs.append(*text, piece); !appended)
+            return appended;
+        if (!job.preview.empty()) {
+            const Result<std::size_t> preview = outputs.open(job.preview);
+            if (!preview)
+                return Failure{preview.error()};
+            if (Result<void> appended = outputs.append(*preview, PreviewPng(picture.result.workingFrame)); !appended)
+                return appended;
+        }
     }
-    std::vector<OutputFile> outputs;
-    if (LanguageOf(job.text.target) == Language::Binary) {
-        // A binary target's file holds one picture's frame.
-        outputs.push_back({job.output, TargetFile(conversions.front().result.frame, job.text.target, job.text.align)});
-    } else if (job.declarations.empty()) {
-        outputs.push_back({job.output, FramesFileText(conversions, job.text)});
-    } else {
-        // The source includes the header by its file name: a build puts the
-        // header's folder on the include path, or both in one folder.
-        const std::string& header = job.declarations;
-        outputs.push_back({header, FramesDeclarationsText(conversions, job.text)});
-        outputs.push_back(
-            {job.output, FramesDefinitionsText(conversions, job.text, header.substr(header.find_last_of('/') + 1))});
+    if (!binary) {
+        if (Result<void> appended = outputs.append(*text, written.end()); !appended)
+            return appended;
     }
-    if (!job.preview.empty())
-        outputs.push_back({job.preview, PreviewPng(conversions.front().result.workingFrame)});
-    return WriteOutputFiles(outputs);
+    if (declarations) {
+        const Result<std::size_t> opened = outputs.open(header);
+        if (!opened)
+            return Failure{opened.error()};
+        if (Result<void> appended = outputs.append(*opened, headerText + declared.end()); !appended)
+            return appended;
+    }
+    return outputs.putInPlace();
 }
 
 } // namespace monoslate

@@ -51,38 +51,6 @@ std::vector<std::string> planeNames(const std::string& name, const std::string& 
     return {name, name + secondPlane};
 }
 
-// The form line the pictures' texts open with (they share one form).
-std::string formLine(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
-{
-    if (pictures.empty())
-        return {};
-    return FormLine(pictures.front().result.frame.format, {TextTargetOf(options.target), options.display});
-}
-
-// The pictures' code, a blank line between pictures.
-std::string picturesCode(
-    std::span<const NamedConversion> pictures, const FramesFileOptions& options, bool ownSizes, bool defines = true)
-{
-    std::string text;
-    const TargetText target = TargetTextOf(options);
-    if (target.target != Target::Monoslate) {
-        for (std::size_t i = 0; i < pictures.size(); ++i) {
-            if (i > 0)
-                text += '\n';
-            text += TargetPictureCode(pictures[i].result, pictures[i].name, target, defines);
-        }
-        return text;
-    }
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const NamedConversion& picture = pictures[i];
-        if (i > 0)
-            text += text.ends_with('\n') ? "\n" : "\n\n";
-        text += PictureCode(
-            picture.result, picture.name, declarationsOf(options, ownSizes ? picture.name : Declarations().sizePrefix));
-    }
-    return text;
-}
-
 } // namespace
 
 TargetText TargetTextOf(const FramesFileOptions& options)
@@ -96,69 +64,133 @@ TargetText TargetTextOf(const FramesFileOptions& options)
     return text;
 }
 
+FramesText::FramesText(Kind kind, const FramesFileOptions& options, std::size_t pictureCount, std::string headerName)
+    : m_kind(kind), m_options(options), m_count(pictureCount), m_headerName(std::move(headerName))
+{}
+
+std::string FramesText::emitted(std::string text)
+{
+    if (!text.empty())
+        m_endsInLineFeed = text.back() == '\n';
+    return text;
+}
+
+std::string FramesText::head(const FrameFormat& format)
+{
+    const Target target = TextTargetOf(m_options.target);
+    std::string text = FormLine(format, {target, m_options.display});
+    switch (m_kind) {
+    case Kind::File: {
+        const bool c = LanguageOf(target) == Language::C;
+        const std::string included
+            = c ? includes(m_options, m_options.header) + TargetPreamble(target) : TargetPreamble(target);
+        if (m_options.header && c)
+            text += "#pragma once\n\n";
+        if (!included.empty())
+            text += included + "\n";
+        break;
+    }
+    case Kind::Declarations:
+        text += "#pragma once\n\n" + includes(m_options, true) + TargetPreamble(target)
+            + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
+        break;
+    case Kind::Definitions: text += "#include \"" + m_headerName + "\"\n\n"; break;
+    }
+    return emitted(std::move(text));
+}
+
+std::string FramesText::picture(const NamedConversion& picture)
+{
+    const bool first = m_index++ == 0;
+    const TargetText target = TargetTextOf(m_options);
+    if (m_kind == Kind::Declarations)
+        return emitted(declarationsOf(picture, target));
+    std::string text;
+    if (target.target != Target::Monoslate) {
+        if (!first)
+            text += '\n';
+        text += TargetPictureCode(picture.result, picture.name, target, m_kind == Kind::File);
+        return emitted(std::move(text));
+    }
+    if (!first)
+        text += m_endsInLineFeed ? "\n" : "\n\n";
+    // Several pictures, or a header of their own, give each picture's sizes
+    // its own name.
+    const bool ownSizes = m_kind == Kind::Definitions || m_count > 1 || m_options.pictureSizes;
+    text += PictureCode(picture.result, picture.name,
+        monoslate::declarationsOf(m_options, ownSizes ? picture.name : Declarations().sizePrefix));
+    return emitted(std::move(text));
+}
+
+std::string FramesText::end()
+{
+    switch (m_kind) {
+    case Kind::File: return emitted((m_options.header || m_count > 1) && !m_endsInLineFeed ? "\n" : "");
+    case Kind::Declarations: return emitted("\n#ifdef __cplusplus\n}\n#endif\n");
+    case Kind::Definitions: return emitted(m_endsInLineFeed ? "" : "\n");
+    }
+    return {};
+}
+
+// A picture's block of a declarations header.
+std::string FramesText::declarationsOf(const NamedConversion& picture, const TargetText& target) const
+{
+    if (target.target != Target::Monoslate)
+        return "\n" + TargetExternDeclarations(picture.result, picture.name, target);
+    const Declarations style = monoslate::declarationsOf(m_options, {});
+    const std::string qualifier = style.constant ? "extern const " : "extern ";
+    const std::string& name = picture.name;
+    const std::string constant = UpperCase(name);
+    const ConversionResult& result = picture.result;
+    const std::string second(SecondPlaneSuffix(result.frame.format));
+    std::string text
+        = "\n#define " + constant + "_LENGTH " + std::to_string(PlaneByteCount(result.frame.format)) + "\n";
+    if (result.partial) {
+        text += "#define " + constant + "_PARTIAL_WIDTH " + std::to_string(result.partial->width) + "\n";
+        text += "#define " + constant + "_PARTIAL_HEIGHT " + std::to_string(result.partial->height) + "\n";
+        text += "#define " + constant + "_PARTIAL_LENGTH " + std::to_string(result.partial->length()) + "\n";
+    }
+    for (const std::string& plane : planeNames(name, second))
+        text += qualifier + style.elementType + " g" + plane + "[" + constant + "_LENGTH]" + style.arrayAttributes
+            + ";\n";
+    if (result.partial) {
+        for (const std::string& plane : planeNames(name, second))
+            text += qualifier + style.elementType + " gPartial_" + plane + "[" + constant + "_PARTIAL_LENGTH]"
+                + style.arrayAttributes + ";\n";
+        for (const char* size : {"width", "height", "length"})
+            text += qualifier + "uint16_t " + name + "_Partial_" + size + ";\n";
+    }
+    return text;
+}
+
+namespace {
+
+// All of a text, made piece by piece.
+std::string wholeText(FramesText pieces, std::span<const NamedConversion> pictures)
+{
+    std::string text = pieces.head(pictures.empty() ? FrameFormat{} : pictures.front().result.frame.format);
+    for (const NamedConversion& picture : pictures)
+        text += pieces.picture(picture);
+    return text + pieces.end();
+}
+
+} // namespace
+
 std::string FramesFileText(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
 {
-    std::string text = formLine(pictures, options);
-    const Target target = TextTargetOf(options.target);
-    const bool c = LanguageOf(target) == Language::C;
-    const std::string included
-        = c ? includes(options, options.header) + TargetPreamble(target) : TargetPreamble(target);
-    if (options.header && c)
-        text += "#pragma once\n\n";
-    if (!included.empty())
-        text += included + "\n";
-    const bool several = pictures.size() > 1;
-    text += picturesCode(pictures, options, several || options.pictureSizes);
-    if ((options.header || several) && !text.ends_with('\n'))
-        text += '\n';
-    return text;
+    return wholeText(FramesText(FramesText::Kind::File, options, pictures.size()), pictures);
 }
 
 std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, const FramesFileOptions& options)
 {
-    const Declarations style = declarationsOf(options, {});
-    const std::string qualifier = style.constant ? "extern const " : "extern ";
-    const TargetText target = TargetTextOf(options);
-    std::string text = formLine(pictures, options) + "#pragma once\n\n" + includes(options, true)
-        + TargetPreamble(target.target) + "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n";
-    for (const NamedConversion& picture : pictures) {
-        if (target.target != Target::Monoslate) {
-            text += "\n" + TargetExternDeclarations(picture.result, picture.name, target);
-            continue;
-        }
-        const std::string& name = picture.name;
-        const std::string constant = UpperCase(name);
-        const ConversionResult& result = picture.result;
-        const std::string second(SecondPlaneSuffix(result.frame.format));
-        text += "\n#define " + constant + "_LENGTH " + std::to_string(PlaneByteCount(result.frame.format)) + "\n";
-        if (result.partial) {
-            text += "#define " + constant + "_PARTIAL_WIDTH " + std::to_string(result.partial->width) + "\n";
-            text += "#define " + constant + "_PARTIAL_HEIGHT " + std::to_string(result.partial->height) + "\n";
-            text += "#define " + constant + "_PARTIAL_LENGTH " + std::to_string(result.partial->length()) + "\n";
-        }
-        for (const std::string& plane : planeNames(name, second))
-            text += qualifier + style.elementType + " g" + plane + "[" + constant + "_LENGTH]" + style.arrayAttributes
-                + ";\n";
-        if (result.partial) {
-            for (const std::string& plane : planeNames(name, second))
-                text += qualifier + style.elementType + " gPartial_" + plane + "[" + constant + "_PARTIAL_LENGTH]"
-                    + style.arrayAttributes + ";\n";
-            for (const char* size : {"width", "height", "length"})
-                text += qualifier + "uint16_t " + name + "_Partial_" + size + ";\n";
-        }
-    }
-    text += "\n#ifdef __cplusplus\n}\n#endif\n";
-    return text;
+    return wholeText(FramesText(FramesText::Kind::Declarations, options, pictures.size()), pictures);
 }
 
 std::string FramesDefinitionsText(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName)
 {
-    std::string text = formLine(pictures, options) + "#include \"" + std::string(headerName) + "\"\n\n"
-        + picturesCode(pictures, options, true, false);
-    if (!text.ends_with('\n'))
-        text += '\n';
-    return text;
+    return wholeText(
+        FramesText(FramesText::Kind::Definitions, options, pictures.size(), std::string(headerName)), pictures);
 }
 
 std::vector<std::string> DeclaredIdentifiers(

@@ -64,6 +64,32 @@ std::string FramesDeclarationsText(std::span<const NamedConversion> pictures, co
 std::string FramesDefinitionsText(
     std::span<const NamedConversion> pictures, const FramesFileOptions& options, std::string_view headerName);
 
+// The same texts made one picture at a time, so that a batch holds one
+// picture's text at a time: head() before the first picture (its form
+// line from the pictures' format), picture() for each in turn, with what
+// parts it from the one before, then end(). Together they are exactly
+// FramesFileText's, FramesDeclarationsText's or FramesDefinitionsText's
+// text of the same pictures.
+class FramesText {
+public:
+    enum class Kind { File, Declarations, Definitions };
+    FramesText(Kind kind, const FramesFileOptions& options, std::size_t pictureCount, std::string headerName = {});
+    std::string head(const FrameFormat& format);
+    std::string picture(const NamedConversion& picture);
+    std::string end();
+
+private:
+    std::string emitted(std::string text);
+    std::string declarationsOf(const NamedConversion& picture, const TargetText& target) const;
+
+    Kind m_kind;
+    FramesFileOptions m_options;
+    std::size_t m_count;
+    std::string m_headerName;
+    std::size_t m_index = 0;
+    bool m_endsInLineFeed = false;
+};
+
 // How the options write a picture for their target (TextTargetOf of it).
 TargetText TargetTextOf(const FramesFileOptions& options);
 

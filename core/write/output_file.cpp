@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -70,7 +71,7 @@ bool writtenInPlace(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
 }
 
-Result<void> writeAll(int fd, const std::string& bytes, const std::string& path)
+Result<void> writeAll(int fd, std::string_view bytes, const std::string& path)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -86,19 +87,20 @@ Result<void> writeAll(int fd, const std::string& bytes, const std::string& path)
     return {};
 }
 
-Result<void> writeInPlace(const OutputFile& out)
+// Opens what an output written in place writes to: this process's own
+// descriptor, or a device or FIFO opened for appending and never
+// truncated, created never (it exists), without becoming the controlling
+// terminal. `owned` says whether the descriptor is to be closed.
+Result<int> openInPlace(const std::string& path, bool& owned)
 {
-    if (const std::optional<int> fd = descriptorOf(out.path))
-        return writeAll(*fd, out.bytes, out.path);
-    // A device or a FIFO: opened for appending and never truncated, created
-    // never (it exists), without becoming the controlling terminal.
-    const int fd = ::open(out.path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    owned = false;
+    if (const std::optional<int> fd = descriptorOf(path))
+        return *fd;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return failure(out.path, systemError());
-    Result<void> written = writeAll(fd, out.bytes, out.path);
-    if (::close(fd) != 0 && written)
-        return failure(out.path, systemError());
-    return written;
+        return failure(path, systemError());
+    owned = true;
+    return fd;
 }
 
 // The process's umask, read rather than set: setting it to read it would
@@ -218,6 +220,8 @@ public:
     PreparedFile& operator=(const PreparedFile&) = delete;
     ~PreparedFile()
     {
+        if (m_fd >= 0)
+            ::close(m_fd);
         if (!m_temporary.empty())
             ::unlink(m_temporary.c_str());
         forget();
@@ -226,32 +230,39 @@ public:
     const std::string& target() const { return m_target; }
     const std::string& temporary() const { return m_temporary; }
 
-    // Writes and syncs the bytes.
-    Result<void> write(const std::string& bytes)
+    // Makes the temporary file, to be written piece by piece.
+    Result<void> open()
     {
         struct stat st {};
         if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
             return failure(m_target, "is a folder");
-        int fd = -1;
-        {
-            const EndingSignalsBlocked blocked;
-            const std::optional<std::string> made = freshName(folderOf(m_target), [&](const std::string& name) {
-                fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-                return fd >= 0;
-            });
-            if (!made)
-                return failure(m_target, systemError());
-            m_temporary = *made;
-            remember();
-        }
-        // An existing file keeps its permissions; a new one gets the usual.
+        const EndingSignalsBlocked blocked;
+        const std::optional<std::string> made = freshName(folderOf(m_target), [&](const std::string& name) {
+            m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            return m_fd >= 0;
+        });
+        if (!made)
+            return failure(m_target, systemError());
+        m_temporary = *made;
+        remember();
+        return {};
+    }
+
+    Result<void> append(std::string_view bytes) { return writeAll(m_fd, bytes, m_target); }
+
+    // Gives the file its permissions (an existing file's, or the usual for
+    // a new one), syncs and closes it.
+    Result<void> finish()
+    {
+        struct stat st {};
         const mode_t mode
             = ::lstat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? st.st_mode & 07777 : NewFileMode();
-        Result<void> written = writeAll(fd, bytes, m_target);
-        if (written && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0))
+        Result<void> written;
+        if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0)
             written = failure(m_target, systemError());
-        if (::close(fd) != 0 && written)
+        if (::close(m_fd) != 0 && written)
             written = failure(m_target, systemError());
+        m_fd = -1;
         return written;
     }
 
@@ -282,6 +293,7 @@ private:
 
     std::string m_target;
     std::string m_temporary;
+    int m_fd = -1; // while it is written
     int m_slot = -1; // in `temporaries`, while the file exists
 };
 
@@ -291,7 +303,7 @@ private:
 // written unlocked.
 class FolderLocks {
 public:
-    explicit FolderLocks(const std::vector<std::unique_ptr<PreparedFile>>& files)
+    explicit FolderLocks(const std::vector<PreparedFile*>& files)
     {
         std::vector<std::pair<std::pair<dev_t, ino_t>, int>> folders;
         for (const auto& file : files) {
@@ -337,7 +349,7 @@ private:
 };
 
 // Puts every prepared file in place, or none: see WriteOutputFiles.
-Result<void> putInPlace(const std::vector<std::unique_ptr<PreparedFile>>& files)
+Result<void> putInPlace(const std::vector<PreparedFile*>& files)
 {
     const FolderLocks locks(files);
     const EndingSignalsBlocked blocked;
@@ -363,8 +375,8 @@ Result<void> putInPlace(const std::vector<std::unique_ptr<PreparedFile>>& files)
     };
     // What each name holds is kept aside: a second name of it, or the name
     // itself moved where a folder takes no second names.
-    for (const auto& file : files) {
-        Step step{file.get(), {}};
+    for (PreparedFile* file : files) {
+        Step step{file, {}};
         const std::string& target = file->target();
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0) {
@@ -501,24 +513,93 @@ unsigned NewFileMode()
     return 0666 & ~currentUmask();
 }
 
+// One output of a set: a file to put in place, or what is written in
+// place, spooled into an unnamed temporary file until then.
+struct OutputSet::Output {
+    std::string path;
+    std::unique_ptr<PreparedFile> file;
+    std::FILE* spool = nullptr;
+    ~Output()
+    {
+        if (spool)
+            std::fclose(spool);
+    }
+};
+
+OutputSet::OutputSet() = default;
+OutputSet::~OutputSet() = default;
+
+Result<std::size_t> OutputSet::open(const std::string& path)
+{
+    auto output = std::make_unique<Output>();
+    output->path = path;
+    if (writtenInPlace(path)) {
+        output->spool = std::tmpfile();
+        if (!output->spool)
+            return failure(path, "no room for it: " + systemError());
+    } else {
+        output->file = std::make_unique<PreparedFile>(path);
+        if (Result<void> opened = output->file->open(); !opened)
+            return Failure{opened.error()};
+    }
+    m_outputs.push_back(std::move(output));
+    return m_outputs.size() - 1;
+}
+
+Result<void> OutputSet::append(std::size_t output, std::string_view bytes)
+{
+    Output& out = *m_outputs.at(output);
+    if (out.file)
+        return out.file->append(bytes);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.spool) != bytes.size())
+        return failure(out.path, "no room for it: " + systemError());
+    return {};
+}
+
+Result<void> OutputSet::putInPlace()
+{
+    std::vector<PreparedFile*> files;
+    for (const auto& out : m_outputs) {
+        if (!out->file)
+            continue;
+        if (Result<void> finished = out->file->finish(); !finished)
+            return finished;
+        files.push_back(out->file.get());
+    }
+    // What is written in place goes first: a failure there leaves the
+    // files as they were.
+    for (const auto& out : m_outputs) {
+        if (!out->spool)
+            continue;
+        if (std::fflush(out->spool) != 0 || std::fseek(out->spool, 0, SEEK_SET) != 0)
+            return failure(out->path, "no room for it: " + systemError());
+        bool owned = false;
+        const Result<int> fd = openInPlace(out->path, owned);
+        if (!fd)
+            return Failure{fd.error()};
+        Result<void> written;
+        char buffer[64 * 1024];
+        for (std::size_t n; written && (n = std::fread(buffer, 1, sizeof buffer, out->spool)) > 0;)
+            written = writeAll(*fd, std::string_view(buffer, n), out->path);
+        if (owned && ::close(*fd) != 0 && written)
+            written = failure(out->path, systemError());
+        if (!written)
+            return written;
+    }
+    return monoslate::putInPlace(files);
+}
+
 Result<void> WriteOutputFiles(const std::vector<OutputFile>& outputs)
 {
-    std::vector<std::unique_ptr<PreparedFile>> prepared;
-    std::vector<const OutputFile*> inPlace;
+    OutputSet set;
     for (const OutputFile& out : outputs) {
-        if (writtenInPlace(out.path)) {
-            inPlace.push_back(&out);
-            continue;
-        }
-        prepared.push_back(std::make_unique<PreparedFile>(out.path));
-        if (Result<void> written = prepared.back()->write(out.bytes); !written)
+        const Result<std::size_t> opened = set.open(out.path);
+        if (!opened)
+            return Failure{opened.error()};
+        if (Result<void> written = set.append(*opened, out.bytes); !written)
             return written;
     }
-    for (const OutputFile* out : inPlace) {
-        if (Result<void> written = writeInPlace(*out); !written)
-            return written;
-    }
-    return putInPlace(prepared);
+    return set.putInPlace();
 }
 
 } // namespace monoslate

@@ -2,6 +2,7 @@
 
 #include "values/result.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,31 @@ struct OutputFile {
 // in place of the link, which is never written through. The first failure
 // says "path: cause".
 Result<void> WriteOutputFiles(const std::vector<OutputFile>& outputs);
+
+// A set of outputs written piece by piece and put in place as
+// WriteOutputFiles puts its outputs: a batch keeps no more than the piece
+// at hand. Files to be replaced are written into their temporary files as
+// the pieces come; standard output, devices and pipes into an unnamed
+// temporary file each, copied out when the set is put in place. What is
+// not put in place is gone with the set.
+class OutputSet {
+public:
+    OutputSet();
+    ~OutputSet();
+    OutputSet(const OutputSet&) = delete;
+    OutputSet& operator=(const OutputSet&) = delete;
+
+    // A new output of the set, at `path` ("-" is standard output); its
+    // number for append.
+    Result<std::size_t> open(const std::string& path);
+    Result<void> append(std::size_t output, std::string_view bytes);
+    // Every output in place, or none.
+    Result<void> putInPlace();
+
+private:
+    struct Output;
+    std::vector<std::unique_ptr<Output>> m_outputs;
+};
 
 // Whether two outputs would land in one place: standard output however it
 // is spelled ("-", /dev/stdout, /proc/self/fd/1), one file by two names of
