@@ -21,11 +21,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -409,6 +411,48 @@ void BM_RepeatedLargePastes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RepeatedLargePastes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Keys typed into the code area after 20 MB of frame text was pasted over
+// it: the longest time from a key to the window taking the next (the
+// preview of what was typed may follow later).
+void BM_KeysAfterALargePaste(benchmark::State& state)
+{
+    QString text;
+    const QString frame = sampleTextWithComma();
+    while (text.size() < 20'000'000)
+        text += frame;
+    OpenWindow w;
+    CodeArea* code = w.window->taData();
+    QApplication::clipboard()->setText(text);
+    QApplication::processEvents();
+    code->setFocus();
+    code->selectAll();
+    code->paste();
+    QApplication::processEvents();
+    code->moveCursor(CodeView::To::End);
+    using Clock = std::chrono::steady_clock;
+    double longest = 0;
+    int key = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, key % 2 ? Qt::Key_Backspace : Qt::Key_A, Qt::NoModifier,
+            key % 2 ? QString() : QStringLiteral("a"));
+        QApplication::sendEvent(code, &press);
+        QCoreApplication::processEvents(); // what the key left for the event loop
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        longest = std::max(longest, seconds);
+        ++key;
+    }
+    state.counters["longest_ms"] = longest * 1e3;
+    // Then the pause, and the text read into a frame: what a key that came
+    // right then would wait for.
+    QThread::msleep(300);
+    const Clock::time_point start = Clock::now();
+    QCoreApplication::processEvents();
+    state.counters["read_after_a_pause_ms"] = std::chrono::duration<double>(Clock::now() - start).count() * 1e3;
+}
+BENCHMARK(BM_KeysAfterALargePaste)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // Pasting hostile text into the code area, until the window has shown the
 // count message and rewritten the text, then painted it.

@@ -18,10 +18,6 @@ namespace {
 
 const std::string kCommand = "render";
 
-// No frame text is anywhere near this long: 10,800 items of a few
-// characters each, with any declaration and partial block around them.
-constexpr std::size_t kMaxFrameText = std::size_t(64) << 20;
-
 // The whole content of a file, or of standard input for "-", up to the
 // ceiling; the failure's cause.
 Result<std::string> readAll(const std::string& path)
@@ -38,9 +34,10 @@ Result<std::string> readAll(const std::string& path)
                 ::close(fd);
         }
     } closing{fd};
-    const Failure tooLong{"is longer than " + std::to_string(kMaxFrameText >> 20) + " MiB, far more than frame text"};
+    const Failure tooLong{
+        "is longer than " + std::to_string(kMaxFrameTextBytes >> 20) + " MiB, far more than frame text"};
     // A regular file tells its size; anything else is read up to the ceiling.
-    if (struct stat st{}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) > kMaxFrameText)
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) > kMaxFrameTextBytes)
         return tooLong;
     std::string text;
     char buffer[64 * 1024];
@@ -52,7 +49,7 @@ Result<std::string> readAll(const std::string& path)
             return Failure{std::strerror(errno)};
         if (n == 0)
             return text;
-        if (text.size() + static_cast<std::size_t>(n) > kMaxFrameText)
+        if (text.size() + static_cast<std::size_t>(n) > kMaxFrameTextBytes)
             return tooLong;
         text.append(buffer, static_cast<std::size_t>(n));
     }

@@ -1,5 +1,9 @@
 #include "qt_bridge.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QFile>
 
 #include <cstring>
@@ -36,6 +40,44 @@ Picture ToPicture(const QImage& image)
     for (int y = 0; y < picture.height(); ++y)
         std::memcpy(picture.row(y), premultiplied.constScanLine(y), 4 * static_cast<std::size_t>(picture.width()));
     return picture;
+}
+
+std::string ToUtf8(QStringView text)
+{
+    std::string utf8;
+    ToUtf8(text, utf8);
+    return utf8;
+}
+
+void ToUtf8(QStringView text, std::string& narrow)
+{
+    // ASCII, as code is, narrowed sixteen characters a step; anything else
+    // through Qt's UTF-8.
+    narrow.resize(static_cast<std::size_t>(text.size()));
+    const char16_t* in = text.utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    bool ascii = true;
+#if defined(__SSE2__)
+    const __m128i beyond = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 16 <= size; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_or_si128(low, high), beyond)) != 0) {
+            ascii = false;
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(narrow.data() + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; ascii && i < size; ++i) {
+        ascii = in[i] < 0x80;
+        narrow[static_cast<std::size_t>(i)] = static_cast<char>(in[i]);
+    }
+    if (ascii)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    narrow.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
 QStringList ToQStringList(const std::vector<std::string>& lines)

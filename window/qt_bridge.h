@@ -30,10 +30,10 @@ inline QString ToQString(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
-inline std::string ToUtf8(QStringView text)
-{
-    return text.toUtf8().toStdString();
-}
+std::string ToUtf8(QStringView text);
+// The same into a string that keeps its room from one text to the next: a
+// long text read again and again costs no new memory.
+void ToUtf8(QStringView text, std::string& into);
 QStringList ToQStringList(const std::vector<std::string>& lines);
 
 inline std::span<const std::uint8_t> BytesOf(const QByteArray& bytes)

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 
@@ -60,6 +61,8 @@ Window1::Window1(QMenuBar* menuBar, const MenuItems& items, FileType accepted, W
     m_options->setParent(this);
     m_canvas = new Canvas(std::move(accepted), m_seams);
     m_code = new CodeArea;
+    m_pausedRead = new QTimer(this);
+    m_pausedRead->setSingleShot(true);
     m_library = new Library;
     m_library->setParent(this);
     m_session = new TuningSession(m_seams);
@@ -174,13 +177,22 @@ void Window1::CreateControls()
     m_code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A picture file dropped or pasted on the code area converts; this
     // canvas's own export is refused; anything else is text.
-    m_code->setDiversion({[this](const QMimeData& item) {
-                              if (m_canvas->isOwnExport(item))
+    // Text longer than frame text ever is, refused unread as the command
+    // line refuses it, is said on the status line.
+    auto tooLong
+        = [](const QMimeData& item) { return item.hasText() && std::size_t(item.text().size()) > kMaxFrameTextBytes; };
+    m_code->setDiversion({[this, tooLong](const QMimeData& item) {
+                              if (m_canvas->isOwnExport(item) || tooLong(item))
                                   return CodeArea::Fate::Refuse;
                               return m_canvas->kindOf(item, false) == DropKind::File ? CodeArea::Fate::Take
                                                                                      : CodeArea::Fate::Insert;
                           },
-        [this](const QMimeData& item) { OpenPictureFiles(LocalFiles(item)); }});
+        [this](const QMimeData& item) { OpenPictureFiles(LocalFiles(item)); },
+        [this, tooLong](const QMimeData& item) {
+            if (tooLong(item))
+                showStatus(QStringLiteral("The text is over %1 MiB, longer than any frame text: left out")
+                               .arg(kMaxFrameTextBytes >> 20));
+        }});
     m_canvas->watchForFiles(centralWidget());
 
     // An option moves only when the user means it.
@@ -240,6 +252,7 @@ void Window1::connectHandlers()
     connect(m_canvas, &Canvas::shownChanged, this, &Window1::updateFileItems);
     connect(m_canvas, &Canvas::noteStamped, this, &Window1::stampText);
     connect(m_code, &CodeArea::edited, this, &Window1::taData_TextChanged);
+    connect(m_pausedRead, &QTimer::timeout, this, [this] { readCode(CountReport::StatusLine); });
     connect(m_code, &CodeView::textChanged, this, &Window1::updateFileItems);
     connect(m_library->imageSelector, &QComboBox::currentIndexChanged, this, &Window1::imageSelector_SelectionChanged);
     connect(o.SliderBW, &QSlider::valueChanged, this, &Window1::SliderBW_ValueChanged);

@@ -11,6 +11,9 @@
 
 #include <QMainWindow>
 
+#include <chrono>
+#include <string>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -20,6 +23,7 @@ class QMenuBar;
 class QMimeData;
 class QPushButton;
 class QSlider;
+class QTimer;
 
 namespace monoslate {
 
@@ -146,6 +150,11 @@ public:
     // Returns whether it showed a frame.
     bool Code2Image(QStringView text, CountReport report = CountReport::MessageBox);
 
+    // A code text longer than this many characters is read when typing
+    // pauses for kTypingPause, not at each key.
+    static constexpr qsizetype kReadAtOnce = qsizetype(1) << 20;
+    static constexpr std::chrono::milliseconds kTypingPause{200};
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -172,6 +181,10 @@ private:
     void Canvas1_DragEnter(const QMimeData* item);
     void Canvas1_DragExit();
     void taData_TextChanged();
+    // Reads the code area's text into a frame (a bare list of it wrapped in
+    // its declaration), reporting a wrong count as said.
+    void readCode(CountReport report);
+    bool Code2Image(std::string_view utf8, CountReport report);
     void imageSelector_SelectionChanged(int row);
     void SliderBW_ValueChanged();
     void cbCenter_ValueChanged();
@@ -247,6 +260,8 @@ private:
     CallBar* m_call = nullptr;
     Canvas* m_canvas = nullptr;
     CodeArea* m_code = nullptr;
+    QTimer* m_pausedRead = nullptr; // a long text, typed, read when typing pauses
+    std::string m_codeUtf8; // the code read last, its room kept for the next
     Library* m_library = nullptr;
     TuningSession* m_session = nullptr;
 };

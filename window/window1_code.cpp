@@ -13,6 +13,7 @@
 
 #include <QKeySequence>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace monoslate {
 
@@ -24,18 +25,31 @@ namespace monoslate {
 // left as the user made it.
 void Window1::taData_TextChanged()
 {
+    // A long text is read when typing pauses, so that no key waits for it;
+    // what arrives whole (a paste, a drop, an undo) is read at once.
+    if (!m_code->isInserting() && !m_code->isReplaying() && m_code->content().size() > kReadAtOnce) {
+        m_pausedRead->start(kTypingPause);
+        return;
+    }
+    readCode(m_code->isInserting() ? CountReport::MessageBox : CountReport::StatusLine);
+}
+
+void Window1::readCode(CountReport report)
+{
+    m_pausedRead->stop();
     const QString text = m_code->toPlainText();
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) {
         showStatus({});
         return;
     }
-    const CountReport report = m_code->isInserting() ? CountReport::MessageBox : CountReport::StatusLine;
+    ToUtf8(trimmed, m_codeUtf8);
+    const std::string& utf8 = m_codeUtf8;
     // An undo or redo brings back a text as it was, never to be wrapped.
-    if (Code2Image(trimmed, report) && !m_code->isReplaying() && !HoldsDeclaration(ToUtf8(trimmed))
-        && m_panel->format().planes == 1 && targetText().target == Target::Monoslate) {
+    if (Code2Image(utf8, report) && !m_code->isReplaying() && !HoldsDeclaration(utf8) && m_panel->format().planes == 1
+        && targetText().target == Target::Monoslate) {
         m_code->declareInPlace(
-            ToQString(FormatContents(ToUtf8(trimmed), ToUtf8(m_library->chosen()), FrameByteCount(m_panel->format()))),
+            ToQString(FormatContents(utf8, ToUtf8(m_library->chosen()), FrameByteCount(m_panel->format()))),
             trimmed.data() - text.constData(), trimmed.size());
         // Named by the line it now stands on.
         showOddTokens(ToUtf8(m_code->toPlainText()));
@@ -53,12 +67,17 @@ void Window1::showLibraryText(const QString& frameText, const QString& name)
 
 void Window1::writeCode(const ViewText& text)
 {
+    m_pausedRead->stop(); // what the user typed is gone
     m_code->setCode(text);
 }
 
 bool Window1::Code2Image(QStringView text, CountReport report)
 {
-    const std::string utf8 = ToUtf8(text);
+    return Code2Image(ToUtf8(text), report);
+}
+
+bool Window1::Code2Image(std::string_view utf8, CountReport report)
+{
     const ParsedFrame parsed = ParseTargetText(utf8, m_panel->format(), m_panel->target().target);
     if (!parsed.frame) {
         reportCount(parsed.tokenCount, report);

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace monoslate {
 
@@ -322,6 +323,7 @@ void Window1::store(TuningSession::Conversion& c)
         entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin, m_panel->target()};
     m_library->store(c.entry, std::move(entry), c.isNew, LastDeclaredIndex(c.result));
     // The frame's declaration and the partial block, in one write.
+    m_pausedRead->stop(); // what the user typed is gone
     m_code->setCode(std::move(code));
     showCall(c.result.frame);
     // A new photo at a threshold alone: once, the dithering that shows its

@@ -11,6 +11,11 @@
 
 namespace monoslate {
 
+// The longest text read as frame text: none is anywhere near it (the
+// largest panel's frame in two planes is a few megabytes as text), so a
+// longer one is refused unread, by the command line and the window alike.
+inline constexpr std::size_t kMaxFrameTextBytes = std::size_t(64) << 20;
+
 // What the parser found in a frame text: the frame when the text holds
 // exactly as many tokens as the format's frame has bytes (10,800 for the
 // default; every plane's), and the token count in every case.

@@ -20,6 +20,8 @@ private slots:
     void rowsOfAText();
     void spotsAndPositions_data();
     void spotsAndPositions();
+    void anEditMovesTheLinesAfterIt_data();
+    void anEditMovesTheLinesAfterIt();
     void readLinedFindsEveryLine_data();
     void readLinedFindsEveryLine();
 
@@ -101,6 +103,42 @@ void TestCodeView::spotsAndPositions()
     QCOMPARE(spot.column, column);
     // And back: the column a position is shown at finds it again.
     QCOMPARE(lines.positionAt(row, column), position);
+}
+
+void TestCodeView::anEditMovesTheLinesAfterIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QList<qsizetype>>("starts"); // of the lines after the edit
+    QTest::newRow("lines replaced by more") << "ab\ncd\nef" << 1 << 3 << "X\nY\nZ" << QList<qsizetype>{0, 3, 5, 8};
+    QTest::newRow("a line feed typed at the end") << "ab" << 2 << 0 << "\n" << QList<qsizetype>{0, 3};
+    QTest::newRow("a line feed erased") << "ab\ncd\nef" << 2 << 1 << "" << QList<qsizetype>{0, 5};
+    QTest::newRow("a letter typed before lines") << "ab\ncd\nef" << 0 << 0 << "x" << QList<qsizetype>{0, 4, 7};
+    QTest::newRow("all of it replaced") << "x\ny" << 0 << 3 << "z" << QList<qsizetype>{0};
+    QTest::newRow("a tab comes in") << "ab\ncd" << 4 << 0 << "\t\n" << QList<qsizetype>{0, 3, 6};
+}
+
+void TestCodeView::anEditMovesTheLinesAfterIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QString, inserted);
+    QFETCH(QList<qsizetype>, starts);
+    ViewText kept(text);
+    TextLines lines;
+    lines.index(kept, 100);
+    kept.replace(position, removed, inserted);
+    lines.replaced(position, removed, inserted);
+    QList<qsizetype> found;
+    for (qsizetype line = 0; line < lines.lineCount(); ++line)
+        found << lines.lineStart(line);
+    QCOMPARE(found, starts);
+    QCOMPARE(lines.rowCount(), starts.size());
+    // The last line ends at the text's new end.
+    QCOMPARE(lines.lineEnd(lines.lineCount() - 1), kept.size());
 }
 
 void TestCodeView::readLinedFindsEveryLine_data()

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -68,6 +70,9 @@ private slots:
     void codeAreaEdits_data();
     void codeAreaEdits();
     void typingAWrongCountUsesTheStatusLine();
+    void aLongTextIsReadWhenTypingPauses();
+    void textLongerThanAnyFrameIsLeftOut_data();
+    void textLongerThanAnyFrameIsLeftOut();
     void undoTakesBackAPasteWithItsDeclaration();
     void typingIsOneUndoStepAndRedoTakesEitherKey_data();
     void typingIsOneUndoStepAndRedoTakesEitherKey();
@@ -391,6 +396,72 @@ void TestWindowLibrary::codeAreaEdits()
     if (declarations == 1)
         QCOMPARE(reference::FrameOf(text), expected);
     QCOMPARE(w.library().images().frameText(QStringLiteral("Image1")).value_or(QString()), SampleFrameText(1));
+}
+
+void TestWindowLibrary::aLongTextIsReadWhenTypingPauses()
+{
+    // Two megabytes of frame text, pasted: read at once. Typed into, it is
+    // read again once typing pauses, not at each key.
+    Window1& w = m_w->window();
+    QVERIFY(activate());
+    const QString frame = SampleFrameText(1).trimmed() + QStringLiteral(",\n");
+    QString text;
+    qint64 items = 0;
+    while (text.size() <= Window1::kReadAtOnce) {
+        text += frame;
+        items += kFrameBytes;
+    }
+    text.chop(2); // the last comma and line feed
+    CodeArea* code = w.taData();
+    code->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    QApplication::clipboard()->setText(text);
+    QTest::keySequence(code, QKeySequence::Paste);
+    QCOMPARE(m_w->messages.size(), 1);
+    QCOMPARE(m_w->messages.front(), QStringLiteral("Error!\n\nByte count is incorrect: %1 vs 10,800!").arg(items));
+    code->moveCursor(CodeView::To::End);
+    QTest::keyClicks(code, ",0x00");
+    QCOMPARE(code->toPlainText().size(), text.size() + 5);
+    QVERIFY(w.statusBar()->currentMessage().isEmpty()); // not read yet
+    QTRY_COMPARE(
+        w.statusBar()->currentMessage(), QStringLiteral("Byte count is incorrect: %1 vs 10,800!").arg(items + 1));
+    QCOMPARE(m_w->messages.size(), 1); // typing never opens the box
+}
+
+void TestWindowLibrary::textLongerThanAnyFrameIsLeftOut_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("pasted") << false;
+    QTest::newRow("dropped") << true;
+}
+
+void TestWindowLibrary::textLongerThanAnyFrameIsLeftOut()
+{
+    // Over 64 MiB, as the command line refuses it: the code stays as it was.
+    QFETCH(bool, dropped);
+    Window1& w = m_w->window();
+    w.imageSelector()->setCurrentIndex(1);
+    CodeArea* code = w.taData();
+    const QString before = code->toPlainText();
+    const QString huge(qsizetype(kMaxFrameTextBytes) + 1, u'0');
+    if (dropped) {
+        QMimeData data;
+        data.setText(huge);
+        const QPoint at = code->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(code->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(code->viewport(), &drop);
+    } else {
+        QApplication::clipboard()->setText(huge);
+        code->setFocus();
+        QTest::keySequence(code, QKeySequence::Paste);
+        QApplication::clipboard()->clear();
+    }
+    QCOMPARE(code->toPlainText(), before);
+    QCOMPARE(w.statusBar()->currentMessage(),
+        QStringLiteral("The text is over 64 MiB, longer than any frame text: left out"));
+    QVERIFY(m_w->messages.isEmpty());
 }
 
 void TestWindowLibrary::typingAWrongCountUsesTheStatusLine()

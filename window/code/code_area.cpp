@@ -178,7 +178,10 @@ void CodeArea::insertFromMimeData(const QMimeData* source)
     switch (fateOf(source)) {
     case Fate::Insert: break;
     case Fate::Take: m_diversion.take(*source); return;
-    case Fate::Refuse: return;
+    case Fate::Refuse:
+        if (m_diversion.refused)
+            m_diversion.refused(*source);
+        return;
     }
     const QScopedValueRollback inserting(m_inserting, true);
     CodeView::insertFromMimeData(source);
@@ -186,6 +189,9 @@ void CodeArea::insertFromMimeData(const QMimeData* source)
 
 void CodeArea::dragEnterEvent(QDragEnterEvent* event)
 {
+    // What would be refused is said as the drag comes in.
+    if (fateOf(event->mimeData()) == Fate::Refuse && m_diversion.refused)
+        m_diversion.refused(*event->mimeData());
     CodeView::dragEnterEvent(event);
     if (event->isAccepted() && fromOutside(event))
         AnswerCopy(event);
@@ -200,7 +206,14 @@ void CodeArea::dragMoveEvent(QDragMoveEvent* event)
 
 void CodeArea::dropEvent(QDropEvent* event)
 {
-    if (fateOf(event->mimeData()) == Fate::Take) {
+    const Fate fate = fateOf(event->mimeData());
+    if (fate == Fate::Refuse) {
+        if (m_diversion.refused)
+            m_diversion.refused(*event->mimeData());
+        event->ignore();
+        return;
+    }
+    if (fate == Fate::Take) {
         // Taken whole, outside the view's own drop: the window may replace
         // the text.
         if (AnswerCopy(event))

@@ -28,6 +28,8 @@ public:
     struct Diversion {
         std::function<Fate(const QMimeData&)> fateOf;
         std::function<void(const QMimeData&)> take;
+        // Told of what was pasted, dropped or dragged in and refused.
+        std::function<void(const QMimeData&)> refused = {};
     };
 
     // What the undo history may hold: 32 MiB of text.

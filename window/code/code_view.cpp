@@ -112,11 +112,13 @@ void CodeView::clear()
 void CodeView::replaceText(qsizetype position, qsizetype length, const QString& by)
 {
     rewrite(position, length, by.size(), [&] {
-        if (position == 0 && length == m_text.size())
+        if (position == 0 && length == m_text.size()) {
             m_text = by; // shared, not copied
-        else
+            m_lines.index(m_text, columns());
+        } else {
             m_text.replace(position, length, by);
-        m_lines.index(m_text, columns());
+            m_lines.replaced(position, length, by);
+        }
     });
 }
 
@@ -194,7 +196,8 @@ void CodeView::edit(qsizetype position, qsizetype length, const QString& by, boo
     m_cursor = {position + by.size(), position + by.size()};
     m_goalColumn = -1;
     ++m_generation;
-    reindex();
+    m_lines.replaced(position, length, by);
+    updateScrollBars();
     viewport()->update();
     selectionMoved(before);
     emit textChanged();

@@ -139,6 +139,28 @@ void TextLines::adopt(const ViewText& text, std::vector<qsizetype> lineStarts, b
     setColumns(columns);
 }
 
+void TextLines::replaced(qsizetype position, qsizetype removed, QStringView inserted)
+{
+    if (m_hasTabs || inserted.contains(u'\t')) {
+        index(*m_text, m_columns); // rows of a tabbed line depend on all of it
+        return;
+    }
+    // A line starts after each line feed: those removed go, those after
+    // move by what the change added, those inserted come in.
+    const auto gone = std::upper_bound(m_lineStart.begin(), m_lineStart.end(), position);
+    const auto kept = std::upper_bound(gone, m_lineStart.end(), position + removed);
+    const qsizetype moved = inserted.size() - removed;
+    std::vector<qsizetype> added;
+    for (qsizetype i = inserted.indexOf(u'\n'); i >= 0; i = inserted.indexOf(u'\n', i + 1))
+        added.push_back(position + i + 1);
+    for (auto start = kept; start != m_lineStart.end(); ++start)
+        *start += moved;
+    const auto at = m_lineStart.erase(gone, kept);
+    m_lineStart.insert(at, added.begin(), added.end());
+    m_indexedSize = textSize();
+    setColumns(m_columns);
+}
+
 void TextLines::setColumns(int columns)
 {
     m_columns = std::max(1, columns);

@@ -44,6 +44,10 @@ public:
     // Takes `text` with its lines already found (ReadLined).
     void adopt(const ViewText& text, std::vector<qsizetype> lineStarts, bool hasTabs, int columns);
     void adopt(ViewText&&, std::vector<qsizetype>, bool, int) = delete;
+    // The text it reads had `removed` characters at `position` replaced by
+    // `inserted`: the lines after the change move, those in it are found
+    // again, and nothing else is read.
+    void replaced(qsizetype position, qsizetype removed, QStringView inserted);
     // Rows of another width, the lines as they are.
     void setColumns(int columns);
 
