@@ -139,7 +139,9 @@ std::vector<Option> convertOptions()
             {{"section"}, "NAME", "Put each array in the linker section NAME."},
             {{"align"}, "N", "Align each array to N bytes, a power of two up to 65536."},
             {{"log"}, {}, "Print the conversion log on standard error."},
-            {{"preview"}, "FILE", "Also write the black-and-white frame of a single picture as a PNG file."},
+            {{"preview"}, "FILE",
+                "Also write a single picture's frame as the panel shows it (its greys and accent too) as a PNG "
+                "file."},
             {{"o", "output"}, "FILE", "Write the text to FILE instead of standard output."},
             HelpOption(),
         });
@@ -375,10 +377,12 @@ std::string ImageNameFromFile(const std::string& path)
 
 Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
 {
-    Arguments arguments("Converts JPEG or PNG pictures into one-bit frames for a panel (360 x 240 unless --size\n"
-                        "says otherwise) and writes their C array declarations (and each partial image's block\n"
-                        "when a picture does not fill the panel). Several pictures go into one text, each named\n"
-                        "after its file.",
+    Arguments arguments("Converts JPEG or PNG pictures into frames for a panel (360 x 240 unless --size says\n"
+                        "otherwise) in the form the options say (one bit, four greys, an accent colour) and writes\n"
+                        "their C array declarations (and each partial image's block when a picture does not fill\n"
+                        "the panel), or the target's text or file. Several pictures go into one text, each named\n"
+                        "after its file. A text of any form but the first (360 x 240, one bit, Monoslate's arrays)\n"
+                        "opens with a line naming its form, which render reads.",
         convertOptions(),
         {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
 

@@ -15,11 +15,12 @@ using namespace monoslate::cli;
 
 namespace {
 
-const char kCommands[] = "\nCommands:\n"
-                         "  convert   Convert a JPEG or PNG picture into the frame's C array declaration.\n"
-                         "  render    Write the preview of frame text as a PNG file.\n"
-                         "  targets   List the library calls a frame can be written for.\n"
-                         "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
+const char kCommands[]
+    = "\nCommands:\n"
+      "  convert   Convert JPEG or PNG pictures into frames, written as C arrays or for a library's call.\n"
+      "  render    Write the preview of frame text as a PNG file.\n"
+      "  targets   List the library calls a frame can be written for.\n"
+      "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
 
 } // namespace
 
@@ -27,7 +28,10 @@ int main(int argc, char* argv[])
 {
     monoslate::RemoveTemporariesOnSignals("monoslate-cli");
     const std::vector<std::string> args(argv, argv + argc);
-    Arguments arguments("Turns pictures into frames for a 360 x 240 one-bit e-paper display, written as C arrays.",
+    Arguments arguments(
+        "Turns pictures into frames for e-paper and small displays of any size (360 x 240 unless told\n"
+        "otherwise), in black and white, four greys or with a red or yellow accent, written as C arrays\n"
+        "or for a library's call.",
         {HelpOption(), {{"v", "version"}, {}, "Show the version."}},
         {{"COMMAND", "convert, render or targets.", "COMMAND [options]"}});
     if (const Result<void> parsed = arguments.parse(args, true); !parsed)

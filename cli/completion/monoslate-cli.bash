@@ -23,7 +23,7 @@ _monoslate_cli()
         --gamma) COMPREPLY=($(compgen -W 'perceptual linear srgb' -- "$cur")); return ;;
         --background) COMPREPLY=($(compgen -W 'black white' -- "$cur")); return ;;
         --type) COMPREPLY=($(compgen -W "uint8_t 'unsigned char'" -- "$cur")); return ;;
-        --size) COMPREPLY=($(compgen -W '360x240 200x200 250x122 296x128 400x300 640x384 800x480 128x64 128x32'
+        --size) COMPREPLY=($(compgen -W '360x240 200x200 250x122 296x128 400x300 648x480 800x480 128x64 128x32'
                 -- "$cur")); return ;;
         --layout) COMPREPLY=($(compgen -W 'default gfx xbm pages' -- "$cur")); return ;;
         --target) COMPREPLY=($(compgen -W 'monoslate adafruit-gfx adafruit-gfx-xbitmap u8g2-xbm u8g2-bitmap
@@ -68,7 +68,7 @@ _monoslate_cli()
                     --dither= --serpentine= --gamma= --brightness= --contrast= --invert --name= --header --const
                     --declarations= --picture-sizes --type= --progmem --section= --align= --log --preview=
                     --size= --target= --display= --layout= --scan= --start= --bit-order= --padding= --white-bit=
-                    --rotate= --flip= --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help' \
+                    --rotate= --flip= --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help -h' \
                     -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
@@ -77,8 +77,8 @@ _monoslate_cli()
         render)
             if [[ $cur == -* && $ended == 0 ]]; then
                 COMPREPLY=($(compgen -W '--size= --target= --display= --layout= --scan= --start= --bit-order=
-                    --padding= --white-bit= --depth= --planes= --colours= --accent= --accent-bit= --output= -o
-                    --help' -- "$cur"))
+                    --padding= --white-bit= --depth= --planes= --colours= --accent= --accent-bit= --lenient
+                    --output= -o --help -h' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
                 _filedir
