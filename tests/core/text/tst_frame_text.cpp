@@ -396,7 +396,7 @@ void TestFrameText::cutLastItems()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, cut);
-    const std::optional<SuspiciousToken> found = CutLastToken(text.toStdString(), {{8, 4}});
+    const std::optional<SuspiciousToken> found = CutLastToken(text.toStdString(), FrameFormat{{8, 4}, kDefaultLayout});
     QCOMPARE(found ? ToQString(found->text) : QString(), cut);
 }
 
@@ -468,7 +468,7 @@ void TestFrameText::formLines_data()
         << QStringList{"size=128x64", "layout=pages", "colours=bwr", "accent=0xE00000", "accent-bit=0",
                "target=micropython", "display=oled"};
     QTest::newRow("a panel of another size alone")
-        << FrameFormat{{400, 300}} << int(Target::Monoslate) << 0 << "// 400 x 300, default\n"
+        << FrameFormat{{400, 300}, kDefaultLayout} << int(Target::Monoslate) << 0 << "// 400 x 300, default\n"
         << QStringList{"size=400x300", "layout=default"};
 }
 
