@@ -16,7 +16,8 @@ StartupRequest ParseStartupArguments(const QList<QByteArray>& arguments)
             request.text = QStringLiteral(
                 "Usage: monoslate [PICTURE...]\n"
                 "Opens Monoslate, which turns pictures into frames for a 360 x 240 one-bit e-paper display,\n"
-                "and converts each JPEG or PNG PICTURE into a new image, in order.\n"
+                "and converts each PICTURE (JPEG, PNG, WebP, GIF, BMP, TIFF, HEIC, AVIF, SVG,\n"
+                "PBM, PGM or PPM) into a new image, in order.\n"
                 "\n"
                 "  -h, --help     Show this help.\n"
                 "  -v, --version  Show the version.\n"

@@ -7,7 +7,7 @@
 namespace monoslate {
 
 // The declared picture file types. The desktop learns of them from the
-// installed desktop entry (image/jpeg, image/png); the window takes
+// installed desktop entry (the MIME types of every format); the window takes
 // AcceptedType for the files it converts.
 class FileTypeGroup1 {
 public:

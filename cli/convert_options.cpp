@@ -377,14 +377,16 @@ std::string ImageNameFromFile(const std::string& path)
 
 Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
 {
-    Arguments arguments("Converts JPEG or PNG pictures into frames for a panel (360 x 240 unless --size says\n"
-                        "otherwise) in the form the options say (one bit, four greys, an accent colour) and writes\n"
-                        "their C array declarations (and each partial image's block when a picture does not fill\n"
-                        "the panel), or the target's text or file. Several pictures go into one text, each named\n"
-                        "after its file. A text of any form but the first (360 x 240, one bit, Monoslate's arrays)\n"
-                        "opens with a line naming its form, which render reads.",
+    Arguments arguments("Converts pictures (JPEG, PNG, WebP, GIF, BMP, TIFF, HEIC, AVIF, SVG, PBM, PGM, PPM) into\n"
+                        "frames for a panel (360 x 240 unless --size says otherwise) in the form the options say\n"
+                        "(one bit, four greys, an accent colour) and writes their C array declarations (and each\n"
+                        "partial image's block when a picture does not fill the panel), or the target's text or\n"
+                        "file. Several pictures go into one text, each named after its file. A text of any form\n"
+                        "but the first (360 x 240, one bit, Monoslate's arrays) opens with a line naming its form,\n"
+                        "which render reads.",
         convertOptions(),
-        {{"convert", "Convert pictures.", {}}, {"PICTURE", "The JPEG or PNG files to convert.", "PICTURE..."}});
+        {{"convert", "Convert pictures.", {}},
+            {"PICTURE", "The picture files to convert, each told by its content.", "PICTURE..."}});
 
     ConvertOptions options;
     if (Result<void> parsed = arguments.parse(args); !parsed)

@@ -15,12 +15,11 @@ using namespace monoslate::cli;
 
 namespace {
 
-const char kCommands[]
-    = "\nCommands:\n"
-      "  convert   Convert JPEG or PNG pictures into frames, written as C arrays or for a library's call.\n"
-      "  render    Write the preview of frame text as a PNG file.\n"
-      "  targets   List the library calls a frame can be written for.\n"
-      "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
+const char kCommands[] = "\nCommands:\n"
+                         "  convert   Convert pictures into frames, written as C arrays or for a library's call.\n"
+                         "  render    Write the preview of frame text as a PNG file.\n"
+                         "  targets   List the library calls a frame can be written for.\n"
+                         "\nRun 'monoslate-cli COMMAND --help' for a command's options.\n";
 
 } // namespace
 

@@ -57,7 +57,7 @@ using LogRows = std::function<void(std::size_t picture, const std::vector<std::s
 // The whole road: every picture read and converted, its log handed to `log`
 // in turn, and only then every output written together (WriteOutputFiles),
 // so that a picture that cannot be read leaves no output at all. The
-// failure names the file: "photo.jpg: is not a JPEG or PNG picture".
+// failure names the file: "photo.jpg: is not a picture Monoslate reads".
 Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log = {});
 
 } // namespace monoslate

@@ -9,13 +9,13 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build clang-format
   qt6-base-dev libqt6opengl6-dev libgl-dev
-  libjpeg-dev libpng-dev
+  libjpeg-dev libpng-dev libwebp-dev libgif-dev libtiff-dev libheif-dev librsvg2-dev pkg-config
   libbenchmark-dev
   fonts-liberation fonts-dejavu-core fonts-dejavu-extra
   xvfb xdotool xclip libjpeg-turbo-progs imagemagick
   scdoc dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
   gcc make gcc-arm-none-eabi libnewlib-arm-none-eabi binutils-arm-none-eabi gcc-avr avr-libc binutils-avr
-  python3 rustc strace
+  python3 rustc strace webp
   "$@"
 )
 # Node and npm, for MicroPython's WebAssembly port: Debian's, unless the

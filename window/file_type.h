@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace monoslate {
+
+// One picture format among those a file type takes: its name, its
+// extensions (semicolon-separated, each with its leading dot) and its MIME
+// types (semicolon-separated).
+struct PictureFormat {
+    QString name;
+    QString extensions;
+    QString mimeTypes;
+};
 
 // A picture file type that Monoslate opens, as start-up declares it.
 struct FileType {
@@ -16,6 +26,7 @@ struct FileType {
     QString mimeType;
     bool imported = false; // a type the system opens, not a document type of its own
     QString conformsTo;
+    QList<PictureFormat> formats; // the formats whose extensions it takes, for the Open dialog's filters
 
     QStringList extensionList() const { return extensions.split(u';', Qt::SkipEmptyParts); }
     // Whether a file name ends in one of the extensions, in any case.

@@ -161,7 +161,7 @@ void Window1::CreateControls()
     m_codeOptions->allowFor(LanguageOf(m_panel->target().target));
 
     m_canvas->setToolTip(QStringLiteral(
-        "The frame as the display will show it. Drop a JPEG or PNG here to convert it, drop text to stamp it on the "
+        "The frame as the display will show it. Drop a picture here to convert it, drop text to stamp it on the "
         "frame, click to place a note, or drag the frame out as a PNG."));
     m_code->setToolTip(
         QStringLiteral("The frame as C code. Paste or type a frame's bytes here to see it on the canvas."));

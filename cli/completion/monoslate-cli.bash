@@ -72,7 +72,7 @@ _monoslate_cli()
                     -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else
-                _filedir '@(jpg|jpeg|jpe|png|JPG|JPEG|JPE|PNG)'
+                _filedir '@(jpg|jpeg|jpe|png|webp|gif|bmp|dib|tif|tiff|heic|heif|avif|svg|pbm|pgm|ppm|pnm|JPG|JPEG|JPE|PNG|WEBP|GIF|BMP|DIB|TIF|TIFF|HEIC|HEIF|AVIF|SVG|PBM|PGM|PPM|PNM)'
             fi ;;
         render)
             if [[ $cur == -* && $ended == 0 ]]; then

@@ -28,8 +28,16 @@ void PlaceOverBackground(
     if (placement.width <= 0 || placement.height <= 0 || source.isNull())
         return;
     const Turn& turn = options.turn;
-    const Picture turned = turn.isNone() ? Picture() : Turned(*source.pixels, turn);
-    const Picture scaled = Resample(turn.isNone() ? *source.pixels : turned, {placement.width, placement.height});
+    const Size placed{placement.width, placement.height};
+    Picture scaled;
+    if (source.drawn) {
+        // Drawn at the placed size, then turned: nothing is scaled.
+        scaled = source.drawn->Draw(TurnedSize(placed, turn));
+        if (!turn.isNone())
+            scaled = Turned(scaled, turn);
+    } else {
+        scaled = Resample(turn.isNone() ? *source.pixels : Turned(*source.pixels, turn), placed);
+    }
     const Rect visible = placement.visibleRect();
     const std::uint32_t white = options.background == Background::White ? 1 : 0;
     for (int y = visible.y; y < visible.y + visible.height; ++y) {

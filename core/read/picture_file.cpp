@@ -1,22 +1,72 @@
 #include "read/read.h"
 
+#include "read/bmp_decoder.h"
+#include "read/gif_decoder.h"
+#include "read/heif_decoder.h"
 #include "read/jpeg_decoder.h"
+#include "read/picture_limits.h"
 #include "read/picture_open.h"
 #include "read/png_decoder.h"
+#include "read/pnm_decoder.h"
+#include "read/svg_decoder.h"
+#include "read/tiff_decoder.h"
+#include "read/webp_decoder.h"
 #include "values/placement.h"
 
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
 namespace monoslate {
+
+namespace {
+
+// The whole content of an open picture file, for the formats decoded from
+// memory; its size is already within the ceiling.
+Result<std::vector<std::uint8_t>> readAll(int fd)
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Failure{std::string("cannot be read: ") + std::strerror(errno)};
+        if (n == 0)
+            return bytes;
+        if (bytes.size() + std::size_t(n) > std::size_t(kMaxPictureFileBytes))
+            return Failure{"is too large (over " + std::to_string(kMaxPictureFileBytes) + " bytes)"};
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+}
+
+Result<SourcePicture> decode(PictureKind kind, std::span<const std::uint8_t> bytes, const ReadTarget& target)
+{
+    switch (kind) {
+    case PictureKind::Jpeg: return DecodeJpeg(bytes, target);
+    case PictureKind::Png: return DecodePng(bytes, target);
+    case PictureKind::WebP: return DecodeWebp(bytes, target);
+    case PictureKind::Gif: return DecodeGif(bytes, target);
+    case PictureKind::Bmp: return DecodeBmp(bytes, target);
+    case PictureKind::Tiff: return DecodeTiff(bytes, target);
+    case PictureKind::Heif: return DecodeHeif(bytes, target);
+    case PictureKind::Svg: return DecodeSvg(bytes, target);
+    case PictureKind::Pnm: return DecodePnm(bytes, target);
+    case PictureKind::None: break;
+    }
+    return Failure{kNotAPicture};
+}
+
+} // namespace
 
 Result<SourcePicture> ReadPicture(std::span<const std::uint8_t> bytes, const ReadTarget& target)
 {
     if (bytes.empty())
         return Failure{"is empty"};
-    switch (KindOfPicture(bytes)) {
-    case PictureKind::Jpeg: return DecodeJpeg(bytes, target);
-    case PictureKind::Png: return DecodePng(bytes, target);
-    case PictureKind::None: break;
-    }
-    return Failure{"is not a JPEG or PNG picture"};
+    return decode(KindOfPicture(bytes.first(std::min(bytes.size(), kPictureHeadBytes))), bytes, target);
 }
 
 Result<SourcePicture> ReadPictureFile(const std::string& path, const ReadTarget& target)
@@ -24,8 +74,16 @@ Result<SourcePicture> ReadPictureFile(const std::string& path, const ReadTarget&
     const Result<OpenedPicture> opened = OpenPictureFile(path);
     if (!opened)
         return Failure{opened.error()};
-    return opened->kind() == PictureKind::Jpeg ? DecodeJpegFile(opened->fd(), target)
-                                               : DecodePngFile(opened->fd(), target);
+    // JPEG and PNG stream through a small buffer; the others are read whole.
+    switch (opened->kind()) {
+    case PictureKind::Jpeg: return DecodeJpegFile(opened->fd(), target);
+    case PictureKind::Png: return DecodePngFile(opened->fd(), target);
+    default: break;
+    }
+    const Result<std::vector<std::uint8_t>> bytes = readAll(opened->fd());
+    if (!bytes)
+        return Failure{bytes.error()};
+    return decode(opened->kind(), *bytes, target);
 }
 
 bool NeedsRereading(const SourcePicture& picture, const ReadTarget& target)

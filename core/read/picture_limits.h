@@ -17,6 +17,10 @@ inline constexpr std::int64_t kMaxPictureFileBytes = std::int64_t(1) << 30;
 // other picture is reduced row by row as it is decoded.
 inline constexpr std::int64_t kMaxInterlacedPngBytes = std::int64_t(128) << 20;
 
+// A picture decoded whole (GIF's screen, WebP, HEIC and AVIF) must fit this
+// once decoded, four bytes a pixel: 64 megapixels, a phone's largest photo.
+inline constexpr std::int64_t kMaxWholePictureBytes = std::int64_t(256) << 20;
+
 inline bool ExceedsPictureCeiling(Size size)
 {
     return std::int64_t(size.width) * size.height > kMaxPicturePixels || size.width > kMaxPictureSide

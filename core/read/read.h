@@ -1,9 +1,10 @@
 #pragma once
 
-// Reading pictures: JPEG and PNG through libjpeg-turbo and libpng, told by
-// their content, the orientation a camera stored applied, and a large
-// picture reduced as it is decoded to what its largest placement needs
-// (by the resampler, which placing scales with too).
+// Reading pictures: JPEG, PNG, WebP, GIF, BMP, TIFF, HEIC, AVIF, SVG, PBM,
+// PGM and PPM, told by their content, the orientation a camera stored
+// applied, and a large picture reduced as it is decoded to what its largest
+// placement needs (by the resampler, which placing scales with too); an SVG
+// is drawn at the size it is placed at.
 
 #include "read/resample.h"
 #include "values/result.h"
@@ -15,13 +16,14 @@
 
 namespace monoslate {
 
-// Decodes JPEG or PNG content, whatever a file's name claims; any other
-// content is refused before a decoder sees it. The orientation stored in a
+// Decodes picture content of any kind Monoslate reads (KindOfPicture),
+// whatever a file's name claims; any other content is refused before a
+// decoder sees it. The orientation stored in a
 // photo's Exif data is applied. Large pictures are reduced while they are
 // decoded, to a size that still covers the largest placement the zoom
 // allows (twice the panel) for what they are read for; the picture's size
 // is the true upright size. Truncated or corrupt data is refused rather
-// than filled in: the failure says why ("is not a JPEG or PNG picture").
+// than filled in: the failure says why ("is not a picture Monoslate reads").
 Result<SourcePicture> ReadPicture(std::span<const std::uint8_t> bytes, const ReadTarget& target = {});
 
 // Reads a regular file and decodes it as ReadPicture does.

@@ -7,7 +7,7 @@
 namespace monoslate {
 
 // Why something could not be done, as a sentence or phrase for the user:
-// "is not a JPEG or PNG picture", "A panel's sides must be 8 to 4096 pixels
+// "is not a picture Monoslate reads", "A panel's sides must be 8 to 4096 pixels
 // each.".
 struct Failure {
     std::string message;

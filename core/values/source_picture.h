@@ -20,6 +20,16 @@ struct ReadTarget {
     friend bool operator==(const ReadTarget&, const ReadTarget&) = default;
 };
 
+// A picture drawn from a description rather than stored as pixels (SVG):
+// drawn afresh at the size it is placed at, so that its edges fall on the
+// panel's pixels instead of being scaled.
+class DrawnPicture {
+public:
+    virtual ~DrawnPicture() = default;
+    // The picture drawn at `size`, in its own orientation.
+    virtual Picture Draw(Size size) const = 0;
+};
+
 // A picture handed to the conversion. `pixels` may be a reduction of the
 // picture as stored (large pictures are reduced while they are decoded, to a
 // size that still covers the largest placement); `size` is always the
@@ -33,6 +43,9 @@ struct SourcePicture {
     // (made in code, or a bitmap from another program), which is never
     // reduced.
     std::optional<ReadTarget> readFor;
+    // For a picture drawn from a description, what draws it at the size it
+    // is placed at; `pixels` are then its drawing at its largest placement.
+    std::shared_ptr<const DrawnPicture> drawn;
 
     SourcePicture() = default;
     explicit SourcePicture(Picture picture) : SourcePicture(std::move(picture), Size{}) { size = pixels->size(); }

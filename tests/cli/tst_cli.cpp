@@ -507,9 +507,9 @@ void TestCli::unreadablePictures_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("cause");
     QTest::newRow("missing") << "missing.png" << QByteArray() << "No such file";
-    QTest::newRow("text named .png") << "notes.png" << QByteArray("just text\n") << "not a JPEG or PNG";
-    QTest::newRow("BMP named .jpg") << "bitmap.jpg" << testpictures::Encode(testpictures::Solid({8, 8}, Qt::red), "BMP")
-                                    << "not a JPEG or PNG";
+    QTest::newRow("text named .png") << "notes.png" << QByteArray("just text\n") << "not a picture Monoslate reads";
+    QTest::newRow("an icon named .jpg") << "icon.jpg" << QByteArray("icns\0\0\0\x08", 8)
+                                        << "not a picture Monoslate reads";
     QTest::newRow("truncated JPEG") << "cut.jpg" << QByteArray() << "damaged";
 }
 

@@ -69,7 +69,9 @@ void TestStartup::startUpAndQuit()
     _InitFileTypes();
     const FileType& type = FileTypeGroup1::AcceptedType();
     QCOMPARE(type.name, QStringLiteral("AcceptedType"));
-    QCOMPARE(type.extensions, QStringLiteral(".jpg;.jpeg;.png"));
+    QCOMPARE(type.extensions,
+        QStringLiteral(
+            ".jpg;.jpeg;.jpe;.png;.webp;.gif;.bmp;.dib;.tif;.tiff;.heic;.heif;.avif;.svg;.pbm;.pgm;.ppm;.pnm"));
     QVERIFY(type.imported && type.mimeType.isEmpty() && type.macType.isEmpty());
     QCOMPARE(FileTypeGroup1::pAllFileTypes(), QList<const FileType*>{&type});
     QVERIFY(type.matches(QStringLiteral("/photos/IMG_0001.JPG")) && !type.matches(QStringLiteral("notes.txt")));

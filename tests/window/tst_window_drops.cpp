@@ -143,9 +143,9 @@ void TestWindowDrops::initTestCase()
     QVERIFY(WriteFile(path("photo.JPG"), Encode(Noise({900, 500}, 3), "JPEG", 90)));
     QVERIFY(WriteFile(path("white.png"), Encode(Solid({360, 240}, Qt::white), "PNG")));
     QVERIFY(WriteFile(path("notes.png"), "not a picture at all"));
-    QVERIFY(WriteFile(path("bitmap.png"), Encode(Solid({50, 50}, Qt::red), "BMP")));
-    QVERIFY(WriteFile(path("real.bmp"), Encode(Solid({50, 50}, Qt::red), "BMP")));
-    QVERIFY(WriteFile(path("picture.gif"), Encode(Solid({50, 50}, Qt::red), "PNG")));
+    QVERIFY(WriteFile(path("icon.png"), QByteArray("icns\0\0\0\x08", 8)));
+    QVERIFY(WriteFile(path("real.icns"), QByteArray("icns\0\0\0\x08", 8)));
+    QVERIFY(WriteFile(path("picture.txt"), Encode(Solid({50, 50}, Qt::red), "PNG")));
     QVERIFY(WriteFile(path("cut.jpg"), Encode(Noise({400, 300}, 4), "JPEG", 90).left(5000)));
 }
 
@@ -479,11 +479,11 @@ void TestWindowDrops::refusedDropsChangeNothing_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("entersTheCanvas");
     QTest::newRow("text named .png") << "notes.png" << true;
-    QTest::newRow("BMP named .png") << "bitmap.png" << true;
+    QTest::newRow("an icon named .png") << "icon.png" << true;
     QTest::newRow("truncated JPEG") << "cut.jpg" << true;
     QTest::newRow("missing file") << "gone.png" << true;
-    QTest::newRow("a .bmp file") << "real.bmp" << false;
-    QTest::newRow("PNG named .gif") << "picture.gif" << false;
+    QTest::newRow("a .icns file") << "real.icns" << false;
+    QTest::newRow("PNG named .txt") << "picture.txt" << false;
 }
 
 void TestWindowDrops::refusedDropsChangeNothing()

@@ -96,7 +96,7 @@ void TestWindowFiles::initTestCase()
 void TestWindowFiles::emptyCanvasShowsItsHint()
 {
     Window1& w = m_w->window();
-    QCOMPARE(w.Canvas1()->text(), QStringLiteral("Drop a JPEG or PNG here, or paste frame text below"));
+    QCOMPARE(w.Canvas1()->text(), QStringLiteral("Drop a picture here, or paste frame text below"));
     QVERIFY(w.Canvas1()->pixmap().isNull());
     w.imageSelector()->setCurrentIndex(0);
     QVERIFY(w.Canvas1()->text().isEmpty());
@@ -110,8 +110,16 @@ void TestWindowFiles::openConvertsLikeADrop()
     w.menuItems().FileOpen->trigger();
     QVERIFY(m_w->settle());
     QCOMPARE(m_w->openQuestions.size(), 1);
-    QCOMPARE(
-        m_w->openQuestions[0].filter, QStringLiteral("JPEG or PNG pictures (*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG)"));
+    QCOMPARE(m_w->openQuestions[0].filter.section(QStringLiteral(";;"), 0, 0),
+        QStringLiteral(
+            "Pictures (*.jpg *.JPG *.jpeg *.JPEG *.jpe *.JPE *.png *.PNG *.webp *.WEBP *.gif *.GIF *.bmp *.BMP "
+            "*.dib *.DIB *.tif *.TIF *.tiff *.TIFF *.heic *.HEIC *.heif *.HEIF *.avif *.AVIF *.svg *.SVG *.pbm "
+            "*.PBM *.pgm *.PGM *.ppm *.PPM *.pnm *.PNM)"));
+    // Then a filter a format.
+    const QStringList filters = m_w->openQuestions[0].filter.split(QStringLiteral(";;"));
+    QCOMPARE(filters.size(), 11);
+    QVERIFY(filters.contains(QStringLiteral("WebP (*.webp *.WEBP)")));
+    QVERIFY(filters.contains(QStringLiteral("HEIC (*.heic *.HEIC *.heif *.HEIF)")));
     const ConversionResult expected = reference::ConvertFile(path("photo.jpg"));
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
     QCOMPARE(w.taData()->toPlainText(), reference::CodeText(expected, QStringLiteral("Image_4")));
@@ -143,7 +151,7 @@ void TestWindowFiles::openSeveralInOrderAndNamesEveryRefusal()
     QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_5"));
     const QString line = status();
     QVERIFY2(line.startsWith(QStringLiteral("2 of 4 converted; cut.jpg is damaged: ")), qPrintable(line));
-    QVERIFY2(line.endsWith(QStringLiteral("; notes.png is not a JPEG or PNG picture")), qPrintable(line));
+    QVERIFY2(line.endsWith(QStringLiteral("; notes.png is not a picture Monoslate reads")), qPrintable(line));
     QCOMPARE(w.statusBar()->toolTip(), line); // whole, however narrow the window
     QVERIFY(m_w->messages.isEmpty());
 }
@@ -183,7 +191,7 @@ void TestWindowFiles::refusedDropIsExplainedOnTheStatusLine_data()
     QTest::newRow("damaged") << "cut.jpg"
                              << "cut.jpg is damaged: ";
     QTest::newRow("not a picture") << "notes.png"
-                                   << "notes.png is not a JPEG or PNG picture";
+                                   << "notes.png is not a picture Monoslate reads";
     QTest::newRow("gone") << "missing.png"
                           << "missing.png cannot be opened: No such file or directory";
 }
@@ -378,7 +386,7 @@ void TestWindowFiles::pasteWithoutAPictureChangesNothing()
     QGuiApplication::clipboard()->setText(path("notes.png"));
     w.menuItems().EditPastePicture->trigger();
     QVERIFY(m_w->settle());
-    QCOMPARE(status(), QStringLiteral("notes.png is not a JPEG or PNG picture"));
+    QCOMPARE(status(), QStringLiteral("notes.png is not a picture Monoslate reads"));
 }
 
 void TestWindowFiles::pictureBytesGoThroughOurReader()
@@ -518,7 +526,7 @@ void TestWindowFiles::aDropOfSeveralFilesConvertsEachAndNamesEachRefusal()
         reference::FrameList(reference::ConvertFile(path("wide.png"))));
     const QString line = status();
     QVERIFY2(line.startsWith(
-                 QStringLiteral("2 of 4 converted; notes.png is not a JPEG or PNG picture; cut.jpg is damaged: ")),
+                 QStringLiteral("2 of 4 converted; notes.png is not a picture Monoslate reads; cut.jpg is damaged: ")),
         qPrintable(line));
 }
 

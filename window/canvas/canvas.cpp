@@ -75,7 +75,7 @@ void Canvas::showHint()
     // filter admits exactly these kinds.
     setAcceptDrops(true);
     // Until the first frame, a hint in the middle of the empty canvas.
-    setText(QStringLiteral("Drop a JPEG or PNG here, or paste frame text below"));
+    setText(QStringLiteral("Drop a picture here, or paste frame text below"));
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
     setForegroundRole(QPalette::PlaceholderText);

@@ -10,7 +10,10 @@ namespace monoslate {
 
 namespace {
 
-constexpr const char* kPictureFormats[] = {"image/png", "image/jpeg"};
+// Picture data other programs offer, each read by its content; the lossless
+// first.
+constexpr const char* kPictureFormats[] = {"image/png", "image/webp", "image/gif", "image/bmp", "image/tiff",
+    "image/svg+xml", "image/x-portable-anymap", "image/jpeg", "image/heic", "image/avif"};
 
 } // namespace
 

@@ -15,14 +15,23 @@ namespace monoslate {
 
 namespace {
 
-// The Open dialog's filter: the accepted extensions, in lower and in upper
-// case, as dialogs may match names case by case.
-QString pictureFilter(const FileType& accepted)
+// A filter's patterns for extensions, in lower and in upper case, as
+// dialogs may match names case by case.
+QString patternsOf(const QStringList& extensions)
 {
     QStringList patterns;
-    for (const QString& extension : accepted.extensionList())
+    for (const QString& extension : extensions)
         patterns << u'*' + extension << u'*' + extension.toUpper();
-    return QStringLiteral("JPEG or PNG pictures (%1)").arg(patterns.join(u' '));
+    return patterns.join(u' ');
+}
+
+// The Open dialog's filters: every picture first, then each format.
+QString pictureFilter(const FileType& accepted)
+{
+    QStringList filters{QStringLiteral("Pictures (%1)").arg(patternsOf(accepted.extensionList()))};
+    for (const PictureFormat& format : accepted.formats)
+        filters << QStringLiteral("%1 (%2)").arg(format.name, patternsOf(format.extensions.split(u';')));
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace

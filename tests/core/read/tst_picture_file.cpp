@@ -97,9 +97,9 @@ void TestPictureFile::contentDecidesTheFormat_data()
     const QImage picture = testpictures::Quadrants({40, 30});
     QTest::newRow("PNG") << testpictures::Encode(picture, "PNG") << true;
     QTest::newRow("JPEG") << testpictures::Encode(picture, "JPEG", 95) << true;
-    QTest::newRow("BMP") << testpictures::Encode(picture, "BMP") << false;
-    QTest::newRow("GIF") << QByteArray("GIF89a\x28\0\x1E\0\0\0\0;", 14) << false;
-    QTest::newRow("TIFF") << QByteArray("II*\0\x08\0\0\0\0\0", 10) << false;
+    QTest::newRow("BMP") << testpictures::Encode(picture, "BMP") << true;
+    QTest::newRow("GIF without a frame") << QByteArray("GIF89a\x28\0\x1E\0\0\0\0;", 14) << false;
+    QTest::newRow("TIFF without a directory") << QByteArray("II*\0\x08\0\0\0\0\0", 10) << false;
     QTest::newRow("ICNS") << QByteArray("icns\0\0\0\x08", 8) << false;
     QTest::newRow("text") << QByteArray("hello, this is not a picture\n") << false;
     QTest::newRow("empty") << QByteArray() << false;

@@ -1,0 +1,129 @@
+#include "read/gif_decoder.h"
+
+#include "read/picture_limits.h"
+#include "read/whole_picture.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace monoslate {
+
+namespace {
+
+struct Input {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+extern "C" int readGif(GifFileType* gif, GifByteType* into, int wanted)
+{
+    auto* input = static_cast<Input*>(gif->UserData);
+    const std::size_t n = std::min(std::size_t(std::max(wanted, 0)), input->bytes.size() - input->at);
+    std::memcpy(into, input->bytes.data() + input->at, n);
+    input->at += n;
+    return int(n);
+}
+
+// A giflib file, closed when it goes.
+struct GifFile {
+    GifFileType* gif = nullptr;
+    ~GifFile()
+    {
+        if (gif)
+            DGifCloseFile(gif, nullptr);
+    }
+};
+
+std::string damaged(int error)
+{
+    const char* why = GifErrorString(error);
+    return std::string("is damaged: ") + (why ? why : "giflib cannot read it");
+}
+
+} // namespace
+
+Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadTarget& target)
+{
+    Input input{bytes};
+    int error = 0;
+    GifFile file{DGifOpen(&input, readGif, &error)};
+    if (!file.gif)
+        return Failure{damaged(error)};
+    GifFileType* gif = file.gif;
+    const Size screen{gif->SWidth, gif->SHeight};
+    if (screen.width <= 0 || screen.height <= 0)
+        return Failure{"is damaged: its screen has no size"};
+    if (const Result<void> fits = FitsWhole(screen); !fits)
+        return Failure{fits.error()};
+    // The transparent colour the graphic control before the frame names.
+    int transparent = -1;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) == GIF_ERROR)
+            return Failure{damaged(gif->Error)};
+        if (record == TERMINATE_RECORD_TYPE)
+            return Failure{"is damaged: it holds no frame"};
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+                return Failure{damaged(gif->Error)};
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+                transparent = (block[1] & 1) ? block[4] : -1;
+            while (block) {
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                    return Failure{damaged(gif->Error)};
+            }
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
+            return Failure{damaged(gif->Error)};
+        const GifImageDesc& frame = gif->Image;
+        const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+        if (!colours)
+            return Failure{"is damaged: its frame has no palette"};
+        if (frame.Width <= 0 || frame.Height <= 0 || ExceedsPictureCeiling({frame.Width, frame.Height}))
+            return Failure{"is damaged: its frame has no size it can have"};
+        // The frame's rows (in their passes when interlaced) onto the screen.
+        Picture canvas(screen, 0); // transparent
+        std::vector<GifPixelType> line(std::size_t(frame.Width));
+        auto draw = [&](int y) {
+            const int sy = frame.Top + y;
+            if (sy < 0 || sy >= screen.height)
+                return;
+            std::uint32_t* out = canvas.row(sy);
+            for (int x = 0; x < frame.Width; ++x) {
+                const int sx = frame.Left + x;
+                const int index = line[std::size_t(x)];
+                if (sx < 0 || sx >= screen.width || index == transparent)
+                    continue;
+                const GifColorType c = index < colours->ColorCount ? colours->Colors[index] : GifColorType{0, 0, 0};
+                out[sx] = 0xFF000000u | std::uint32_t(c.Red) << 16 | std::uint32_t(c.Green) << 8 | c.Blue;
+            }
+        };
+        if (frame.Interlace) {
+            static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = kStart[pass]; y < frame.Height; y += kStep[pass]) {
+                    if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
+                        return Failure{damaged(gif->Error)};
+                    draw(y);
+                }
+        } else {
+            for (int y = 0; y < frame.Height; ++y) {
+                if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR)
+                    return Failure{damaged(gif->Error)};
+                draw(y);
+            }
+        }
+        return ReducedFor(std::move(canvas), target);
+    }
+}
+
+} // namespace monoslate

@@ -1,0 +1,110 @@
+#include "read/webp_decoder.h"
+
+#include "read/exif_orientation.h"
+#include "read/picture_limits.h"
+#include "read/whole_picture.h"
+#include "values/placement.h"
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace monoslate {
+
+namespace {
+
+// The orientation an Exif chunk stores; upright without one.
+int orientationOf(const WebPData& data)
+{
+    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demux(WebPDemux(&data), WebPDemuxDelete);
+    if (!demux || !(WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS) & EXIF_FLAG))
+        return 1;
+    WebPChunkIterator chunk;
+    if (!WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk))
+        return 1;
+    // The chunk holds the TIFF structure, with or without Exif's own header.
+    std::vector<std::uint8_t> payload{'E', 'x', 'i', 'f', 0, 0};
+    const std::uint8_t* at = chunk.chunk.bytes;
+    std::size_t size = chunk.chunk.size;
+    if (size >= 6 && std::memcmp(at, "Exif\0\0", 6) == 0)
+        at += 6, size -= 6;
+    payload.insert(payload.end(), at, at + size);
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return int(ExifOrientation(payload));
+}
+
+// Premultiplied BGRA bytes as pixels 0xAARRGGBB.
+Picture pictureOf(const std::uint8_t* bgra, int width, int height, int stride)
+{
+    Picture picture(Size{width, height}, Picture::Unfilled{});
+    for (int y = 0; y < height; ++y)
+        std::memcpy(picture.row(y), bgra + std::size_t(y) * std::size_t(stride), std::size_t(width) * 4);
+    return picture;
+}
+
+} // namespace
+
+Result<SourcePicture> DecodeWebp(std::span<const std::uint8_t> bytes, const ReadTarget& target)
+{
+    static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as 0xAARRGGBB");
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
+        return Failure{"is damaged: libwebp cannot read its header"};
+    const WebPData data{bytes.data(), bytes.size()};
+    const int orientation = orientationOf(data);
+    if (features.has_animation) {
+        WebPAnimDecoderOptions options;
+        if (!WebPAnimDecoderOptionsInit(&options))
+            return Failure{"cannot be decoded: libwebp is of another version"};
+        options.color_mode = MODE_bgrA;
+        options.use_threads = 0;
+        std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
+            WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+        WebPAnimInfo info;
+        if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
+            return Failure{"is damaged: libwebp cannot read its animation"};
+        const Size canvas{int(info.canvas_width), int(info.canvas_height)};
+        if (const Result<void> fits = FitsWhole(canvas); !fits)
+            return Failure{fits.error()};
+        std::uint8_t* frame = nullptr;
+        int timestamp = 0;
+        if (!WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp))
+            return Failure{"is damaged: its first frame cannot be decoded"};
+        return ReducedFor(pictureOf(frame, canvas.width, canvas.height, canvas.width * 4), target, orientation);
+    }
+    const Size stored{features.width, features.height};
+    if (ExceedsPictureCeiling(stored))
+        return Failure{TooLargeRefusal(stored)};
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        return Failure{"cannot be decoded: libwebp is of another version"};
+    config.output.colorspace = MODE_bgrA;
+    // Beyond the budget, straight at the size the placement needs.
+    if (!FitsWhole(stored)) {
+        const Orientation o = Orientation(orientation);
+        const Size upright = SwapsAxes(o) ? stored.transposed() : stored;
+        const Size placed = LargestPlacement(upright, target.panel, target.turn);
+        const Size needed = SwapsAxes(o) ? placed.transposed() : placed;
+        config.options.use_scaling = 1;
+        config.options.scaled_width = needed.width;
+        config.options.scaled_height = needed.height;
+    }
+    if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+        WebPFreeDecBuffer(&config.output);
+        return Failure{"is damaged: libwebp cannot decode it"};
+    }
+    const WebPRGBABuffer& rgba = config.output.u.RGBA;
+    Picture decoded = pictureOf(rgba.rgba, config.output.width, config.output.height, rgba.stride);
+    WebPFreeDecBuffer(&config.output);
+    SourcePicture picture = ReducedFor(std::move(decoded), target, orientation);
+    // What was scaled by libwebp keeps the picture's true size.
+    const Orientation o = Orientation(orientation);
+    picture.size = SwapsAxes(o) ? stored.transposed() : stored;
+    return picture;
+}
+
+} // namespace monoslate
