@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <thread>
 
 namespace monoslate::cli {
 
 namespace {
+
+// The most pictures converted at once.
+constexpr int kMaxJobs = 64;
 
 std::optional<int> integerIn(const std::string& text, int min, int max)
 {
@@ -76,6 +80,12 @@ bool includable(std::string_view name)
     });
 }
 
+// Pictures converted at once unless -j says: one a core.
+int defaultJobs()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, unsigned(kMaxJobs)));
+}
+
 std::string lowerCase(std::string text)
 {
     std::transform(
@@ -138,6 +148,10 @@ std::vector<Option> convertOptions()
                 "AVR: PROGMEM on each array, to keep it in flash (with <avr/pgmspace.h>; implies --const)."},
             {{"section"}, "NAME", "Put each array in the linker section NAME."},
             {{"align"}, "N", "Align each array to N bytes, a power of two up to 65536."},
+            {{"j", "jobs"}, "N",
+                "Read and convert N pictures at once, each on a core of its own (default: as many as there are "
+                "cores, "
+                    + std::to_string(defaultJobs()) + " here). The text is the same, byte for byte."},
             {{"log"}, {}, "Print the conversion log on standard error."},
             {{"preview"}, "FILE",
                 "Also write a single picture's frame as the panel shows it (its greys and accent too) as a PNG "
@@ -431,6 +445,14 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
     if (Result<void> outputs = checkOutputs(arguments, job); !outputs)
         return Failure{outputs.error()};
     options.log = arguments.isSet("log");
+    job.threads = defaultJobs();
+    if (arguments.isSet("jobs")) {
+        const std::optional<int> jobs = integerIn(arguments.value("jobs"), 1, kMaxJobs);
+        if (!jobs)
+            return Failure{
+                "-j must be a whole number " + range(1, kMaxJobs) + ", not '" + arguments.value("jobs") + "'."};
+        job.threads = *jobs;
+    }
     return options;
 }
 

@@ -10,6 +10,11 @@
 #include "text/text.h"
 #include "write/write.h"
 
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <future>
+
 namespace monoslate {
 
 namespace {
@@ -83,16 +88,35 @@ Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
                                       : FramesText(FramesText::Kind::File, job.text, job.pictures.size());
     FramesText declared(FramesText::Kind::Declarations, job.text, job.pictures.size());
     std::string headerText;
-    for (std::size_t i = 0; i < job.pictures.size(); ++i) {
-        const std::string& file = job.pictures[i];
-        // The picture's pixels go with it at the end of the turn.
-        NamedConversion picture;
-        {
+    // Pictures read and converted ahead, `threads` at once; each is taken
+    // in its turn. After a failure those under way are waited for no
+    // longer than they take, and those not begun never begin.
+    std::atomic<bool> stopped{false};
+    std::deque<std::future<Result<ConversionResult>>> ahead;
+    std::size_t begun = 0;
+    auto begin = [&] {
+        const std::string& file = job.pictures[begun++];
+        ahead.push_back(std::async(std::launch::async, [&job, &stopped, &file]() -> Result<ConversionResult> {
+            if (stopped)
+                return Failure{"not read"};
+            // The picture's pixels go once it is converted.
             const Result<SourcePicture> read = ReadPictureFile(file, {job.settings.format.panel, job.settings.turn});
             if (!read)
                 return Failure{file + ": " + read.error()};
-            picture = {job.names[i], ConvertPicture(*read, job.settings)};
+            return ConvertPicture(*read, job.settings);
+        }));
+    };
+    const std::size_t threads = std::size_t(std::max(1, job.threads));
+    for (std::size_t i = 0; i < job.pictures.size(); ++i) {
+        while (begun < job.pictures.size() && ahead.size() < threads)
+            begin();
+        Result<ConversionResult> converted = ahead.front().get();
+        ahead.pop_front();
+        if (!converted) {
+            stopped = true;
+            return Failure{converted.error()};
         }
+        const NamedConversion picture{job.names[i], std::move(*converted)};
         if (log)
             log(i, ConversionLog(picture.result));
         std::string piece;

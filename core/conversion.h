@@ -49,14 +49,19 @@ struct ConversionJob {
     // none.
     std::string declarations;
     std::string preview; // the single picture's preview as a PNG file; empty: none
+    // How many pictures are read and converted at once, each on a thread of
+    // its own; their text is written in order all the same, byte for byte
+    // as one at a time. What a batch holds at once is that many pictures.
+    int threads = 1;
 };
 
 // Each picture's log, as it is converted.
 using LogRows = std::function<void(std::size_t picture, const std::vector<std::string>& rows)>;
 
-// The whole road: every picture read and converted, its log handed to `log`
-// in turn, and only then every output written together (WriteOutputFiles),
-// so that a picture that cannot be read leaves no output at all. The
+// The whole road: every picture read and converted (`threads` of them at
+// once), its log handed to `log` in turn, in order, and only then every
+// output put in place together (an OutputSet), so that a picture that
+// cannot be read leaves no output at all. The
 // failure names the file: "photo.jpg: is not a picture Monoslate reads".
 Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log = {});
 

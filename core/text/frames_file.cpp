@@ -135,16 +135,16 @@ std::string FramesText::end()
 // A picture's block of a declarations header.
 std::string FramesText::declarationsOf(const NamedConversion& picture, const TargetText& target) const
 {
+    std::string text = "\n";
     if (target.target != Target::Monoslate)
-        return "\n" + TargetExternDeclarations(picture.result, picture.name, target);
+        return text += TargetExternDeclarations(picture.result, picture.name, target);
     const Declarations style = monoslate::declarationsOf(m_options, {});
     const std::string qualifier = style.constant ? "extern const " : "extern ";
     const std::string& name = picture.name;
     const std::string constant = UpperCase(name);
     const ConversionResult& result = picture.result;
     const std::string second(SecondPlaneSuffix(result.frame.format));
-    std::string text
-        = "\n#define " + constant + "_LENGTH " + std::to_string(PlaneByteCount(result.frame.format)) + "\n";
+    text += "#define " + constant + "_LENGTH " + std::to_string(PlaneByteCount(result.frame.format)) + "\n";
     if (result.partial) {
         text += "#define " + constant + "_PARTIAL_WIDTH " + std::to_string(result.partial->width) + "\n";
         text += "#define " + constant + "_PARTIAL_HEIGHT " + std::to_string(result.partial->height) + "\n";

@@ -57,6 +57,7 @@ private slots:
     void convertAutoThreshold();
     void convertSeveralIntoOneFile();
     void convertSeveralStopsAtTheFirstUnreadable();
+    void aBatchOnSeveralCoresIsTheBatchOnOne();
     void convertOfAKnownPicture();
     void convertOfACentredBlockOnWhite();
     void convertNamesArraysAfterTheFile_data();
@@ -242,12 +243,50 @@ void TestCli::convertSeveralIntoOneFile()
 
 void TestCli::convertSeveralStopsAtTheFirstUnreadable()
 {
+    // On one core or several: the first unreadable picture in their order
+    // is named, whichever is read first.
     QVERIFY(testpictures::WriteFile(path("kept.h"), "older frames"));
-    const Run run
-        = runCli({"convert", "-o", path("kept.h"), path("small.png"), path("missing.png"), path("noise.png")});
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(run.err.contains("missing.png: cannot be opened"), run.err.constData());
-    QCOMPARE(testpictures::ReadFile(path("kept.h")), QByteArray("older frames"));
+    for (const char* jobs : {"1", "3"}) {
+        const Run run = runCli({"convert", "-j", jobs, "-o", path("kept.h"), path("small.png"), path("missing.png"),
+            path("noise.png"), path("gone.png")});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err,
+            ("monoslate-cli: " + path("missing.png") + ": cannot be opened: No such file or directory\n").toUtf8());
+        QCOMPARE(testpictures::ReadFile(path("kept.h")), QByteArray("older frames"));
+    }
+}
+
+void TestCli::aBatchOnSeveralCoresIsTheBatchOnOne()
+{
+    // Pictures of several sizes, one a batch of its own and all together,
+    // with their logs and a declarations header: the same bytes whatever
+    // the cores.
+    const QStringList pictures{
+        path("small.png"), path("noise.png"), path("odd.png"), path("photo.jpg"), path("small.png")};
+    QStringList named;
+    for (int i = 0; i < pictures.size(); ++i) {
+        named << path(QStringLiteral("copy%1.png").arg(i));
+        QFile::remove(named.back());
+        QVERIFY(QFile::copy(pictures[i], named.back()));
+    }
+    QByteArray text, header, log;
+    for (const char* jobs : {"1", "2", "5"}) {
+        const Run run = runCli(QStringList{"convert", "-j", jobs, "--log", "--dither", "atkinson", "--declarations",
+                                   path("batch.h"), "-o", path("batch.c")}
+            + named);
+        QCOMPARE(run.exitCode, 0);
+        if (text.isEmpty()) {
+            text = testpictures::ReadFile(path("batch.c"));
+            header = testpictures::ReadFile(path("batch.h"));
+            log = run.err;
+            QVERIFY(text.contains("gcopy4[10800]") && log.count("B&W threshold") == 5);
+            continue;
+        }
+        QCOMPARE(testpictures::ReadFile(path("batch.c")), text);
+        QCOMPARE(testpictures::ReadFile(path("batch.h")), header);
+        QCOMPARE(run.err, log);
+    }
+    QCOMPARE(runCli({"convert", "-j", "0", path("small.png")}).exitCode, 2);
 }
 
 void TestCli::convertOfAKnownPicture()
@@ -782,8 +821,10 @@ void TestCli::aSignalWaitsForThePairToBeInPlace()
     for (int i = 0; i < 600 && program == 0; ++i) {
         QTest::qWait(20);
         const QByteArray trace = testpictures::ReadFile(dir.filePath(QStringLiteral("trace")));
-        if (trace.contains("rename"))
-            program = trace.left(trace.indexOf(' ')).toLongLong();
+        for (const QByteArray& line : trace.split('\n')) {
+            if (line.contains("rename("))
+                program = line.left(line.indexOf(' ')).toLongLong();
+        }
     }
     QVERIFY(program > 0);
     QCOMPARE(::kill(pid_t(program), SIGTERM), 0);
