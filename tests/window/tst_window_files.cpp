@@ -34,6 +34,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -433,8 +434,9 @@ void TestWindowFiles::aboutAndShortcuts()
 
 void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
 {
-    // A read that takes as long as the test says: meanwhile the window
-    // repaints, takes typing and says what it reads.
+    // The first read takes as long as the test says, the second none:
+    // meanwhile the window repaints, takes typing and says what it reads,
+    // and the second picture waits for the first, whose turn it is.
     Window1& w = m_w->window();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -443,7 +445,8 @@ void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
     std::atomic<int> reads = 0;
     w.seams().readPictureFile = [released, &reads](const std::string& file, const ReadTarget& target) {
         ++reads;
-        released.wait();
+        if (file.ends_with("photo.jpg"))
+            released.wait();
         return ReadPictureFile(file, target);
     };
     w.OpenPictureFiles({path("photo.jpg"), path("wide.png")});
@@ -453,7 +456,9 @@ void TestWindowFiles::theWindowGoesOnWhileAPictureIsRead()
     connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(5);
     QTRY_VERIFY(ticks >= 5);
-    QCOMPARE(reads.load(), 1);
+    // Read beside each other where there are two cores: the second is read.
+    if (std::thread::hardware_concurrency() >= 2)
+        QTRY_COMPARE(reads.load(), 2);
     QCOMPARE(status(), QStringLiteral("Reading photo.jpg… (1 of 2; Esc stops)"));
     w.taData()->setFocus();
     QTest::keyClicks(w.taData(), QStringLiteral("abc"));

@@ -1,5 +1,6 @@
 #include "session/picture_reader.h"
 
+#include <algorithm>
 #include <new>
 
 namespace monoslate {
@@ -19,7 +20,12 @@ Result<SourcePicture> guarded(const PictureReader::Read& read)
 
 } // namespace
 
-PictureReader::PictureReader() : m_worker([this] { run(); }) {}
+PictureReader::PictureReader()
+{
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxWorkers);
+    for (int i = 0; i < workers; ++i)
+        m_workers.emplace_back([this] { run(); });
+}
 
 PictureReader::~PictureReader()
 {
@@ -29,7 +35,8 @@ PictureReader::~PictureReader()
         m_jobs.clear();
     }
     m_wake.notify_all();
-    m_worker.join();
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 void PictureReader::enqueue(Read read, Then then)
@@ -37,7 +44,7 @@ void PictureReader::enqueue(Read read, Then then)
     ++m_pending;
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({std::move(read), std::move(then), m_generation});
+        m_jobs.push_back({std::move(read), std::move(then), m_generation, m_asked++});
     }
     m_wake.notify_one();
 }
@@ -47,6 +54,9 @@ void PictureReader::cancel()
     const std::lock_guard lock(m_mutex);
     ++m_generation;
     m_jobs.clear();
+    m_ready.clear();
+    // Reads under way are numbered before this: they are handed back never.
+    m_nextBack = m_asked;
     m_pending = 0;
 }
 
@@ -63,19 +73,32 @@ void PictureReader::run()
             m_jobs.pop_front();
         }
         auto result = std::make_shared<Result<SourcePicture>>(guarded(job.read));
-        // Handed back through the event loop, after the results before it.
+        const std::lock_guard lock(m_mutex);
+        if (job.generation != m_generation)
+            continue; // cancelled while it was read
+        m_ready.emplace(job.number, std::make_pair(std::move(job.then), std::move(result)));
+        handBackReady();
+    }
+}
+
+void PictureReader::handBackReady()
+{
+    // Posted in order under the lock: the event loop keeps that order.
+    for (auto next = m_ready.find(m_nextBack); next != m_ready.end(); next = m_ready.find(m_nextBack)) {
         QMetaObject::invokeMethod(
             this,
-            [this, then = std::move(job.then), generation = job.generation, result] {
+            [this, then = std::move(next->second.first), generation = m_generation, result = next->second.second] {
                 {
                     const std::lock_guard lock(m_mutex);
                     if (generation != m_generation)
-                        return; // cancelled while it was read
+                        return; // cancelled before it was handed back
                 }
                 --m_pending;
                 then(std::move(*result));
             },
             Qt::QueuedConnection);
+        m_ready.erase(next);
+        ++m_nextBack;
     }
 }
 
