@@ -53,6 +53,17 @@ bool have(const QString& tool)
     return !QStandardPaths::findExecutable(tool).isEmpty();
 }
 
+// The little-endian 32-bit value at `at`, or 0 past the end.
+qint32 le32At(const QByteArray& bytes, int at)
+{
+    if (at < 0 || at + 4 > bytes.size())
+        return 0;
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return qint32(value);
+}
+
 // A little-endian 32-bit value at `at`.
 void putLe32(QByteArray& bytes, int at, qint32 value)
 {
@@ -214,9 +225,10 @@ void TestPictureFormats::aTopDownBmpReadsAsABottomUpOne()
     // height negative, is the same picture.
     const QImage picture = testpictures::Quadrants({30, 20});
     QByteArray bmp = testpictures::Encode(picture, "BMP");
-    const int pixelsAt = qFromLittleEndian<qint32>(bmp.constData() + 10);
+    QVERIFY(bmp.size() > 54);
+    const int pixelsAt = le32At(bmp, 10);
     const int rowBytes = (30 * 24 + 31) / 32 * 4;
-    QCOMPARE(qFromLittleEndian<qint32>(bmp.constData() + 22), 20);
+    QCOMPARE(le32At(bmp, 22), 20);
     QCOMPARE(bmp.size() - pixelsAt, rowBytes * 20);
     QByteArray topDown = bmp.left(pixelsAt);
     for (int y = 19; y >= 0; --y)
