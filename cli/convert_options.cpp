@@ -148,6 +148,11 @@ std::vector<Option> convertOptions()
                 "AVR: PROGMEM on each array, to keep it in flash (with <avr/pgmspace.h>; implies --const)."},
             {{"section"}, "NAME", "Put each array in the linker section NAME."},
             {{"align"}, "N", "Align each array to N bytes, a power of two up to 65536."},
+            {{"frames"}, "WHICH",
+                "An animated GIF or WebP's frames to convert: all, a frame N, or a range A-B, counted from 1 "
+                "(default: the first, as a still picture's). all and A-B write each picture as a table of its "
+                "frames, gNAME[COUNT][BYTES], with NAME_FRAME_COUNT and NAME_DELAYS_MS[COUNT]; a still picture "
+                "is one frame."},
             {{"j", "jobs"}, "N",
                 "Read and convert N pictures at once, each on a core of its own (default: as many as there are "
                 "cores, "
@@ -281,10 +286,28 @@ Result<FramesFileOptions> readText(const Arguments& arguments, Size panel)
     return text;
 }
 
+// Which frames --frames chooses.
+Result<FrameChoice> readFrames(const Arguments& arguments)
+{
+    if (!arguments.isSet("frames"))
+        return FrameChoice{};
+    const std::string& text = arguments.value("frames");
+    if (text == "all")
+        return FrameChoice::All();
+    const std::size_t dash = text.find('-');
+    const std::optional<int> first = integerIn(text.substr(0, dash), 1, kMaxAnimationFrames);
+    const std::optional<int> last
+        = dash == std::string::npos ? first : integerIn(text.substr(dash + 1), 1, kMaxAnimationFrames);
+    if (!first || !last || *last < *first)
+        return Failure{"--frames takes all, a frame N or a range A-B (A no later than B), frames counted "
+            + range(1, kMaxAnimationFrames) + ", not '" + text + "'."};
+    return dash == std::string::npos ? FrameChoice::One(*first) : FrameChoice::Range(*first, *last);
+}
+
 // The pictures' image names: each picture's own, or the one --name gives.
 // When `ownSizes`, each name also begins its picture's size variables.
 Result<std::vector<std::string>> readNames(const Arguments& arguments, const std::vector<std::string>& pictures,
-    bool ownSizes, bool declarations, const FrameFormat& format, Target target)
+    bool ownSizes, bool declarations, const FrameFormat& format, Target target, bool tables)
 {
     std::vector<std::string> names;
     if (arguments.isSet("name")) {
@@ -318,10 +341,10 @@ Result<std::vector<std::string>> readNames(const Arguments& arguments, const std
     // Different names can still declare one identifier: logo's partial
     // image and the frame of Partial_logo are both gPartial_logo.
     for (std::size_t i = 0; i < names.size(); ++i) {
-        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, format, target)) {
+        for (const std::string& mine : DeclaredIdentifiers(names[i], ownSizes, declarations, format, target, tables)) {
             for (std::size_t j = 0; j < i; ++j) {
                 const std::vector<std::string> theirs
-                    = DeclaredIdentifiers(names[j], ownSizes, declarations, format, target);
+                    = DeclaredIdentifiers(names[j], ownSizes, declarations, format, target, tables);
                 if (std::find(theirs.begin(), theirs.end(), mine) != theirs.end())
                     return Failure{"'" + pictures[j] + "' and '" + pictures[i] + "' would both declare '" + mine
                         + "'; rename one."};
@@ -422,6 +445,14 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
     if (!text)
         return Failure{text.error()};
     job.text = std::move(*text);
+    const Result<FrameChoice> frames = readFrames(arguments);
+    if (!frames)
+        return Failure{frames.error()};
+    job.frames = *frames;
+    job.text.frameTables = frames->table;
+    if (frames->table && job.text.target != Target::Monoslate)
+        return Failure{"--frames " + arguments.value("frames") + " writes a table of frames in Monoslate's own C; "
+            + std::string(NameOf(job.text.target)) + " takes one frame: choose it with --frames N."};
     const bool several = job.pictures.size() > 1;
     if (several && arguments.isSet("name"))
         return Failure{"--name names a single PICTURE; with several, each is named after its file."};
@@ -433,9 +464,11 @@ Result<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& args)
     // its own name, as --picture-sizes does.
     const bool declarations = arguments.isSet("declarations");
     // A target names its arrays after the picture itself.
-    const bool ownSizes = several || job.text.pictureSizes || declarations || job.text.target != Target::Monoslate;
-    Result<std::vector<std::string>> names
-        = readNames(arguments, job.pictures, ownSizes, declarations, job.settings.format, job.text.target);
+    // A table names its count and delays after the picture too.
+    const bool ownSizes
+        = several || job.text.pictureSizes || declarations || job.text.target != Target::Monoslate || frames->table;
+    Result<std::vector<std::string>> names = readNames(
+        arguments, job.pictures, ownSizes, declarations, job.settings.format, job.text.target, frames->table);
     if (!names)
         return Failure{names.error()};
     job.names = std::move(*names);

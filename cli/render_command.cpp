@@ -6,6 +6,7 @@
 #include "write/write.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include <fcntl.h>
@@ -104,6 +105,9 @@ int RunRender(const std::vector<std::string>& args)
     std::vector<Option> declared = FrameFormatOptions();
     declared.insert(declared.end(),
         {{{"o", "output"}, "FILE", "The PNG file to write (required)."},
+            {{"frame"}, "K",
+                "Which frame of a table of frames to render, counted from 1 (default: the first); convert "
+                "writes tables with --frames."},
             {{"lenient"}, {},
                 "Exit 0 even when the text holds items that are not bytes as C writes them (they are named on "
                 "standard error all the same)."},
@@ -141,10 +145,34 @@ int RunRender(const std::vector<std::string>& args)
     if (!form)
         return UsageError(kCommand, form.error());
 
+    int frameNumber = 1;
+    if (arguments.isSet("frame")) {
+        const std::string& value = arguments.value("frame");
+        int k = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), k);
+        if (error != std::errc() || end != value.data() + value.size() || k < 1)
+            return UsageError(kCommand, "--frame takes a frame number from 1, not '" + value + "'.");
+        frameNumber = k;
+    }
+
     const std::string textPath = positional.size() == 2 ? positional[1] : "-";
-    const Result<std::string> text = readAll(textPath);
+    Result<std::string> text = readAll(textPath);
     if (!text) {
         PrintError(textPath + ": " + text.error());
+        return kExitFailure;
+    }
+    // A table of frames reads as the text of the frame chosen; any other
+    // text holds one frame.
+    if (LanguageOf(form->target.target) != Language::Binary && HoldsFrameTable(*text)) {
+        Result<std::string> chosen = FrameOfTables(*text, frameNumber);
+        if (!chosen) {
+            PrintError(textPath + ": " + chosen.error());
+            return kExitFailure;
+        }
+        text = std::move(*chosen);
+    } else if (frameNumber > 1) {
+        PrintError(
+            textPath + ": holds one frame, not a table of frames: there is no frame " + std::to_string(frameNumber));
         return kExitFailure;
     }
     if (LanguageOf(form->target.target) != Language::Binary) {

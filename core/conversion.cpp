@@ -69,11 +69,55 @@ int AutoThreshold(const SourcePicture& source, const ConversionSettings& setting
     return ThresholdOf(placed.luma, placement.visibleRect(), settings);
 }
 
+namespace {
+
+// A picture converted: its frame, or its first frame and the table of the
+// frames chosen.
+struct Converted {
+    ConversionResult result;
+    std::optional<FrameTable> table;
+};
+
+// Reads a picture's chosen frames and converts each as it is read; its
+// pixels go once it is converted.
+Result<Converted> convertFile(const std::string& file, const ConversionJob& job)
+{
+    std::optional<ConversionResult> first;
+    std::optional<FrameTable> table;
+    if (job.frames.table)
+        table.emplace();
+    std::int64_t tableBytes = 0;
+    const Result<int> read = ReadPictureFramesFile(
+        file, {job.settings.format.panel, job.settings.turn}, job.frames, [&](AnimationFrame frame) -> Result<void> {
+            ConversionResult converted = ConvertPicture(frame.picture, job.settings);
+            if (table) {
+                tableBytes += std::int64_t(converted.frame.bytes.size());
+                if (tableBytes > kMaxFrameTableBytes)
+                    return Failure{"its frames come to over " + std::to_string(kMaxFrameTableBytes >> 20)
+                        + " MiB: choose fewer with --frames"};
+                table->frames.push_back(converted.frame);
+                table->delaysMs.push_back(frame.delayMs);
+            }
+            if (!first)
+                first = std::move(converted);
+            return {};
+        });
+    if (!read)
+        return Failure{read.error()};
+    return Converted{std::move(*first), std::move(table)};
+}
+
+} // namespace
+
 Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
 {
     if (job.names.size() != job.pictures.size())
         return Failure{"each picture needs a name"};
     const bool binary = LanguageOf(job.text.target) == Language::Binary;
+    if (job.frames.table != job.text.frameTables)
+        return Failure{"a table of frames is written as frame tables"};
+    if (job.frames.table && job.text.target != Target::Monoslate)
+        return Failure{"frame tables are written in Monoslate's own C"};
     const bool declarations = !binary && !job.declarations.empty();
     // The text goes out a picture at a time, into its file's temporary
     // file; a declarations header, a few lines a picture, is kept until the
@@ -92,31 +136,30 @@ Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
     // in its turn. After a failure those under way are waited for no
     // longer than they take, and those not begun never begin.
     std::atomic<bool> stopped{false};
-    std::deque<std::future<Result<ConversionResult>>> ahead;
+    std::deque<std::future<Result<Converted>>> ahead;
     std::size_t begun = 0;
     auto begin = [&] {
         const std::string& file = job.pictures[begun++];
-        ahead.push_back(std::async(std::launch::async, [&job, &stopped, &file]() -> Result<ConversionResult> {
+        ahead.push_back(std::async(std::launch::async, [&job, &stopped, &file]() -> Result<Converted> {
             if (stopped)
                 return Failure{"not read"};
-            // The picture's pixels go once it is converted.
-            const Result<SourcePicture> read = ReadPictureFile(file, {job.settings.format.panel, job.settings.turn});
-            if (!read)
-                return Failure{file + ": " + read.error()};
-            return ConvertPicture(*read, job.settings);
+            Result<Converted> converted = convertFile(file, job);
+            if (!converted)
+                return Failure{file + ": " + converted.error()};
+            return converted;
         }));
     };
     const std::size_t threads = std::size_t(std::max(1, job.threads));
     for (std::size_t i = 0; i < job.pictures.size(); ++i) {
         while (begun < job.pictures.size() && ahead.size() < threads)
             begin();
-        Result<ConversionResult> converted = ahead.front().get();
+        Result<Converted> converted = ahead.front().get();
         ahead.pop_front();
         if (!converted) {
             stopped = true;
             return Failure{converted.error()};
         }
-        const NamedConversion picture{job.names[i], std::move(*converted)};
+        const NamedConversion picture{job.names[i], std::move(converted->result), std::move(converted->table)};
         if (log)
             log(i, ConversionLog(picture.result));
         std::string piece;

@@ -8,6 +8,7 @@
 
 #include "place/place.h"
 #include "text/text.h"
+#include "values/animation.h"
 #include "values/conversion_result.h"
 #include "values/result.h"
 #include "values/settings.h"
@@ -53,6 +54,11 @@ struct ConversionJob {
     // its own; their text is written in order all the same, byte for byte
     // as one at a time. What a batch holds at once is that many pictures.
     int threads = 1;
+    // Which frames of each picture are converted: an animated picture's
+    // first by default, as a still picture's; a range or all of them make
+    // a table of each picture's frames (FrameTableCode), each frame
+    // converted with the same settings.
+    FrameChoice frames;
 };
 
 // Each picture's log, as it is converted.

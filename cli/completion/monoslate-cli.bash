@@ -66,7 +66,7 @@ _monoslate_cli()
             if [[ $cur == -* && $ended == 0 ]]; then
                 COMPREPLY=($(compgen -W '--threshold= --auto-threshold --zoom= --center --centre --background=
                     --dither= --serpentine= --gamma= --brightness= --contrast= --invert --name= --header --const
-                    --declarations= --picture-sizes --type= --progmem --section= --align= --jobs= -j --log --preview=
+                    --declarations= --picture-sizes --type= --progmem --section= --align= --frames= --jobs= -j --log --preview=
                     --size= --target= --display= --layout= --scan= --start= --bit-order= --padding= --white-bit=
                     --rotate= --flip= --depth= --planes= --colours= --accent= --accent-bit= --output= -o --help -h' \
                     -- "$cur"))
@@ -77,7 +77,7 @@ _monoslate_cli()
         render)
             if [[ $cur == -* && $ended == 0 ]]; then
                 COMPREPLY=($(compgen -W '--size= --target= --display= --layout= --scan= --start= --bit-order=
-                    --padding= --white-bit= --depth= --planes= --colours= --accent= --accent-bit= --lenient
+                    --padding= --white-bit= --depth= --planes= --colours= --accent= --accent-bit= --frame= --lenient
                     --output= -o --help -h' -- "$cur"))
                 [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
             else

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ std::string damaged(int error)
 
 } // namespace
 
-Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadTarget& target)
+Result<int> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
+    const std::function<Result<void>(AnimationFrame)>& take)
 {
     Input input{bytes};
     int error = 0;
@@ -59,21 +61,30 @@ Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadT
         return Failure{"is damaged: its screen has no size"};
     if (const Result<void> fits = FitsWhole(screen); !fits)
         return Failure{fits.error()};
-    // The transparent colour the graphic control before the frame names.
-    int transparent = -1;
+    // What the frames so far left on the screen, transparent at first.
+    Picture canvas(screen, 0);
+    Picture before; // the screen before a frame that puts it back after its turn
+    // The graphic control before a frame: its transparent colour, how it
+    // is disposed of and its delay (hundredths of a second).
+    int transparent = -1, disposal = 0, delay = 0;
+    int frames = 0, handed = 0;
+    std::int64_t composed = 0; // pixels of every frame decoded so far
     for (;;) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &record) == GIF_ERROR)
             return Failure{damaged(gif->Error)};
         if (record == TERMINATE_RECORD_TYPE)
-            return Failure{"is damaged: it holds no frame"};
+            break;
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
             if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
                 return Failure{damaged(gif->Error)};
-            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 transparent = (block[1] & 1) ? block[4] : -1;
+                disposal = (block[1] >> 2) & 7;
+                delay = block[2] | block[3] << 8;
+            }
             while (block) {
                 if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
                     return Failure{damaged(gif->Error)};
@@ -90,8 +101,14 @@ Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadT
             return Failure{"is damaged: its frame has no palette"};
         if (frame.Width <= 0 || frame.Height <= 0 || ExceedsPictureCeiling({frame.Width, frame.Height}))
             return Failure{"is damaged: its frame has no size it can have"};
+        if (++frames > kMaxAnimationFrames)
+            return Failure{"has over " + std::to_string(kMaxAnimationFrames) + " frames"};
+        composed += std::int64_t(frame.Width) * frame.Height;
+        if (composed > kMaxAnimationPixels)
+            return Failure{"has frames of over " + std::to_string(kMaxAnimationPixels) + " pixels in all"};
+        if (disposal == 3)
+            before = canvas;
         // The frame's rows (in their passes when interlaced) onto the screen.
-        Picture canvas(screen, 0); // transparent
         std::vector<GifPixelType> line(std::size_t(frame.Width));
         auto draw = [&](int y) {
             const int sy = frame.Top + y;
@@ -122,8 +139,39 @@ Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadT
                 draw(y);
             }
         }
-        return ReducedFor(std::move(canvas), target);
+        if (choice.wants(frames)) {
+            ++handed;
+            if (Result<void> taken = take({ReducedFor(canvas, target), PlayedDelay(delay * 10)}); !taken)
+                return Failure{taken.error()};
+        }
+        if (choice.endsBefore(frames + 1))
+            return handed;
+        // The frame's turn is over.
+        if (disposal == 2) {
+            const int x0 = std::max(frame.Left, 0), x1 = std::min(frame.Left + frame.Width, screen.width);
+            for (int y = std::max(frame.Top, 0); y < std::min(frame.Top + frame.Height, screen.height); ++y)
+                std::fill(canvas.row(y) + x0, canvas.row(y) + std::max(x0, x1), 0u);
+        } else if (disposal == 3) {
+            canvas = std::move(before);
+            before = {};
+        }
+        transparent = -1, disposal = 0, delay = 0;
     }
+    if (frames == 0)
+        return Failure{"is damaged: it holds no frame"};
+    return handed;
+}
+
+Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadTarget& target)
+{
+    std::optional<SourcePicture> first;
+    const Result<int> read = DecodeGifFrames(bytes, target, FrameChoice{}, [&](AnimationFrame frame) -> Result<void> {
+        first = std::move(frame.picture);
+        return {};
+    });
+    if (!read)
+        return Failure{read.error()};
+    return std::move(*first);
 }
 
 } // namespace monoslate

@@ -60,7 +60,69 @@ Result<SourcePicture> decode(PictureKind kind, std::span<const std::uint8_t> byt
     return Failure{kNotAPicture};
 }
 
+Result<int> decodeFrames(PictureKind kind, std::span<const std::uint8_t> bytes, const ReadTarget& target,
+    const FrameChoice& choice, const TakeFrame& take)
+{
+    if (kind == PictureKind::Gif)
+        return DecodeGifFrames(bytes, target, choice, take);
+    if (kind == PictureKind::WebP && IsAnimatedWebp(bytes))
+        return DecodeWebpFrames(bytes, target, choice, take);
+    Result<SourcePicture> still = decode(kind, bytes, target);
+    if (!still)
+        return Failure{still.error()};
+    if (!choice.wants(1))
+        return 0;
+    if (Result<void> taken = take({std::move(*still), 0}); !taken)
+        return Failure{taken.error()};
+    return 1;
+}
+
+// The frames read, or why the picture has not those asked for.
+Result<int> chosenFrames(Result<int> handed, const FrameChoice& choice)
+{
+    if (!handed)
+        return handed;
+    const int wanted = choice.last ? *choice.last - choice.first + 1 : 1;
+    if (*handed >= wanted)
+        return handed;
+    const int frames = choice.first - 1 + *handed;
+    const int missing = choice.last ? *choice.last : choice.first;
+    return Failure{(frames == 1 ? std::string("has one frame") : "has " + std::to_string(frames) + " frames")
+        + ": there is no frame " + std::to_string(missing)};
+}
+
 } // namespace
+
+Result<int> ReadPictureFrames(
+    std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice, const TakeFrame& take)
+{
+    if (bytes.empty())
+        return Failure{"is empty"};
+    const PictureKind kind = KindOfPicture(bytes.first(std::min(bytes.size(), kPictureHeadBytes)));
+    return chosenFrames(decodeFrames(kind, bytes, target, choice, take), choice);
+}
+
+Result<int> ReadPictureFramesFile(
+    const std::string& path, const ReadTarget& target, const FrameChoice& choice, const TakeFrame& take)
+{
+    // The first frame of a picture is all that is asked for by default:
+    // read as a still picture is, streamed where its format allows.
+    if (choice == FrameChoice{}) {
+        Result<SourcePicture> still = ReadPictureFile(path, target);
+        if (!still)
+            return Failure{still.error()};
+        if (Result<void> taken = take({std::move(*still), 0}); !taken)
+            return Failure{taken.error()};
+        return 1;
+    }
+    const Result<OpenedPicture> opened = OpenPictureFile(path);
+    if (!opened)
+        return Failure{opened.error()};
+    const Result<std::vector<std::uint8_t>> bytes = readAll(opened->fd());
+    if (!bytes)
+        return Failure{bytes.error()};
+    return chosenFrames(decodeFrames(opened->kind(), *bytes, target, choice, take), choice);
+}
 
 Result<SourcePicture> ReadPicture(std::span<const std::uint8_t> bytes, const ReadTarget& target)
 {

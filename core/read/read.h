@@ -7,10 +7,12 @@
 // is drawn at the size it is placed at.
 
 #include "read/resample.h"
+#include "values/animation.h"
 #include "values/result.h"
 #include "values/source_picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -28,6 +30,21 @@ Result<SourcePicture> ReadPicture(std::span<const std::uint8_t> bytes, const Rea
 
 // Reads a regular file and decodes it as ReadPicture does.
 Result<SourcePicture> ReadPictureFile(const std::string& path, const ReadTarget& target = {});
+
+// What is handed each frame of a picture as it is read.
+using TakeFrame = std::function<Result<void>(AnimationFrame)>;
+
+// The chosen frames of a picture, each handed to `take` in turn as a
+// viewer shows it (an animated GIF's or WebP's frames composed, each with
+// its delay as browsers play it; a still picture is one frame of no
+// delay), read as ReadPicture reads one. The number of frames handed on;
+// a choice reaching past the picture's last frame is refused ("has 3
+// frames: there is no frame 5"), as is a file of over kMaxAnimationFrames
+// when all are asked for, and `take`'s failure ends the reading.
+Result<int> ReadPictureFrames(
+    std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice, const TakeFrame& take);
+Result<int> ReadPictureFramesFile(
+    const std::string& path, const ReadTarget& target, const FrameChoice& choice, const TakeFrame& take);
 
 // Whether the picture must be read again to be converted for `target`
 // exactly as a picture read for it would be: it was reduced for another

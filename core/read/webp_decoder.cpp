@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace monoslate {
@@ -55,27 +56,18 @@ Result<SourcePicture> DecodeWebp(std::span<const std::uint8_t> bytes, const Read
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK)
         return Failure{"is damaged: libwebp cannot read its header"};
     const WebPData data{bytes.data(), bytes.size()};
-    const int orientation = orientationOf(data);
     if (features.has_animation) {
-        WebPAnimDecoderOptions options;
-        if (!WebPAnimDecoderOptionsInit(&options))
-            return Failure{"cannot be decoded: libwebp is of another version"};
-        options.color_mode = MODE_bgrA;
-        options.use_threads = 0;
-        std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
-            WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
-        WebPAnimInfo info;
-        if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
-            return Failure{"is damaged: libwebp cannot read its animation"};
-        const Size canvas{int(info.canvas_width), int(info.canvas_height)};
-        if (const Result<void> fits = FitsWhole(canvas); !fits)
-            return Failure{fits.error()};
-        std::uint8_t* frame = nullptr;
-        int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(decoder.get(), &frame, &timestamp))
-            return Failure{"is damaged: its first frame cannot be decoded"};
-        return ReducedFor(pictureOf(frame, canvas.width, canvas.height, canvas.width * 4), target, orientation);
+        std::optional<SourcePicture> first;
+        const Result<int> read
+            = DecodeWebpFrames(bytes, target, FrameChoice{}, [&](AnimationFrame frame) -> Result<void> {
+                  first = std::move(frame.picture);
+                  return {};
+              });
+        if (!read)
+            return Failure{read.error()};
+        return std::move(*first);
     }
+    const int orientation = orientationOf(data);
     const Size stored{features.width, features.height};
     if (ExceedsPictureCeiling(stored))
         return Failure{TooLargeRefusal(stored)};
@@ -105,6 +97,60 @@ Result<SourcePicture> DecodeWebp(std::span<const std::uint8_t> bytes, const Read
     const Orientation o = Orientation(orientation);
     picture.size = SwapsAxes(o) ? stored.transposed() : stored;
     return picture;
+}
+
+bool IsAnimatedWebp(std::span<const std::uint8_t> bytes)
+{
+    WebPBitstreamFeatures features;
+    return WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && features.has_animation;
+}
+
+Result<int> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
+    const std::function<Result<void>(AnimationFrame)>& take)
+{
+    static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as 0xAARRGGBB");
+    const WebPData data{bytes.data(), bytes.size()};
+    WebPAnimDecoderOptions options;
+    if (!WebPAnimDecoderOptionsInit(&options))
+        return Failure{"cannot be decoded: libwebp is of another version"};
+    options.color_mode = MODE_bgrA;
+    options.use_threads = 0;
+    std::unique_ptr<WebPAnimDecoder, void (*)(WebPAnimDecoder*)> decoder(
+        WebPAnimDecoderNew(&data, &options), WebPAnimDecoderDelete);
+    WebPAnimInfo info;
+    if (!decoder || !WebPAnimDecoderGetInfo(decoder.get(), &info))
+        return Failure{"is damaged: libwebp cannot read its animation"};
+    const Size canvas{int(info.canvas_width), int(info.canvas_height)};
+    if (const Result<void> fits = FitsWhole(canvas); !fits)
+        return Failure{fits.error()};
+    if (info.frame_count == 0)
+        return Failure{"is damaged: it holds no frame"};
+    if (!choice.last && info.frame_count > std::uint32_t(kMaxAnimationFrames))
+        return Failure{"has over " + std::to_string(kMaxAnimationFrames) + " frames"};
+    const int orientation = orientationOf(data);
+    int frames = 0, handed = 0;
+    int ended = 0; // when the frame before ended, in milliseconds
+    while (!choice.endsBefore(frames + 1) && WebPAnimDecoderHasMoreFrames(decoder.get())) {
+        if (++frames > kMaxAnimationFrames)
+            return Failure{"has over " + std::to_string(kMaxAnimationFrames) + " frames"};
+        if (std::int64_t(frames) * canvas.width * canvas.height > kMaxAnimationPixels)
+            return Failure{"has frames of over " + std::to_string(kMaxAnimationPixels) + " pixels in all"};
+        std::uint8_t* pixels = nullptr;
+        int timestamp = 0; // when this frame ends
+        if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp))
+            return Failure{"is damaged: its frame " + std::to_string(frames) + " cannot be decoded"};
+        const int delay = timestamp - ended;
+        ended = timestamp;
+        if (!choice.wants(frames))
+            continue;
+        ++handed;
+        AnimationFrame frame{
+            ReducedFor(pictureOf(pixels, canvas.width, canvas.height, canvas.width * 4), target, orientation),
+            PlayedDelay(delay)};
+        if (Result<void> taken = take(std::move(frame)); !taken)
+            return Failure{taken.error()};
+    }
+    return handed;
 }
 
 } // namespace monoslate

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "values/animation.h"
 #include "values/result.h"
 #include "values/source_picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace monoslate {
@@ -15,5 +17,17 @@ namespace monoslate {
 // largest placement needs (libwebp's own scaler); others are reduced as
 // JPEG and PNG are.
 Result<SourcePicture> DecodeWebp(std::span<const std::uint8_t> bytes, const ReadTarget& target = {});
+
+// Whether the content is an animated WebP.
+bool IsAnimatedWebp(std::span<const std::uint8_t> bytes);
+
+// An animated WebP's chosen frames, each composed on its canvas by libwebp
+// and handed to `take` in turn with its delay as browsers play it
+// (PlayedDelay); reading stops after the last one chosen. The number of
+// frames handed on, or the first failure (`take`'s own included). A file
+// of more than kMaxAnimationFrames frames is refused before any is decoded
+// when all are asked for.
+Result<int> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
+    const std::function<Result<void>(AnimationFrame)>& take);
 
 } // namespace monoslate

@@ -9,6 +9,7 @@ namespace monoslate {
 namespace {
 
 constexpr std::string_view kItemSeparator = ", ";
+constexpr std::string_view kFrameTables = "frame tables";
 
 std::string spelledOut(const BitmapLayout& layout)
 {
@@ -31,6 +32,8 @@ std::optional<int> number(std::string_view text)
 // The options one item of a form line names; none when it is no item.
 std::optional<FormOptions> optionsOf(std::string_view item)
 {
+    if (item == kFrameTables)
+        return FormOptions{};
     if (const std::size_t by = item.find(" x "); by != std::string_view::npos) {
         const std::optional<int> w = number(item.substr(0, by)), h = number(item.substr(by + 3));
         if (!w || !h)
@@ -72,9 +75,9 @@ std::optional<FormOptions> optionsOf(std::string_view item)
 
 } // namespace
 
-std::string FormLine(const FrameFormat& format, const TargetChoice& target)
+std::string FormLine(const FrameFormat& format, const TargetChoice& target, bool frameTables)
 {
-    if (format == FrameFormat{} && target.target == Target::Monoslate)
+    if (format == FrameFormat{} && target.target == Target::Monoslate && !frameTables)
         return {};
     std::string items = std::to_string(format.panel.width) + " x " + std::to_string(format.panel.height);
     auto add = [&](const std::string& item) { items += std::string(kItemSeparator) + item; };
@@ -92,6 +95,8 @@ std::string FormLine(const FrameFormat& format, const TargetChoice& target)
         add("target " + std::string(NameOf(target.target)));
         add("display " + std::string(NameOf(target.display)));
     }
+    if (frameTables)
+        add(std::string(kFrameTables));
     const bool python = LanguageOf(TextTargetOf(target.target)) == Language::Python;
     return (python ? "# " : "// ") + items + "\n";
 }
@@ -114,7 +119,7 @@ std::optional<FormOptions> FormOptionsOf(std::string_view text)
         const std::optional<FormOptions> item = optionsOf(line.substr(0, end));
         if (!item)
             return std::nullopt;
-        sized = sized || item->front().first == "size";
+        sized = sized || (!item->empty() && item->front().first == "size");
         options.insert(options.end(), item->begin(), item->end());
         if (end == std::string_view::npos)
             break;

@@ -19,12 +19,14 @@ namespace monoslate {
 //   // 296 x 128, rows from top-left, msb, padded, white 1, bwr, accent bit 0, target gxepd2-image, display epaper
 // The layout is its name when it has one, else spelled out; nothing is
 // left to a default, so the line reads the same whatever the defaults.
-// Empty for Monoslate's first form.
-std::string FormLine(const FrameFormat& format, const TargetChoice& target);
+// A text of frame tables (FrameTableCode) says so last: "frame tables".
+// Empty for Monoslate's first form of still pictures.
+std::string FormLine(const FrameFormat& format, const TargetChoice& target, bool frameTables = false);
 
 // The options (as monoslate-cli names them: "size", "layout", "depth", …,
 // each with its value) that a text's first line names, when that line is a
-// form line; none when it is not one.
+// form line; none when it is not one. "frame tables" names no option: the
+// text's tables say it.
 using FormOptions = std::vector<std::pair<std::string, std::string>>;
 std::optional<FormOptions> FormOptionsOf(std::string_view text);
 

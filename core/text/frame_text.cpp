@@ -305,14 +305,23 @@ std::vector<std::string_view> FrameTextsOf(std::string_view codeText, int arrays
 namespace {
 
 // The name a declaration whose body opens at `open` declares: the
-// identifier before the last "[" between the previous declaration's end
-// and the brace; empty when there is none.
+// identifier before the last dimensions ("[10800]", a table's "[3][10800]")
+// between the previous declaration's end and the brace; empty when there is
+// none.
 std::string_view declaredName(std::string_view codeText, std::size_t from, std::size_t open)
 {
     const std::string_view head = codeText.substr(from, open - from);
     std::size_t end = head.rfind('[');
-    if (end == std::string_view::npos)
-        return {};
+    for (;;) {
+        if (end == std::string_view::npos)
+            return {};
+        std::size_t before = end;
+        while (before > 0 && head[before - 1] == ' ')
+            --before;
+        if (before == 0 || head[before - 1] != ']')
+            break;
+        end = head.rfind('[', before - 1);
+    }
     while (end > 0 && head[end - 1] == ' ')
         --end;
     std::size_t start = end;

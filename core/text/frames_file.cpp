@@ -2,6 +2,7 @@
 
 #include "text/code_text.h"
 #include "text/form_line.h"
+#include "text/frame_table.h"
 #include "text/target_images.h"
 
 namespace monoslate {
@@ -36,7 +37,7 @@ Declarations declarationsOf(const FramesFileOptions& options, std::string_view s
 std::string includes(const FramesFileOptions& options, bool header)
 {
     std::string text;
-    if (header || options.type == "uint8_t")
+    if (header || options.type == "uint8_t" || options.frameTables)
         text += "#include <stdint.h>\n";
     if (options.progmem)
         text += "#include <avr/pgmspace.h>\n";
@@ -78,7 +79,7 @@ std::string FramesText::emitted(std::string text)
 std::string FramesText::head(const FrameFormat& format)
 {
     const Target target = TextTargetOf(m_options.target);
-    std::string text = FormLine(format, {target, m_options.display});
+    std::string text = FormLine(format, {target, m_options.display}, m_options.frameTables);
     switch (m_kind) {
     case Kind::File: {
         const bool c = LanguageOf(target) == Language::C;
@@ -117,6 +118,11 @@ std::string FramesText::picture(const NamedConversion& picture)
     // Several pictures, or a header of their own, give each picture's sizes
     // its own name.
     const bool ownSizes = m_kind == Kind::Definitions || m_count > 1 || m_options.pictureSizes;
+    if (picture.table) {
+        text += FrameTableCode(*picture.table, picture.name, monoslate::declarationsOf(m_options, picture.name),
+            m_kind != Kind::Definitions);
+        return emitted(std::move(text));
+    }
     text += PictureCode(picture.result, picture.name,
         monoslate::declarationsOf(m_options, ownSizes ? picture.name : Declarations().sizePrefix));
     return emitted(std::move(text));
@@ -139,6 +145,8 @@ std::string FramesText::declarationsOf(const NamedConversion& picture, const Tar
     if (target.target != Target::Monoslate)
         return text += TargetExternDeclarations(picture.result, picture.name, target);
     const Declarations style = monoslate::declarationsOf(m_options, {});
+    if (picture.table)
+        return text += FrameTableExternDeclarations(*picture.table, picture.result.frame.format, picture.name, style);
     const std::string qualifier = style.constant ? "extern const " : "extern ";
     const std::string& name = picture.name;
     const std::string constant = UpperCase(name);
@@ -194,11 +202,19 @@ std::string FramesDefinitionsText(
 }
 
 std::vector<std::string> DeclaredIdentifiers(
-    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format, Target target)
+    std::string_view name, bool ownSizes, bool declarations, const FrameFormat& format, Target target, bool table)
 {
     if (TextTargetOf(target) != Target::Monoslate)
         return TargetIdentifiers(name, TextTargetOf(target), format);
     const std::string n(name);
+    if (table) {
+        std::vector<std::string> identifiers{"g" + n, UpperCase(n) + "_FRAME_COUNT", n + "_DELAYS_MS"};
+        if (const std::string_view second = SecondPlaneSuffix(format); !second.empty())
+            identifiers.push_back("g" + n + std::string(second));
+        if (declarations)
+            identifiers.push_back(UpperCase(n) + "_LENGTH");
+        return identifiers;
+    }
     const std::string sizes = ownSizes ? n : Declarations().sizePrefix;
     std::vector<std::string> identifiers{
         "g" + n, "gPartial_" + n, sizes + "_Partial_width", sizes + "_Partial_height", sizes + "_Partial_length"};

@@ -2,9 +2,11 @@
 
 #include "text/format_contents.h"
 #include "text/target_text.h"
+#include "values/animation.h"
 #include "values/conversion_result.h"
 #include "values/target.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +14,13 @@
 
 namespace monoslate {
 
-// One picture's conversion and the name its arrays take.
+// One picture's conversion and the name its arrays take; for an
+// animation written as a table, its frames (the result is its first
+// frame's).
 struct NamedConversion {
     std::string name;
     ConversionResult result;
+    std::optional<FrameTable> table = {};
 };
 
 struct FramesFileOptions {
@@ -40,6 +45,9 @@ struct FramesFileOptions {
     // is the text Monoslate has always written.
     Target target = Target::Monoslate;
     Display display = Display::EPaper;
+    // Each picture is written as a table of its frames (FrameTableCode),
+    // which the form line says.
+    bool frameTables = false;
 };
 
 // The text of a file of pictures' arrays, in order, a blank line between
@@ -97,8 +105,9 @@ TargetText TargetTextOf(const FramesFileOptions& options);
 // (arrays, the second plane's arrays for a format of two, partial arrays,
 // partial sizes and, in a declarations header, constants), whether or not
 // it turns out to have a partial image; sizes take the picture's name when
-// `ownSizes`, else Image_4; for another target, its own (TargetIdentifiers).
+// `ownSizes`, else Image_4; for another target, its own (TargetIdentifiers);
+// for a table of frames, the table's arrays, count and delays.
 std::vector<std::string> DeclaredIdentifiers(std::string_view name, bool ownSizes, bool declarations,
-    const FrameFormat& format = {}, Target target = Target::Monoslate);
+    const FrameFormat& format = {}, Target target = Target::Monoslate, bool table = false);
 
 } // namespace monoslate

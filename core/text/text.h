@@ -9,6 +9,7 @@
 #include "text/conversion_log.h"
 #include "text/form_line.h"
 #include "text/format_contents.h"
+#include "text/frame_table.h"
 #include "text/frame_text.h"
 #include "text/frames_file.h"
 #include "text/target_text.h"

@@ -82,6 +82,7 @@ private slots:
     void parallelWritersLeaveOneWholePair();
     void aHeaderAndASourceOfTwoSizesDoNotCompile();
     void declarationsHeaderAndSource();
+    void anAnimationIsATableOfItsFramesEachAsConvertedAlone();
     void renderRefusesTextLongerThanAnyFrame_data();
     void renderRefusesTextLongerThanAnyFrame();
     void outputThroughTheShell_data();
@@ -396,6 +397,13 @@ void TestCli::usageErrors_data()
         << QStringList{"convert", "x.png", "--threshold"} << "Missing value after '--threshold'";
     QTest::newRow("a value after a switch")
         << QStringList{"convert", "--center=yes", "x.png"} << "Unexpected value after '--center'";
+    QTest::newRow("frame 0") << QStringList{"convert", "--frames", "0", "a.gif"} << "--frames takes all, a frame N";
+    QTest::newRow("a range backwards") << QStringList{"convert", "--frames", "3-2", "a.gif"} << "not '3-2'";
+    QTest::newRow("a range without its end") << QStringList{"convert", "--frames", "2-", "a.gif"} << "not '2-'";
+    QTest::newRow("a table for a target") << QStringList{"convert", "--frames", "all", "--target", "u8g2-xbm", "a.gif"}
+                                          << "u8g2-xbm takes one frame: choose it with --frames N";
+    QTest::newRow("render's frame 0") << QStringList{"render", "--frame", "0", "-o", "x.png"}
+                                      << "--frame takes a frame number from 1";
     QTest::newRow("a name for two pictures")
         << QStringList{"convert", "--name", "x", "a.png", "b.png"} << "--name names a single PICTURE";
     QTest::newRow("a preview of two pictures")
@@ -892,6 +900,71 @@ void TestCli::aHeaderAndASourceOfTwoSizesDoNotCompile()
         QVERIFY(compile.waitForFinished(60000));
         QVERIFY2(compile.exitCode() != 0, qPrintable(compiler));
     }
+}
+
+void TestCli::anAnimationIsATableOfItsFramesEachAsConvertedAlone()
+{
+    // Three frames made by ImageMagick, shown 0.2 s each.
+    const QString frames[] = {path("f1.png"), path("f2.png"), path("f3.png")};
+    QVERIFY(testpictures::WriteFile(frames[0], testpictures::Encode(testpictures::Quadrants({360, 240}), "PNG")));
+    QVERIFY(testpictures::WriteFile(frames[1], testpictures::Encode(testpictures::Noise({360, 240}, 21), "PNG")));
+    QVERIFY(testpictures::WriteFile(frames[2], testpictures::Encode(testpictures::Noise({200, 100}, 22), "PNG")));
+    const QString anim = path("anim.gif");
+    QCOMPARE(QProcess::execute(
+                 QStringLiteral("convert"), {"-delay", "20", frames[0], frames[1], frames[2], "-loop", "0", anim}),
+        0);
+
+    const Run table
+        = runCli({"convert", "--frames", "all", "--dither", "floyd-steinberg", "-o", path("table.c"), anim});
+    QCOMPARE(table.exitCode, 0);
+    const std::string text = testpictures::ReadFile(path("table.c")).toStdString();
+    QVERIFY2(text.starts_with("// 360 x 240, default, frame tables\n#include <stdint.h>\n\n#define ANIM_FRAME_COUNT 3\n"
+                              "unsigned char ganim[3][10800] = {\n{\n"),
+        text.substr(0, 200).c_str());
+    QVERIFY(text.ends_with("\n};\nuint32_t anim_DELAYS_MS[3] = {200, 200, 200};"));
+    // Each frame of the table is the frame converted alone, and renders as
+    // it does.
+    for (int k = 1; k <= 3; ++k) {
+        const QString one = path(QStringLiteral("frame%1.c").arg(k));
+        QCOMPARE(runCli({"convert", "--frames", QString::number(k), "--dither", "floyd-steinberg", "-o", one, anim})
+                     .exitCode,
+            0);
+        const Result<std::string> fromTable = FrameOfTables(text, k);
+        QVERIFY(fromTable.ok());
+        const ParsedFrame alone = ParseCodeText(testpictures::ReadFile(one).toStdString());
+        QVERIFY(alone.frame);
+        QCOMPARE(ParseCodeText(*fromTable).frame->bytes, alone.frame->bytes);
+        const QString a = path(QStringLiteral("a%1.png").arg(k)), b = path(QStringLiteral("b%1.png").arg(k));
+        QCOMPARE(runCli({"render", "--frame", QString::number(k), "-o", a, path("table.c")}).exitCode, 0);
+        QCOMPARE(runCli({"render", "-o", b, one}).exitCode, 0);
+        QCOMPARE(QImage(a), QImage(b));
+    }
+    // The second frame is not the first.
+    QVERIFY(FrameOfTables(text, 1)->substr(0, 2000) != FrameOfTables(text, 2)->substr(0, 2000));
+    const Run fourth = runCli({"render", "--frame", "4", "-o", path("x.png"), path("table.c")});
+    QCOMPARE(fourth.exitCode, 2);
+    QVERIFY2(fourth.err.contains("the table holds 3 frames: there is no frame 4"), fourth.err.constData());
+    const Run past = runCli({"convert", "--frames", "2-5", "-o", path("past.c"), anim});
+    QCOMPARE(past.exitCode, 2);
+    QVERIFY2(past.err.contains("anim.gif: has 3 frames: there is no frame 5"), past.err.constData());
+    QVERIFY(!QFile::exists(path("past.c")));
+
+    // As a header and its source, const: they compile together.
+    if (QStandardPaths::findExecutable(QStringLiteral("gcc")).isEmpty())
+        QSKIP("gcc is not installed");
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("anim")));
+    QCOMPARE(runCli({"convert", "--frames", "2-3", "--const", "--declarations", path("anim/anim.h"), "-o",
+                        path("anim/anim.c"), anim})
+                 .exitCode,
+        0);
+    QVERIFY(testpictures::WriteFile(path("anim/main.c"),
+        "#include \"anim.h\"\n_Static_assert(sizeof ganim / sizeof ganim[0] == ANIM_FRAME_COUNT, \"count\");\n"
+        "_Static_assert(ANIM_FRAME_COUNT == 2, \"two\");\n"
+        "int main(void) { return ganim[1][0] + (int)anim_DELAYS_MS[1] == 0; }\n"));
+    QCOMPARE(QProcess::execute(QStringLiteral("gcc"),
+                 {"-std=c11", "-Wall", "-Wextra", "-Werror", "-o", path("anim/run"), path("anim/main.c"),
+                     path("anim/anim.c")}),
+        0);
 }
 
 void TestCli::declarationsHeaderAndSource()
