@@ -4,6 +4,7 @@
 #include "window1.h"
 
 #include "access/named_popups.h"
+#include "animation/animation_strip.h"
 #include "canvas/canvas.h"
 #include "code/call_bar.h"
 #include "code/code_area.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace monoslate {
 
@@ -159,6 +162,9 @@ void Window1::CreateControls()
     // The code's options, on a bar of their own under the frame's.
     m_codeOptions = new CodeOptions(this);
     m_codeOptions->allowFor(LanguageOf(m_panel->target().target));
+    // An animation's strip, on the bottom of the canvas's place while it
+    // shows; last in the focus order.
+    m_strip = new AnimationStrip(m_layout.area());
 
     m_canvas->setToolTip(QStringLiteral(
         "The frame as the display will show it. Drop a picture here to convert it, drop text to stamp it on the "
@@ -251,6 +257,10 @@ void Window1::connectHandlers()
         m_canvas, &Canvas::filesDropped, this, [this](const QMimeData& item) { OpenPictureFiles(LocalFiles(item)); });
     connect(m_canvas, &Canvas::shownChanged, this, &Window1::updateFileItems);
     connect(m_canvas, &Canvas::noteStamped, this, &Window1::stampText);
+    connect(m_strip, &AnimationStrip::frameChosen, this, [this](int frame) {
+        m_library->chooseQuietly(m_session->entry());
+        m_session->showFrame(frame, settings());
+    });
     connect(m_code, &CodeArea::edited, this, &Window1::taData_TextChanged);
     connect(m_pausedRead, &QTimer::timeout, this, [this] { readCode(CountReport::StatusLine); });
     connect(m_code, &CodeView::textChanged, this, &Window1::updateFileItems);
@@ -339,6 +349,12 @@ void Window1::layOutControls()
 {
     m_canvas->setPanel(m_panel->format().panel);
     m_layout.layOut();
+    if (!m_strip->isHidden()) {
+        const QRect place = m_canvas->geometry();
+        const int height = std::min(m_strip->sizeHint().height(), place.height() / 2);
+        m_canvas->setGeometry(place.adjusted(0, 0, 0, -height));
+        m_strip->setGeometry(place.left(), place.bottom() + 1 - height, place.width(), height);
+    }
 }
 
 void Window1::changeEvent(QEvent* event)

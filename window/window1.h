@@ -27,6 +27,7 @@ class QTimer;
 
 namespace monoslate {
 
+class AnimationStrip;
 class CallBar;
 class CodeOptions;
 class FindField;
@@ -106,6 +107,8 @@ public:
     QComboBox* targetSelector() const;
     QLabel* lbCall() const;
     QPushButton* pbCopyCall() const;
+    // Under the canvas, an animated picture's frames.
+    AnimationStrip* animationStrip() const { return m_strip; }
 
     // Menu items of the window's menu bar.
     const MenuItems& menuItems() const { return m_items; }
@@ -230,6 +233,10 @@ private:
     void showCall(const Frame& frame);
     void takePicture(const SourcePicture& picture, const QString& source, const PictureOrigin& origin);
     void store(TuningSession::Conversion& conversion);
+    void showAnimation(const SourcePicture* picture, int frame);
+    // An animated image's whole table as Save and Copy Code write it; none
+    // for a still image, or when the code area holds the user's own text.
+    std::optional<QString> animationTable(int& frames) const;
     void showSearchStart(const QString& entry, const ConversionResult& start);
     void showLibraryText(const QString& frameText, const QString& name);
     void writeCode(const ViewText& text);
@@ -258,6 +265,7 @@ private:
     OptionPanel* m_options = nullptr;
     PanelBar* m_panel = nullptr;
     CallBar* m_call = nullptr;
+    AnimationStrip* m_strip = nullptr;
     Canvas* m_canvas = nullptr;
     CodeArea* m_code = nullptr;
     QTimer* m_pausedRead = nullptr; // a long text, typed, read when typing pauses

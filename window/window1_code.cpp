@@ -144,6 +144,35 @@ std::string Window1::codeText(const ConversionResult& result, const std::string&
     return FramesFileText({&picture, 1}, options);
 }
 
+std::optional<QString> Window1::animationTable(int& frames) const
+{
+    const std::optional<SourcePicture>& picture = m_session->picture();
+    const QString shown = m_library->chosen();
+    if (!picture || !picture->animation || shown.isEmpty() || m_session->entry() != shown
+        || TextTargetOf(m_panel->target().target) != Target::Monoslate)
+        return std::nullopt;
+    // The user's edit of the code is theirs to save as it stands.
+    if (m_library->images().code(shown) != m_code->content())
+        return std::nullopt;
+    const PictureConversion* conversion = m_library->images().conversion(shown);
+    if (!conversion)
+        return std::nullopt;
+    FrameTable table;
+    std::optional<ConversionResult> first;
+    for (const AnimationFrame& frame : picture->animation->frames) {
+        ConversionResult result = ConvertPicture(frame.picture, conversion->settings);
+        table.frames.push_back(result.frame);
+        table.delaysMs.push_back(frame.delayMs);
+        if (!first)
+            first = std::move(result);
+    }
+    frames = int(table.frames.size());
+    FramesFileOptions options = m_codeOptions->options(Language::C);
+    options.frameTables = true;
+    const NamedConversion named{ToUtf8(shown), std::move(*first), std::move(table)};
+    return ToQString(FramesFileText({&named, 1}, options));
+}
+
 // How the code area writes a picture for the panel bar's target.
 TargetText Window1::targetText() const
 {

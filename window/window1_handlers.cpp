@@ -2,6 +2,8 @@
 // carries a conversion or a text from one part to the others.
 #include "window1.h"
 
+#include "animation/animation_strip.h"
+
 #include "canvas/canvas.h"
 #include "canvas/dropped_text.h"
 #include "code/code_area.h"
@@ -123,7 +125,9 @@ void Window1::imageSelector_SelectionChanged(int row)
     // A converted image's picture is the one the options tune, and the
     // controls show its panel and options, so that its code is read for its
     // own panel; nothing converts again.
-    if (const PictureConversion* conversion = m_library->images().conversion(name)) {
+    const PictureConversion* conversion = m_library->images().conversion(name);
+    showAnimation(conversion ? &conversion->picture : nullptr, conversion ? conversion->frame : 0);
+    if (conversion) {
         m_session->tune(name, *conversion);
         m_options->pbAutoThreshold->setEnabled(true);
         m_options->show(conversion->settings);
@@ -321,7 +325,10 @@ void Window1::store(TuningSession::Conversion& c)
         c.source.startsWith(u"the ") ? c.source.mid(4) : c.source, std::nullopt};
     if (c.made == TuningSession::Made::Picture)
         entry.conversion = PictureConversion{c.picture, c.settings, log, c.source, c.origin, m_panel->target()};
+    if (c.made == TuningSession::Made::Picture)
+        entry.conversion->frame = c.frame;
     m_library->store(c.entry, std::move(entry), c.isNew, LastDeclaredIndex(c.result));
+    showAnimation(c.made == TuningSession::Made::Picture ? &c.picture : nullptr, c.frame);
     // The frame's declaration and the partial block, in one write.
     m_pausedRead->stop(); // what the user typed is gone
     m_code->setCode(std::move(code));
@@ -333,6 +340,16 @@ void Window1::store(TuningSession::Conversion& c)
         && LooksLikeAPhoto(*c.picture.pixels))
         shown += QStringLiteral(". A photo? Dither: %1 shows its greys").arg(ToQString(LabelOf(Dither::SierraLite)));
     showStatus(shown);
+}
+
+// An animated picture's frames show under the canvas, the one converted
+// chosen; for anything else the strip hides.
+void Window1::showAnimation(const SourcePicture* picture, int frame)
+{
+    const bool shown = !m_strip->isHidden();
+    m_strip->show(picture ? picture->animation : nullptr, frame);
+    if (shown != !m_strip->isHidden())
+        layOutControls();
 }
 
 void Window1::showSearchStart(const QString& entry, const ConversionResult& start)

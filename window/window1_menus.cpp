@@ -56,8 +56,11 @@ bool Window1::saveCode()
 {
     m_session->finish();
     const Target target = m_panel->target().target;
-    const QString code = m_code->toPlainText();
-    if (!m_files.confirmWholeFrame(this, code, m_panel->format(), target, QStringLiteral("Save anyway")))
+    // An animation's code is the table of all its frames.
+    int frames = 0;
+    const std::optional<QString> table = LanguageOf(target) == Language::Binary ? std::nullopt : animationTable(frames);
+    const QString code = table ? *table : m_code->toPlainText();
+    if (!table && !m_files.confirmWholeFrame(this, code, m_panel->format(), target, QStringLiteral("Save anyway")))
         return false;
     // A binary target's file holds the frame the code area shows.
     std::string bytes = ToUtf8(code);
@@ -74,9 +77,11 @@ bool Window1::saveCode()
     if (!path)
         return false;
     markKept();
-    showStatus(
-        QStringLiteral("%1 saved to %2")
-            .arg(LanguageOf(target) == Language::Binary ? QStringLiteral("File") : QStringLiteral("Code"), *path));
+    showStatus(QStringLiteral("%1 saved to %2")
+                   .arg(LanguageOf(target) == Language::Binary ? QStringLiteral("File")
+                           : table                             ? QStringLiteral("A table of %1 frames").arg(frames)
+                                                               : QStringLiteral("Code"),
+                       *path));
     return true;
 }
 
@@ -107,6 +112,13 @@ void Window1::FileExportPng_Action()
 void Window1::EditCopyCode_Action()
 {
     m_session->finish();
+    int frames = 0;
+    if (const std::optional<QString> table = animationTable(frames)) {
+        QGuiApplication::clipboard()->setText(*table);
+        markKept();
+        showStatus(QStringLiteral("A table of %1 frames copied to the clipboard").arg(frames));
+        return;
+    }
     const QString code = m_code->toPlainText();
     if (code.isEmpty()
         || !m_files.confirmWholeFrame(

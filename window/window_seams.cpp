@@ -87,8 +87,9 @@ WindowSeams WindowSeams::Standard()
         else
             QGuiApplication::restoreOverrideCursor();
     };
-    seams.readPictureFile
-        = [](const std::string& path, const ReadTarget& target) { return ReadPictureFile(path, target); };
+    seams.readPictureFile = [](const std::string& path, const ReadTarget& target) {
+        return ReadPictureFileWithFrames(path, target, kShownAnimationBytes);
+    };
     return seams;
 }
 

@@ -16,6 +16,10 @@ class QWidget;
 
 namespace monoslate {
 
+// The most pixels of an animation's frames the window reads to show them
+// (four bytes a pixel): past it, the first frames up to it.
+inline constexpr std::int64_t kShownAnimationBytes = std::int64_t(256) << 20;
+
 // What the window does that would block or depend on the outside world: the
 // modal boxes and file dialogs, the drag loop, the busy cursor and
 // reading picture files. Tests replace them.
@@ -51,8 +55,8 @@ struct WindowSeams {
     // `busyAfter` to read.
     std::function<void(bool busy)> setBusy;
     std::chrono::milliseconds busyAfter{100};
-    // Reads a picture file (a system file name) for a panel and turn; called
-    // beside the window's thread.
+    // Reads a picture file (a system file name) for a panel and turn, an
+    // animation with its frames; called beside the window's thread.
     std::function<Result<SourcePicture>(const std::string& path, const ReadTarget& target)> readPictureFile;
 
     // Modal Qt boxes and file dialogs, QDrag::exec, the

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -122,6 +123,66 @@ Result<int> ReadPictureFramesFile(
     if (!bytes)
         return Failure{bytes.error()};
     return chosenFrames(decodeFrames(opened->kind(), *bytes, target, choice, take), choice);
+}
+
+namespace {
+
+bool mayBeAnimated(PictureKind kind, std::span<const std::uint8_t> bytes)
+{
+    return kind == PictureKind::Gif || (kind == PictureKind::WebP && IsAnimatedWebp(bytes));
+}
+
+// Every frame that fits the budget, the first with them all.
+Result<SourcePicture> withFrames(
+    PictureKind kind, std::span<const std::uint8_t> bytes, const ReadTarget& target, std::int64_t budgetBytes)
+{
+    auto animation = std::make_shared<Animation>();
+    std::int64_t held = 0;
+    const Result<int> read
+        = decodeFrames(kind, bytes, target, FrameChoice::All(), [&](AnimationFrame frame) -> Result<void> {
+              held += std::int64_t(frame.picture.pixels->width()) * frame.picture.pixels->height() * 4;
+              if (!animation->frames.empty() && held > budgetBytes) {
+                  animation->cut = true;
+                  return Failure{"over the budget"};
+              }
+              animation->frames.push_back(std::move(frame));
+              return {};
+          });
+    if (!read && !animation->cut)
+        return Failure{read.error()};
+    SourcePicture first = animation->frames.front().picture;
+    if (animation->frames.size() > 1)
+        first.animation = std::move(animation);
+    return first;
+}
+
+} // namespace
+
+Result<SourcePicture> ReadPictureWithFrames(
+    std::span<const std::uint8_t> bytes, const ReadTarget& target, std::int64_t budgetBytes)
+{
+    if (bytes.empty())
+        return Failure{"is empty"};
+    const PictureKind kind = KindOfPicture(bytes.first(std::min(bytes.size(), kPictureHeadBytes)));
+    if (!mayBeAnimated(kind, bytes))
+        return decode(kind, bytes, target);
+    return withFrames(kind, bytes, target, budgetBytes);
+}
+
+Result<SourcePicture> ReadPictureFileWithFrames(
+    const std::string& path, const ReadTarget& target, std::int64_t budgetBytes)
+{
+    const Result<OpenedPicture> opened = OpenPictureFile(path);
+    if (!opened)
+        return Failure{opened.error()};
+    if (opened->kind() != PictureKind::Gif && opened->kind() != PictureKind::WebP)
+        return ReadPictureFile(path, target);
+    const Result<std::vector<std::uint8_t>> bytes = readAll(opened->fd());
+    if (!bytes)
+        return Failure{bytes.error()};
+    if (!mayBeAnimated(opened->kind(), *bytes))
+        return decode(opened->kind(), *bytes, target);
+    return withFrames(opened->kind(), *bytes, target, budgetBytes);
 }
 
 Result<SourcePicture> ReadPicture(std::span<const std::uint8_t> bytes, const ReadTarget& target)

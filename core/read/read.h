@@ -46,6 +46,15 @@ Result<int> ReadPictureFrames(
 Result<int> ReadPictureFramesFile(
     const std::string& path, const ReadTarget& target, const FrameChoice& choice, const TakeFrame& take);
 
+// A picture as ReadPicture reads it and, when it is an animation of more
+// than one frame, with its frames (SourcePicture::animation), for showing
+// them: as many as `budgetBytes` of their pixels hold, the rest left out
+// (Animation::cut).
+Result<SourcePicture> ReadPictureWithFrames(
+    std::span<const std::uint8_t> bytes, const ReadTarget& target, std::int64_t budgetBytes);
+Result<SourcePicture> ReadPictureFileWithFrames(
+    const std::string& path, const ReadTarget& target, std::int64_t budgetBytes);
+
 // Whether the picture must be read again to be converted for `target`
 // exactly as a picture read for it would be: it was reduced for another
 // target, and that one's largest placement differs.

@@ -56,6 +56,22 @@ inline int PlayedDelay(int storedMs)
     return storedMs <= kShortFrameDelayMs ? kPlayedShortDelayMs : storedMs;
 }
 
+// The frames of an animated picture as read to be shown: every frame, or
+// those that fitted the budget they were read with (`cut`).
+struct Animation {
+    std::vector<AnimationFrame> frames;
+    bool cut = false;
+};
+
+// Frame `frame` (from 0) of a picture: its own pixels for a still picture,
+// and for frame 0.
+inline const SourcePicture& FrameOf(const SourcePicture& picture, int frame)
+{
+    if (!picture.animation || frame <= 0 || std::size_t(frame) >= picture.animation->frames.size())
+        return picture;
+    return picture.animation->frames[std::size_t(frame)].picture;
+}
+
 // An animation's frames converted, in order, and how long each is shown:
 // written as one table (NAME[COUNT][BYTES], NAME_FRAME_COUNT,
 // NAME_DELAYS_MS).

@@ -10,6 +10,8 @@
 
 namespace monoslate {
 
+struct Animation;
+
 // What a picture is read for: the panel it is placed on and how it is
 // turned. A large picture is reduced as it is decoded to what its largest
 // placement there needs (LargestPlacement), so what it is read for decides
@@ -46,6 +48,10 @@ struct SourcePicture {
     // For a picture drawn from a description, what draws it at the size it
     // is placed at; `pixels` are then its drawing at its largest placement.
     std::shared_ptr<const DrawnPicture> drawn;
+    // For an animated picture read with its frames (to show them), every
+    // frame read; this picture is the first. None for a still picture, or
+    // one read for a single frame.
+    std::shared_ptr<const Animation> animation;
 
     SourcePicture() = default;
     explicit SourcePicture(Picture picture) : SourcePicture(std::move(picture), Size{}) { size = pixels->size(); }

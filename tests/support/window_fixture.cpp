@@ -52,8 +52,9 @@ WindowFixture::WindowFixture()
     };
     seams.askForText = [this](QWidget*, const QString&, const QString&) { return textToStamp; };
     seams.askForPanelSize = [this](QWidget*, QSize) { return panelSize; };
-    seams.readPictureFile
-        = [](const std::string& path, const ReadTarget& target) { return ReadPictureFile(path, target); };
+    seams.readPictureFile = [](const std::string& path, const ReadTarget& target) {
+        return ReadPictureFileWithFrames(path, target, kShownAnimationBytes);
+    };
     MainMenuBar* menuBar = MainMenuBar::shared();
     m_window = std::make_unique<Window1>(menuBar, menuBar->items(), FileTypeGroup1::AcceptedType(), std::move(seams));
 }

@@ -1,3 +1,4 @@
+#include "animation/animation_strip.h"
 #include "canvas/canvas.h"
 #include "library/library.h"
 #include "main_menu_bar.h"
@@ -68,9 +69,18 @@ QRect drawn(QWidget* c)
     return c->geometry();
 }
 
+// The controls on the window's content area that show: an animation's
+// strip hides for any other picture.
+QList<QWidget*> shownControls(Window1& w)
+{
+    QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    controls.removeIf([](QWidget* c) { return c->isHidden(); });
+    return controls;
+}
+
 bool noneOverlaps(Window1& w)
 {
-    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls = shownControls(w);
     for (int i = 0; i < controls.size(); ++i) {
         for (int j = i + 1; j < controls.size(); ++j) {
             if (drawn(controls[i]).intersects(drawn(controls[j]))) {
@@ -187,8 +197,11 @@ void TestWindowLayout::controlsInCreationOrder()
         {w.SliderBrightnessValue(), "SliderBrightnessValue", "QLabel", {346, 285, 34, 20}},
         {w.SliderContrastValue(), "SliderContrastValue", "QLabel", {346, 306, 34, 20}},
     };
-    const QList<QWidget*> children = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    QCOMPARE(children.size(), std::size(rows));
+    QList<QWidget*> children = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    // Last, hidden until an animated picture comes: its strip.
+    QCOMPARE(children.size(), std::size(rows) + 1);
+    QCOMPARE(children.takeLast(), static_cast<QWidget*>(w.animationStrip()));
+    QVERIFY(w.animationStrip()->isHidden());
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
         QCOMPARE(children[i], row.control);
@@ -278,7 +291,7 @@ void TestWindowLayout::resizingTheWindow()
     Window1& w = m_w->window();
     QVERIFY(m_w->open());
     QList<QRect> before;
-    const QList<QWidget*> controls = w.centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls = shownControls(w);
     for (QWidget* c : controls)
         before << c->geometry();
     w.resize(w.width() + d, w.height() + h);

@@ -1,6 +1,7 @@
 #include "drops/picture_data.h"
 
 #include "qt_bridge.h"
+#include "window_seams.h"
 
 #include <QMimeData>
 
@@ -38,7 +39,7 @@ PictureData PictureDataOf(const QMimeData& data)
 Result<SourcePicture> ReadPictureData(const PictureData& data, const ReadTarget& target)
 {
     if (!data.bytes.isEmpty())
-        return ReadPicture(BytesOf(data.bytes), target);
+        return ReadPictureWithFrames(BytesOf(data.bytes), target, kShownAnimationBytes);
     if (data.image.isNull())
         return Failure{"cannot be read"};
     return SourcePicture(ToPicture(data.image));

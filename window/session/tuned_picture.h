@@ -25,8 +25,9 @@ struct PictureOrigin {
 
 // What the window keeps of a picture it converted, so that the picture can
 // be tuned again: the picture as read (reduced, as the reader leaves it, to
-// what the largest placement needs), where it came from, the options of its
-// last conversion, that conversion's log and the target its code is for.
+// what the largest placement needs; an animation with its frames), where it
+// came from, the options of its last conversion, that conversion's log, the
+// target its code is for and the frame it converted.
 struct PictureConversion {
     SourcePicture picture;
     ConversionSettings settings;
@@ -34,6 +35,7 @@ struct PictureConversion {
     QString source; // where the picture came from: a file's name, or "the dropped picture"
     PictureOrigin origin;
     TargetChoice target{}; // the library call its code was written for
+    int frame = 0; // an animation's frame converted, from 0
 };
 
 } // namespace monoslate

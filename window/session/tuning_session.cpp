@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace monoslate {
 
 TuningSession::TuningSession(WindowSeams& seams) : m_seams(seams), m_reading(seams)
@@ -18,6 +20,7 @@ void TuningSession::take(SourcePicture picture, const QString& source, PictureOr
     const ConversionSettings& settings)
 {
     m_picture = std::move(picture);
+    m_frame = 0;
     m_source = source;
     m_origin = std::move(origin);
     m_entry = entry;
@@ -27,6 +30,7 @@ void TuningSession::take(SourcePicture picture, const QString& source, PictureOr
 void TuningSession::tune(const QString& entry, const PictureConversion& conversion)
 {
     m_picture = conversion.picture;
+    m_frame = conversion.frame;
     m_entry = entry;
     m_source = conversion.source;
     m_origin = conversion.origin;
@@ -45,7 +49,16 @@ void TuningSession::retune(const ConversionSettings& settings)
         searchBeside(settings);
         return;
     }
-    convert({m_entry, false, Made::Picture, *m_picture, settings, m_source, m_origin, {}});
+    convert({m_entry, false, Made::Picture, *m_picture, settings, m_source, m_origin, {}, m_frame});
+}
+
+void TuningSession::showFrame(int frame, const ConversionSettings& settings)
+{
+    if (!m_picture || !m_picture->animation)
+        return;
+    finish();
+    m_frame = std::clamp(frame, 0, int(m_picture->animation->frames.size()) - 1);
+    retune(settings);
 }
 
 void TuningSession::stamp(SourcePicture frame, const ConversionSettings& settings, const QString& entry)
@@ -57,7 +70,7 @@ std::optional<int> TuningSession::autoThreshold(const ConversionSettings& settin
 {
     if (!m_picture)
         return std::nullopt;
-    return AutoThreshold(*m_picture, settings, &m_placementCache);
+    return AutoThreshold(FrameOf(*m_picture, m_frame), settings, &m_placementCache);
 }
 
 // Every conversion goes into the library as converted(); one under way
@@ -65,7 +78,8 @@ std::optional<int> TuningSession::autoThreshold(const ConversionSettings& settin
 void TuningSession::convert(Conversion conversion)
 {
     finish();
-    conversion.result = ConvertPicture(conversion.picture, conversion.settings, &m_placementCache);
+    conversion.result
+        = ConvertPicture(FrameOf(conversion.picture, conversion.frame), conversion.settings, &m_placementCache);
     emit converted(conversion);
 }
 
@@ -100,9 +114,10 @@ void TuningSession::searchBeside(const ConversionSettings& settings)
 {
     ConversionSettings start = settings;
     start.dither = kDbsStart;
-    emit searchStarted(m_entry, ConvertPicture(*m_picture, start, &m_placementCache));
-    m_pending = Conversion{m_entry, false, Made::Picture, *m_picture, settings, m_source, m_origin, {}};
-    m_search.start(*m_picture, settings, [this](std::optional<ConversionResult> result) {
+    const SourcePicture& shown = FrameOf(*m_picture, m_frame);
+    emit searchStarted(m_entry, ConvertPicture(shown, start, &m_placementCache));
+    m_pending = Conversion{m_entry, false, Made::Picture, *m_picture, settings, m_source, m_origin, {}, m_frame};
+    m_search.start(shown, settings, [this](std::optional<ConversionResult> result) {
         Conversion search = *std::exchange(m_pending, std::nullopt);
         if (!result) {
             emit status(QStringLiteral("%1 could not be searched: out of memory").arg(search.entry));
@@ -123,6 +138,7 @@ void TuningSession::forget()
 {
     finish();
     m_picture.reset();
+    m_frame = 0;
     m_entry.clear();
     m_source.clear();
     m_origin = {};
@@ -134,7 +150,7 @@ void TuningSession::finish()
         return;
     m_search.cancel();
     Conversion search = *std::exchange(m_pending, std::nullopt);
-    search.result = ConvertPicture(search.picture, search.settings, &m_placementCache);
+    search.result = ConvertPicture(FrameOf(search.picture, search.frame), search.settings, &m_placementCache);
     emit converted(search);
 }
 

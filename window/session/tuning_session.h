@@ -36,10 +36,13 @@ public:
         QString source; // "photo.jpg", "the dropped picture", "the stamped frame"
         PictureOrigin origin;
         ConversionResult result;
+        int frame = 0; // the frame of an animated picture converted, from 0
     };
 
-    // The picture the options tune, and its image.
+    // The picture the options tune (an animation with its frames), and its
+    // image; the frame of it converted.
     const std::optional<SourcePicture>& picture() const { return m_picture; }
+    int frame() const { return m_frame; }
     const QString& entry() const { return m_entry; }
 
     // A picture that arrived whole (a file or picture data) becomes the
@@ -55,6 +58,9 @@ public:
     // direct binary search runs beside the window's thread. Nothing happens
     // before a picture arrived.
     void retune(const ConversionSettings& settings);
+    // Frame `frame` of the animated picture tuned, converted into its
+    // image with the settings.
+    void showFrame(int frame, const ConversionSettings& settings);
     // A stamped frame, converted as it stands into the new image `entry`.
     void stamp(SourcePicture frame, const ConversionSettings& settings, const QString& entry);
     // The threshold Auto Threshold takes for the picture tuned; none before
@@ -98,6 +104,7 @@ private:
 
     WindowSeams& m_seams;
     std::optional<SourcePicture> m_picture;
+    int m_frame = 0;
     QString m_entry;
     QString m_source;
     PictureOrigin m_origin;
