@@ -78,30 +78,49 @@ struct Converted {
     std::optional<FrameTable> table;
 };
 
-// Reads a picture's chosen frames and converts each as it is read; its
-// pixels go once it is converted.
-Result<Converted> convertFile(const std::string& file, const ConversionJob& job)
+// Reads a picture's chosen frames and converts each as it is read,
+// `threads` frames at once; each frame's pixels go once it is converted.
+Result<Converted> convertFile(const std::string& file, const ConversionJob& job, int threads)
 {
     std::optional<ConversionResult> first;
     std::optional<FrameTable> table;
     if (job.frames.table)
         table.emplace();
     std::int64_t tableBytes = 0;
+    std::deque<std::pair<std::future<ConversionResult>, int>> ahead; // each frame's conversion and delay
+    // The conversion next in order taken into the table.
+    auto takeNext = [&]() -> Result<void> {
+        ConversionResult converted = ahead.front().first.get();
+        const int delay = ahead.front().second;
+        ahead.pop_front();
+        if (table) {
+            tableBytes += std::int64_t(converted.frame.bytes.size());
+            if (tableBytes > kMaxFrameTableBytes)
+                return Failure{"its frames come to over " + std::to_string(kMaxFrameTableBytes >> 20)
+                    + " MiB: choose fewer with --frames"};
+            table->frames.push_back(converted.frame);
+            table->delaysMs.push_back(delay);
+        }
+        if (!first)
+            first = std::move(converted);
+        return {};
+    };
     const Result<int> read = ReadPictureFramesFile(
         file, {job.settings.format.panel, job.settings.turn}, job.frames, [&](AnimationFrame frame) -> Result<void> {
-            ConversionResult converted = ConvertPicture(frame.picture, job.settings);
-            if (table) {
-                tableBytes += std::int64_t(converted.frame.bytes.size());
-                if (tableBytes > kMaxFrameTableBytes)
-                    return Failure{"its frames come to over " + std::to_string(kMaxFrameTableBytes >> 20)
-                        + " MiB: choose fewer with --frames"};
-                table->frames.push_back(converted.frame);
-                table->delaysMs.push_back(frame.delayMs);
+            if (int(ahead.size()) >= std::max(1, threads)) {
+                if (Result<void> taken = takeNext(); !taken)
+                    return taken;
             }
-            if (!first)
-                first = std::move(converted);
+            ahead.emplace_back(
+                std::async(std::launch::async,
+                    [&job, picture = std::move(frame.picture)] { return ConvertPicture(picture, job.settings); }),
+                frame.delayMs);
             return {};
         });
+    while (!ahead.empty()) {
+        if (Result<void> taken = takeNext(); !taken)
+            return Failure{taken.error()};
+    }
     if (!read)
         return Failure{read.error()};
     return Converted{std::move(*first), std::move(table)};
@@ -138,12 +157,15 @@ Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
     std::atomic<bool> stopped{false};
     std::deque<std::future<Result<Converted>>> ahead;
     std::size_t begun = 0;
+    // The cores pictures leave free convert frames of an animation.
+    const int frameThreads = std::max(
+        1, job.threads / int(std::max<std::size_t>(1, std::min(job.pictures.size(), std::size_t(job.threads)))));
     auto begin = [&] {
         const std::string& file = job.pictures[begun++];
-        ahead.push_back(std::async(std::launch::async, [&job, &stopped, &file]() -> Result<Converted> {
+        ahead.push_back(std::async(std::launch::async, [&job, &stopped, &file, frameThreads]() -> Result<Converted> {
             if (stopped)
                 return Failure{"not read"};
-            Result<Converted> converted = convertFile(file, job);
+            Result<Converted> converted = convertFile(file, job, frameThreads);
             if (!converted)
                 return Failure{file + ": " + converted.error()};
             return converted;

@@ -939,6 +939,12 @@ void TestCli::anAnimationIsATableOfItsFramesEachAsConvertedAlone()
         QCOMPARE(runCli({"render", "-o", b, one}).exitCode, 0);
         QCOMPARE(QImage(a), QImage(b));
     }
+    // Frames converted beside each other make the same table.
+    for (const char* jobs : {"1", "3"}) {
+        const Run again = runCli({"convert", "--frames", "all", "--dither", "floyd-steinberg", "-j", jobs, anim});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out.toStdString(), text);
+    }
     // The second frame is not the first.
     QVERIFY(FrameOfTables(text, 1)->substr(0, 2000) != FrameOfTables(text, 2)->substr(0, 2000));
     const Run fourth = runCli({"render", "--frame", "4", "-o", path("x.png"), path("table.c")});
