@@ -348,8 +348,19 @@ void Window1::showAnimation(const SourcePicture* picture, int frame)
 {
     const bool shown = !m_strip->isHidden();
     m_strip->show(picture ? picture->animation : nullptr, frame);
-    if (shown != !m_strip->isHidden())
-        layOutControls();
+    if (shown == !m_strip->isHidden())
+        return;
+    // The strip takes the bottom of the canvas's place: the window grows
+    // where its screen has the room, so that the frame keeps its own (the
+    // canvas takes half of the height the window grows by, the code area
+    // the other half).
+    if (!shown && !isMaximized() && !isFullScreen() && isVisible() && screen()) {
+        const int room = screen()->availableGeometry().bottom() - frameGeometry().bottom();
+        const int grow = std::min(2 * m_strip->sizeHint().height(), room);
+        if (grow > 0)
+            resize(width(), height() + grow);
+    }
+    layOutControls();
 }
 
 void Window1::showSearchStart(const QString& entry, const ConversionResult& start)

@@ -75,15 +75,20 @@ Result<SourcePicture> DecodeWebp(std::span<const std::uint8_t> bytes, const Read
     if (!WebPInitDecoderConfig(&config))
         return Failure{"cannot be decoded: libwebp is of another version"};
     config.output.colorspace = MODE_bgrA;
-    // Beyond the budget, straight at the size the placement needs.
-    if (!FitsWhole(stored)) {
+    // Straight at the size the largest placement needs, by libwebp's own
+    // scaler as it converts the rows, when that is smaller: as JPEG is
+    // decoded at a smaller scale, and so that a picture beyond the budget
+    // is never held whole.
+    {
         const Orientation o = Orientation(orientation);
         const Size upright = SwapsAxes(o) ? stored.transposed() : stored;
         const Size placed = LargestPlacement(upright, target.panel, target.turn);
         const Size needed = SwapsAxes(o) ? placed.transposed() : placed;
-        config.options.use_scaling = 1;
-        config.options.scaled_width = needed.width;
-        config.options.scaled_height = needed.height;
+        if ((needed.width < stored.width && needed.height < stored.height) || !FitsWhole(stored)) {
+            config.options.use_scaling = 1;
+            config.options.scaled_width = needed.width;
+            config.options.scaled_height = needed.height;
+        }
     }
     if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
         WebPFreeDecBuffer(&config.output);

@@ -46,7 +46,8 @@ struct SourcePicture {
     // reduced.
     std::optional<ReadTarget> readFor;
     // For a picture drawn from a description, what draws it at the size it
-    // is placed at; `pixels` are then its drawing at its largest placement.
+    // is placed at; `pixels` are then its drawing at the size the default zoom
+    // places it at.
     std::shared_ptr<const DrawnPicture> drawn;
     // For an animated picture read with its frames (to show them), every
     // frame read; this picture is the first. None for a still picture, or

@@ -58,6 +58,13 @@ done
 [[ ${cli_depends,,} != *qt* ]] || fail "monoslate-cli depends on Qt: $cli_depends"
 needed="$(readelf -d "$work/root/usr/bin/monoslate-cli" | awk '/NEEDED/ {print $NF}')"
 grep -qi qt <<< "$needed" && fail "monoslate-cli loads a Qt library: $needed"
+# librsvg and libheif are opened when an SVG or HEIF picture needs them, not
+# at start: recommended, not loaded.
+grep -qiE 'rsvg|heif|cairo|glib' <<< "$needed" && fail "monoslate-cli loads librsvg or libheif at start: $needed"
+cli_recommends="$(dpkg-deb -f "$cli_deb" Recommends)"
+for library in librsvg2-2 libheif1; do
+  [[ $cli_recommends == *"$library"* ]] || fail "monoslate-cli's Recommends lacks $library: $cli_recommends"
+done
 window_depends="$(dpkg-deb -f "$window_deb" Depends)"
 for library in libqt6widgets6 "monoslate-cli (= $(dpkg-deb -f "$cli_deb" Version))"; do
   [[ $window_depends == *"$library"* ]] || fail "monoslate's Depends lacks $library: $window_depends"

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
@@ -19,19 +18,24 @@ namespace monoslate {
 
 namespace {
 
-// The frames' small pictures: this tall, at most this wide.
-constexpr int kThumbHeight = 40;
-constexpr int kThumbMaxWidth = 80;
+// The frames' small pictures: this tall, at most this wide, a line round
+// each and a gap between them.
+constexpr int kThumbHeight = 28;
+constexpr int kThumbMaxWidth = 56;
+constexpr int kThumbGap = 3;
 
 QIcon thumbnailOf(const SourcePicture& picture)
 {
     const QImage image = ToQImage(*picture.pixels, QImage::Format_ARGB32_Premultiplied);
     QImage small = image.scaled(QSize(kThumbMaxWidth, kThumbHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    // Transparent parts on white, as the default background shows them.
-    QImage onWhite(small.size(), QImage::Format_RGB32);
-    onWhite.fill(Qt::white);
-    QPainter(&onWhite).drawImage(0, 0, small);
-    return QIcon(QPixmap::fromImage(onWhite));
+    // Transparent parts on white, and a line round the frame.
+    QImage framed(small.size() + QSize(2, 2), QImage::Format_RGB32);
+    framed.fill(Qt::darkGray);
+    QPainter painter(&framed);
+    painter.fillRect(QRect(QPoint(1, 1), small.size()), Qt::white);
+    painter.drawImage(1, 1, small);
+    painter.end();
+    return QIcon(QPixmap::fromImage(framed));
 }
 
 } // namespace
@@ -44,16 +48,21 @@ AnimationStrip::AnimationStrip(QWidget* parent)
     m_frames->setFlow(QListView::LeftToRight);
     m_frames->setWrapping(false);
     m_frames->setMovement(QListView::Static);
-    m_frames->setIconSize(QSize(kThumbMaxWidth, kThumbHeight));
+    m_frames->setIconSize(QSize(kThumbMaxWidth, kThumbHeight) + QSize(2, 2));
+    m_frames->setSpacing(kThumbGap);
     m_frames->setUniformItemSizes(true);
-    m_frames->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The strip follows the frame chosen; the wheel scrolls it too.
+    m_frames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_frames->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_frames->setFixedHeight(kThumbHeight + 12 + m_frames->horizontalScrollBar()->sizeHint().height());
+    m_frames->setFixedHeight(kThumbHeight + 2 + 2 * kThumbGap + 2 * m_frames->frameWidth() + 4);
     m_frames->setAccessibleName(QStringLiteral("Animation frames"));
     m_frames->setToolTip(QStringLiteral("The animation's frames: choose one to convert it"));
     m_slider->setMinimum(0);
     m_slider->setAccessibleName(QStringLiteral("Frame"));
     m_slider->setToolTip(QStringLiteral("The frame converted; Save and Copy Code write every frame as one table"));
+    // As wide for Pause as for Play, so that nothing moves as it plays.
+    m_play->setText(QStringLiteral("Pause"));
+    m_play->setMinimumWidth(m_play->sizeHint().width());
     m_play->setText(QStringLiteral("Play"));
     m_play->setCheckable(true);
     m_play->setAccessibleName(QStringLiteral("Play"));
@@ -72,6 +81,9 @@ AnimationStrip::AnimationStrip(QWidget* parent)
     column->addWidget(m_frames);
     column->addLayout(controls);
 
+    // Tab goes from the frames to Play and then the slider, as they stand.
+    setTabOrder(m_frames, m_play);
+    setTabOrder(m_play, m_slider);
     connect(m_frames, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             choose(row);

@@ -5,6 +5,7 @@
 #include "conversion.h"
 #include "core_printing.h"
 #include "qt_bridge.h"
+#include "read/loaded_library.h"
 #include "read/picture_limits.h"
 #include "read/read.h"
 #include "test_pictures.h"
@@ -75,6 +76,7 @@ void putLe32(QByteArray& bytes, int at, qint32 value)
 class TestPictureFormats : public QObject {
     Q_OBJECT
 private slots:
+    void aLibraryThatIsNotInstalledIsNamed();
     void initTestCase();
     void eachFormatReadsAsItShould_data();
     void eachFormatReadsAsItShould();
@@ -396,6 +398,24 @@ void TestPictureFormats::anSvgIconIsDrawnAtTheSizeItIsPlacedAt()
                     qPrintable(QStringLiteral("%1, %2 at threshold %3").arg(x).arg(y).arg(threshold)));
             }
     }
+}
+
+void TestPictureFormats::aLibraryThatIsNotInstalledIsNamed()
+{
+    // SVG and HEIF pictures open their libraries when first read; one that
+    // is not there is a reason, not a crash.
+    LoadedLibrary absent("libmonoslate-absent.so.9");
+    QVERIFY(!absent.isOpen());
+    QVERIFY2(absent.error().find("libmonoslate-absent.so.9") != std::string::npos, absent.error().c_str());
+    double (*function)(double) = nullptr;
+    QVERIFY(!absent.take(function, "cos"));
+    QVERIFY(function == nullptr);
+    LoadedLibrary maths("libm.so.6");
+    QVERIFY(maths.isOpen());
+    QVERIFY(maths.take(function, "cos"));
+    QCOMPARE(function(0.0), 1.0);
+    QVERIFY(!maths.take(function, "no_such_function_here"));
+    QCOMPARE(maths.error(), std::string("no_such_function_here is missing from the library"));
 }
 
 QTEST_APPLESS_MAIN(TestPictureFormats)
