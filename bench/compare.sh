@@ -2,14 +2,17 @@
 # Times monoslate-cli convert side by side with the decoders' own floors
 # (djpeg at the DCT scale Monoslate decodes the photo at; for PNG, zlib
 # inflating the image data and nothing else), vipsthumbnail and ImageMagick, in one run, on generated
-# photos; prints medians, ratios to Monoslate and peak memory, then the start-up
-# time of monoslate-cli --version.
+# photos; prints medians, ratios to Monoslate and peak memory; then each
+# other reader beside its own library's command-line decoder at the size it
+# needs (dwebp at the largest placement, heif-convert, rsvg-convert at the
+# placed size); then the start-up time of monoslate-cli --version.
 #   bench/compare.sh [runs, default 10]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10}"
 
-tools/install-deps.sh libjpeg-turbo-progs libvips-tools imagemagick hyperfine time
+tools/install-deps.sh libjpeg-turbo-progs libvips-tools imagemagick hyperfine time webp libheif-examples \
+  librsvg2-bin
 cmake --preset default >/dev/null
 cmake --build --preset default --target monoslate-cli make_photo inflate_floor decode_eighths >/dev/null
 
@@ -59,6 +62,48 @@ for photo in "${photos[@]}"; do
       "$(awk "BEGIN { print ${medians[$i]} * 1000 }")" \
       "$(awk "BEGIN { print ${medians[$i]} / ${medians[0]} }")" \
       "$(peak "${argv[@]}")"
+  done
+done
+
+# The other readers, on the 2560 x 1600 photo made into each format (and a
+# drawing of 1,500 shapes for SVG), beside their libraries' own decoders.
+# The photo's largest placement on the 360 x 240 panel is 720 x 450, which
+# libwebp scales to as it decodes; heif-convert cannot scale; an SVG is
+# drawn at the size it is placed at, 360 x 240.
+cwebp -quiet -q 85 "$work/2560x1600.jpg" -o "$work/photo.webp"
+"$imagemagick" "$work/2560x1600.jpg" -quality 60 "$work/photo.heic"
+"$imagemagick" "$work/2560x1600.jpg" -quality 60 "$work/photo.avif"
+awk 'BEGIN {
+  srand(5)
+  print "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"600\" height=\"400\" viewBox=\"0 0 600 400\">"
+  for (i = 0; i < 1500; i++) {
+    x = rand() * 600; y = rand() * 400
+    d = sprintf("M%.1f,%.1f", x, y)
+    for (k = 0; k < 6; k++) d = d sprintf(" L%.1f,%.1f", x + rand() * 80 - 40, y + rand() * 80 - 40)
+    printf "<path d=\"%s Z\" fill=\"#%02x%02x%02x\" fill-opacity=\"0.7\" stroke=\"#000\"/>\n", d,
+      int(rand() * 256), int(rand() * 256), int(rand() * 256)
+  }
+  print "</svg>"
+}' > "$work/drawing.svg"
+printf '\n| Picture | Tool | Median | Ratio to Monoslate |\n|---|---|---|---|\n'
+readers=(photo.webp photo.heic photo.avif drawing.svg)
+decoders=("dwebp -scale 720 450" "heif-convert (libde265)" "heif-convert (dav1d)" "rsvg-convert -w 360 -h 240")
+own=("dwebp -pam -scale 720 450 $work/photo.webp -o /dev/null" "heif-convert $work/photo.heic $work/out.y4m"
+     "heif-convert $work/photo.avif $work/out.y4m" "rsvg-convert -w 360 -h 240 $work/drawing.svg -o $work/out.png")
+for i in "${!readers[@]}"; do
+  picture="${readers[$i]}"
+  commands=("$cli convert $work/$picture -o /dev/null" "${own[$i]}")
+  if ! hyperfine -N --warmup 2 --runs "$runs" --style none --export-csv "$work/times.csv" "${commands[@]}" \
+       >/dev/null 2>"$work/hyperfine.err"; then
+    echo "compare.sh: a command failed on $picture:" >&2
+    cat "$work/hyperfine.err" >&2
+    exit 1
+  fi
+  mapfile -t medians < <(tail -n +2 "$work/times.csv" | cut -d, -f4)
+  names=("monoslate-cli convert" "${decoders[$i]}")
+  for k in 0 1; do
+    printf '| %s | %s | %.1f ms | %.2f |\n' "$picture" "${names[$k]}" \
+      "$(awk "BEGIN { print ${medians[$k]} * 1000 }")" "$(awk "BEGIN { print ${medians[$k]} / ${medians[0]} }")"
   done
 done
 
