@@ -80,7 +80,9 @@ struct Converted {
 
 // Reads a picture's chosen frames and converts each as it is read,
 // `threads` frames at once; each frame's pixels go once it is converted.
-Result<Converted> convertFile(const std::string& file, const ConversionJob& job, int threads)
+// Once `stopped`, no more frames are read.
+Result<Converted> convertFile(
+    const std::string& file, const ConversionJob& job, int threads, const std::atomic<bool>& stopped)
 {
     std::optional<ConversionResult> first;
     std::optional<FrameTable> table;
@@ -107,6 +109,9 @@ Result<Converted> convertFile(const std::string& file, const ConversionJob& job,
     };
     const Result<int> read = ReadPictureFramesFile(
         file, {job.settings.format.panel, job.settings.turn}, job.frames, [&](AnimationFrame frame) -> Result<void> {
+            // Another picture failed: the rest is not read.
+            if (stopped)
+                return Failure{"not read"};
             if (int(ahead.size()) >= std::max(1, threads)) {
                 if (Result<void> taken = takeNext(); !taken)
                     return taken;
@@ -165,7 +170,7 @@ Result<void> ConvertFiles(const ConversionJob& job, const LogRows& log)
         ahead.push_back(std::async(std::launch::async, [&job, &stopped, &file, frameThreads]() -> Result<Converted> {
             if (stopped)
                 return Failure{"not read"};
-            Result<Converted> converted = convertFile(file, job, frameThreads);
+            Result<Converted> converted = convertFile(file, job, frameThreads, stopped);
             if (!converted)
                 return Failure{file + ": " + converted.error()};
             return converted;

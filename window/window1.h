@@ -235,8 +235,16 @@ private:
     void store(TuningSession::Conversion& conversion);
     void showAnimation(const SourcePicture* picture, int frame);
     // An animated image's whole table as Save and Copy Code write it; none
-    // for a still image, or when the code area holds the user's own text.
-    std::optional<QString> animationTable(int& frames) const;
+    // for a still image, when the code area holds the user's own text, or
+    // when the table would be too large to read back (`made` says so).
+    struct AnimationTable {
+        int frames = 0;
+        bool cut = false; // the window read the first frames only
+        bool tooLarge = false;
+    };
+    std::optional<QString> animationTable(AnimationTable& made) const;
+    // What the status line says of a table written, or of one too large.
+    static QString tableStatus(const AnimationTable& made, const QString& done);
     void showSearchStart(const QString& entry, const ConversionResult& start);
     void showLibraryText(const QString& frameText, const QString& name);
     void writeCode(const ViewText& text);

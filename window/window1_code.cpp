@@ -144,7 +144,7 @@ std::string Window1::codeText(const ConversionResult& result, const std::string&
     return FramesFileText({&picture, 1}, options);
 }
 
-std::optional<QString> Window1::animationTable(int& frames) const
+std::optional<QString> Window1::animationTable(AnimationTable& made) const
 {
     const std::optional<SourcePicture>& picture = m_session->picture();
     const QString shown = m_library->chosen();
@@ -157,6 +157,14 @@ std::optional<QString> Window1::animationTable(int& frames) const
     const PictureConversion* conversion = m_library->images().conversion(shown);
     if (!conversion)
         return std::nullopt;
+    made.frames = int(picture->animation->frames.size());
+    made.cut = picture->animation->cut;
+    // A table whose text the window could not read back is not made: the
+    // frame shown is written instead, and the status line says why.
+    if (made.frames * FrameByteCount(conversion->settings.format) > kMaxFrameTableBytes) {
+        made.tooLarge = true;
+        return std::nullopt;
+    }
     FrameTable table;
     std::optional<ConversionResult> first;
     for (const AnimationFrame& frame : picture->animation->frames) {
@@ -166,7 +174,6 @@ std::optional<QString> Window1::animationTable(int& frames) const
         if (!first)
             first = std::move(result);
     }
-    frames = int(table.frames.size());
     FramesFileOptions options = m_codeOptions->options(Language::C);
     options.frameTables = true;
     const NamedConversion named{ToUtf8(shown), std::move(*first), std::move(table)};

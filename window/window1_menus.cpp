@@ -57,8 +57,8 @@ bool Window1::saveCode()
     m_session->finish();
     const Target target = m_panel->target().target;
     // An animation's code is the table of all its frames.
-    int frames = 0;
-    const std::optional<QString> table = LanguageOf(target) == Language::Binary ? std::nullopt : animationTable(frames);
+    AnimationTable made;
+    const std::optional<QString> table = LanguageOf(target) == Language::Binary ? std::nullopt : animationTable(made);
     const QString code = table ? *table : m_code->toPlainText();
     if (!table && !m_files.confirmWholeFrame(this, code, m_panel->format(), target, QStringLiteral("Save anyway")))
         return false;
@@ -77,12 +77,28 @@ bool Window1::saveCode()
     if (!path)
         return false;
     markKept();
-    showStatus(QStringLiteral("%1 saved to %2")
-                   .arg(LanguageOf(target) == Language::Binary ? QStringLiteral("File")
-                           : table                             ? QStringLiteral("A table of %1 frames").arg(frames)
-                                                               : QStringLiteral("Code"),
-                       *path));
+    const QString saved = QStringLiteral("saved to %1").arg(*path);
+    if (table || made.tooLarge)
+        showStatus(tableStatus(made, saved));
+    else
+        showStatus(QStringLiteral("%1 %2").arg(
+            LanguageOf(target) == Language::Binary ? QStringLiteral("File") : QStringLiteral("Code"), saved));
     return true;
+}
+
+QString Window1::tableStatus(const AnimationTable& made, const QString& done)
+{
+    if (made.tooLarge)
+        return QStringLiteral(
+            "The frame shown %1: the animation's %2 frames come to over %3 MiB, more than a table the "
+            "window reads back (monoslate-cli convert --frames A-B writes part of it)")
+            .arg(done)
+            .arg(made.frames)
+            .arg(kMaxFrameTableBytes >> 20);
+    QString status = QStringLiteral("A table of %1 frames %2").arg(made.frames).arg(done);
+    if (made.cut)
+        status += QStringLiteral(": the frames the window read (monoslate-cli convert --frames all writes every one)");
+    return status;
 }
 
 // What was written or copied is kept: the code area's edits, and the image
@@ -112,11 +128,11 @@ void Window1::FileExportPng_Action()
 void Window1::EditCopyCode_Action()
 {
     m_session->finish();
-    int frames = 0;
-    if (const std::optional<QString> table = animationTable(frames)) {
+    AnimationTable made;
+    if (const std::optional<QString> table = animationTable(made)) {
         QGuiApplication::clipboard()->setText(*table);
         markKept();
-        showStatus(QStringLiteral("A table of %1 frames copied to the clipboard").arg(frames));
+        showStatus(tableStatus(made, QStringLiteral("copied to the clipboard")));
         return;
     }
     const QString code = m_code->toPlainText();
@@ -130,6 +146,10 @@ void Window1::EditCopyCode_Action()
     // output names them, clash in one file.
     const QString sizes = ToQString(Declarations().sizePrefix) + QStringLiteral("_Partial_width");
     const QString shown = m_library->chosen();
+    if (made.tooLarge) {
+        showStatus(tableStatus(made, QStringLiteral("copied to the clipboard")));
+        return;
+    }
     if (!code.contains(sizes)) {
         showStatus(QStringLiteral("Code copied to the clipboard"));
         return;
@@ -206,6 +226,9 @@ void Window1::EditRemoveImage_Action()
         m_session->forget();
     m_canvas->closeNotes();
     m_library->removeChosen();
+    // The strip is the removed image's until another is chosen.
+    if (m_library->chosen().isEmpty())
+        showAnimation(nullptr, 0);
     updateFileItems();
     showStatus(QStringLiteral("Removed %1; Undo (%2) on the Image popup puts it back")
                    .arg(name, QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText)));

@@ -47,8 +47,8 @@ std::string damaged(int error)
 
 } // namespace
 
-Result<int> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
-    const std::function<Result<void>(AnimationFrame)>& take)
+Result<FramesRead> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target,
+    const FrameChoice& choice, const std::function<Result<void>(AnimationFrame)>& take)
 {
     Input input{bytes};
     int error = 0;
@@ -103,7 +103,8 @@ Result<int> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarge
             return Failure{"is damaged: its frame has no size it can have"};
         if (++frames > kMaxAnimationFrames)
             return Failure{"has over " + std::to_string(kMaxAnimationFrames) + " frames"};
-        composed += std::int64_t(frame.Width) * frame.Height;
+        // Each frame is drawn on, and copied from, the whole screen.
+        composed += std::max(std::int64_t(frame.Width) * frame.Height, std::int64_t(screen.width) * screen.height);
         if (composed > kMaxAnimationPixels)
             return Failure{"has frames of over " + std::to_string(kMaxAnimationPixels) + " pixels in all"};
         if (disposal == 3)
@@ -145,10 +146,11 @@ Result<int> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarge
                 return Failure{taken.error()};
         }
         if (choice.endsBefore(frames + 1))
-            return handed;
+            return FramesRead{handed, frames};
         // The frame's turn is over.
         if (disposal == 2) {
-            const int x0 = std::max(frame.Left, 0), x1 = std::min(frame.Left + frame.Width, screen.width);
+            const int x1 = std::min(frame.Left + frame.Width, screen.width);
+            const int x0 = std::min(std::max(frame.Left, 0), std::max(x1, 0));
             for (int y = std::max(frame.Top, 0); y < std::min(frame.Top + frame.Height, screen.height); ++y)
                 std::fill(canvas.row(y) + x0, canvas.row(y) + std::max(x0, x1), 0u);
         } else if (disposal == 3) {
@@ -159,16 +161,17 @@ Result<int> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarge
     }
     if (frames == 0)
         return Failure{"is damaged: it holds no frame"};
-    return handed;
+    return FramesRead{handed, frames};
 }
 
 Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadTarget& target)
 {
     std::optional<SourcePicture> first;
-    const Result<int> read = DecodeGifFrames(bytes, target, FrameChoice{}, [&](AnimationFrame frame) -> Result<void> {
-        first = std::move(frame.picture);
-        return {};
-    });
+    const Result<FramesRead> read
+        = DecodeGifFrames(bytes, target, FrameChoice{}, [&](AnimationFrame frame) -> Result<void> {
+              first = std::move(frame.picture);
+              return {};
+          });
     if (!read)
         return Failure{read.error()};
     return std::move(*first);

@@ -21,9 +21,10 @@ Result<SourcePicture> DecodeGif(std::span<const std::uint8_t> bytes, const ReadT
 
 // The chosen frames, each handed to `take` as it is composed, with its
 // delay as browsers play it (PlayedDelay); reading stops after the last one
-// chosen. The number of frames handed on, or the first failure (`take`'s
-// own included).
-Result<int> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
-    const std::function<Result<void>(AnimationFrame)>& take);
+// chosen. The frames handed on and seen, or the first failure (`take`'s own
+// included). Each frame composed counts the larger of its own and the
+// screen's pixels against kMaxAnimationPixels.
+Result<FramesRead> DecodeGifFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target,
+    const FrameChoice& choice, const std::function<Result<void>(AnimationFrame)>& take);
 
 } // namespace monoslate

@@ -61,7 +61,7 @@ Result<SourcePicture> decode(PictureKind kind, std::span<const std::uint8_t> byt
     return Failure{kNotAPicture};
 }
 
-Result<int> decodeFrames(PictureKind kind, std::span<const std::uint8_t> bytes, const ReadTarget& target,
+Result<FramesRead> decodeFrames(PictureKind kind, std::span<const std::uint8_t> bytes, const ReadTarget& target,
     const FrameChoice& choice, const TakeFrame& take)
 {
     if (kind == PictureKind::Gif)
@@ -72,22 +72,23 @@ Result<int> decodeFrames(PictureKind kind, std::span<const std::uint8_t> bytes, 
     if (!still)
         return Failure{still.error()};
     if (!choice.wants(1))
-        return 0;
+        return FramesRead{0, 1};
     if (Result<void> taken = take({std::move(*still), 0}); !taken)
         return Failure{taken.error()};
-    return 1;
+    return FramesRead{1, 1};
 }
 
 // The frames read, or why the picture has not those asked for.
-Result<int> chosenFrames(Result<int> handed, const FrameChoice& choice)
+Result<int> chosenFrames(const Result<FramesRead>& read, const FrameChoice& choice)
 {
-    if (!handed)
-        return handed;
+    if (!read)
+        return Failure{read.error()};
     const int wanted = choice.last ? *choice.last - choice.first + 1 : 1;
-    if (*handed >= wanted)
-        return handed;
-    const int frames = choice.first - 1 + *handed;
-    const int missing = choice.last ? *choice.last : choice.first;
+    if (read->handed >= wanted)
+        return read->handed;
+    // The reading ended before the choice did: it saw every frame.
+    const int frames = read->seen;
+    const int missing = choice.first > frames ? choice.first : choice.last.value_or(choice.first);
     return Failure{(frames == 1 ? std::string("has one frame") : "has " + std::to_string(frames) + " frames")
         + ": there is no frame " + std::to_string(missing)};
 }
@@ -138,7 +139,7 @@ Result<SourcePicture> withFrames(
 {
     auto animation = std::make_shared<Animation>();
     std::int64_t held = 0;
-    const Result<int> read
+    const Result<FramesRead> read
         = decodeFrames(kind, bytes, target, FrameChoice::All(), [&](AnimationFrame frame) -> Result<void> {
               held += std::int64_t(frame.picture.pixels->width()) * frame.picture.pixels->height() * 4;
               if (!animation->frames.empty() && held > budgetBytes) {
@@ -148,8 +149,11 @@ Result<SourcePicture> withFrames(
               animation->frames.push_back(std::move(frame));
               return {};
           });
-    if (!read && !animation->cut)
+    // Frames after the first that cannot be read (a file cut short, too
+    // many of them) leave those before them to show.
+    if (!read && animation->frames.empty())
         return Failure{read.error()};
+    animation->cut = animation->cut || !read;
     SourcePicture first = animation->frames.front().picture;
     if (animation->frames.size() > 1)
         first.animation = std::move(animation);

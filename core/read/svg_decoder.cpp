@@ -195,7 +195,10 @@ Result<SourcePicture> DecodeSvg(std::span<const std::uint8_t> bytes, const ReadT
     const PlaceOptions placing;
     const Placement placed
         = ComputePlacement(TurnedSize(size, target.turn), placing.zoomPercent, placing.centre, target.panel);
-    SourcePicture picture(drawn->Draw(TurnedSize({placed.width, placed.height}, target.turn)), size);
+    // A side placed at no pixel (a thin line on a small panel) is drawn at
+    // one, so the picture is never empty.
+    const Size drawnAt = TurnedSize({std::max(placed.width, 1), std::max(placed.height, 1)}, target.turn);
+    SourcePicture picture(drawn->Draw(drawnAt), size);
     picture.drawn = std::move(drawn);
     picture.readFor = target;
     return picture;

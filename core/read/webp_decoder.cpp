@@ -58,7 +58,7 @@ Result<SourcePicture> DecodeWebp(std::span<const std::uint8_t> bytes, const Read
     const WebPData data{bytes.data(), bytes.size()};
     if (features.has_animation) {
         std::optional<SourcePicture> first;
-        const Result<int> read
+        const Result<FramesRead> read
             = DecodeWebpFrames(bytes, target, FrameChoice{}, [&](AnimationFrame frame) -> Result<void> {
                   first = std::move(frame.picture);
                   return {};
@@ -110,8 +110,8 @@ bool IsAnimatedWebp(std::span<const std::uint8_t> bytes)
     return WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && features.has_animation;
 }
 
-Result<int> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
-    const std::function<Result<void>(AnimationFrame)>& take)
+Result<FramesRead> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target,
+    const FrameChoice& choice, const std::function<Result<void>(AnimationFrame)>& take)
 {
     static_assert(std::endian::native == std::endian::little, "BGRA bytes are read as 0xAARRGGBB");
     const WebPData data{bytes.data(), bytes.size()};
@@ -155,7 +155,7 @@ Result<int> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarg
         if (Result<void> taken = take(std::move(frame)); !taken)
             return Failure{taken.error()};
     }
-    return handed;
+    return FramesRead{handed, int(info.frame_count)};
 }
 
 } // namespace monoslate

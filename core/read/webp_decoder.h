@@ -23,11 +23,12 @@ bool IsAnimatedWebp(std::span<const std::uint8_t> bytes);
 
 // An animated WebP's chosen frames, each composed on its canvas by libwebp
 // and handed to `take` in turn with its delay as browsers play it
-// (PlayedDelay); reading stops after the last one chosen. The number of
-// frames handed on, or the first failure (`take`'s own included). A file
+// (PlayedDelay); reading stops after the last one chosen. The frames handed
+// on and the animation's count, or the first failure (`take`'s own
+// included). A file
 // of more than kMaxAnimationFrames frames is refused before any is decoded
 // when all are asked for.
-Result<int> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target, const FrameChoice& choice,
-    const std::function<Result<void>(AnimationFrame)>& take);
+Result<FramesRead> DecodeWebpFrames(std::span<const std::uint8_t> bytes, const ReadTarget& target,
+    const FrameChoice& choice, const std::function<Result<void>(AnimationFrame)>& take);
 
 } // namespace monoslate

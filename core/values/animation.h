@@ -43,6 +43,14 @@ struct FrameChoice {
     friend bool operator==(const FrameChoice&, const FrameChoice&) = default;
 };
 
+// What reading a picture's chosen frames came to: the frames handed on,
+// and the frames it was seen to have (all of them when the reading ended
+// before the choice did).
+struct FramesRead {
+    int handed = 0;
+    int seen = 0;
+};
+
 // One frame of a picture as a viewer shows it at its turn, and how long it
 // is shown (0 for a still picture).
 struct AnimationFrame {

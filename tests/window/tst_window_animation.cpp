@@ -45,6 +45,7 @@ private slots:
     void playShowsEachFrameInItsTurn();
     void saveAndCopyCodeWriteTheWholeTable();
     void aStillPictureHidesTheStripAndChoosingTheAnimationBringsItBack();
+    void removingEveryImageTakesTheStripAway();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -227,6 +228,25 @@ void TestWindowAnimation::aStillPictureHidesTheStripAndChoosingTheAnimationBring
     // A sample frame is no animation.
     w.imageSelector()->setCurrentIndex(0);
     QVERIFY(strip().isHidden());
+}
+
+void TestWindowAnimation::removingEveryImageTakesTheStripAway()
+{
+    Window1& w = m_w->window();
+    QVERIFY(openAnimation());
+    strip().setPlaying(true);
+    // The animation last, so that removing it leaves nothing chosen.
+    while (w.imageSelector()->count() > 1) {
+        w.imageSelector()->setCurrentIndex(0);
+        w.menuItems().EditRemoveImage->trigger();
+    }
+    w.imageSelector()->setCurrentIndex(0);
+    QCOMPARE(w.imageSelector()->currentText(), QStringLiteral("Image_4"));
+    QVERIFY(strip().isVisible());
+    w.menuItems().EditRemoveImage->trigger();
+    QCOMPARE(w.imageSelector()->count(), 0);
+    QVERIFY(strip().isHidden());
+    QVERIFY(!strip().isPlaying());
 }
 
 QTEST_MAIN(TestWindowAnimation)

@@ -56,7 +56,9 @@ void TuningSession::showFrame(int frame, const ConversionSettings& settings)
 {
     if (!m_picture || !m_picture->animation)
         return;
-    finish();
+    // A search of the frame shown before is of no use now.
+    m_search.cancel();
+    m_pending.reset();
     m_frame = std::clamp(frame, 0, int(m_picture->animation->frames.size()) - 1);
     retune(settings);
 }
@@ -102,6 +104,9 @@ void TuningSession::readAgain(const ReadTarget& target)
         if (m_entry != entry || m_origin.file != origin.file || m_origin.data != origin.data)
             return;
         m_picture = std::move(picture);
+        // Read for another panel, fewer frames may have fitted.
+        const int frames = m_picture->animation ? int(m_picture->animation->frames.size()) : 1;
+        m_frame = std::clamp(m_frame, 0, frames - 1);
         emit reread();
     });
 }

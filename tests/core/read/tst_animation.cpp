@@ -118,6 +118,8 @@ private slots:
     void aWebPMadeFromTheGifHasItsFrames();
     void aGifOfTooManyFramesIsRefusedWhole();
     void theFirstFrameIsTheStillPicture();
+    void tinyFramesOnAHugeScreenAreBoundedByTheScreen();
+    void aCutAnimationShowsTheFramesBeforeTheCut();
     void orderedAndBlueNoiseKeepStillAreasStill_data();
     void orderedAndBlueNoiseKeepStillAreasStill();
 };
@@ -165,9 +167,15 @@ void TestAnimation::framesAreChosenByNumberAndRange_data()
                                    << "has 3 frames: there is no frame 5";
     QTest::newRow("one past the last") << false << FrameChoice::One(4) << QList<int>{}
                                        << "has 3 frames: there is no frame 4";
+    QTest::newRow("well past the last") << false << FrameChoice::One(6) << QList<int>{}
+                                        << "has 3 frames: there is no frame 6";
+    QTest::newRow("a range past the last")
+        << false << FrameChoice::Range(5, 6) << QList<int>{} << "has 3 frames: there is no frame 5";
     QTest::newRow("a still picture's all") << true << FrameChoice::All() << QList<int>{0} << "";
     QTest::newRow("a still picture's second")
         << true << FrameChoice::One(2) << QList<int>{} << "has one frame: there is no frame 2";
+    QTest::newRow("a still picture's third")
+        << true << FrameChoice::One(3) << QList<int>{} << "has one frame: there is no frame 3";
 }
 
 void TestAnimation::framesAreChosenByNumberAndRange()
@@ -247,6 +255,40 @@ void TestAnimation::theFirstFrameIsTheStillPicture()
     const Result<SourcePicture> still = ReadPicture(BytesOf(gif));
     QVERIFY(still.ok());
     QCOMPARE(*still->pixels, pictureOf(4, {R, R, R, R, R, R, R, R}));
+}
+
+void TestAnimation::tinyFramesOnAHugeScreenAreBoundedByTheScreen()
+{
+    // Each frame is drawn on and copied from the whole screen: 100 frames of
+    // one pixel on 4096 × 4096 come to 1.7 G pixels, over the bound.
+    const QByteArray gif = makeGif(4096, 4096, std::vector<GifFrame>(100, GifFrame{0, 0, 1, 1, {1}, 1, 1}));
+    QVERIFY(!gif.isEmpty());
+    const Result<int> all
+        = ReadPictureFrames(BytesOf(gif), {}, FrameChoice::All(), [](AnimationFrame) -> Result<void> { return {}; });
+    QVERIFY(!all.ok());
+    QCOMPARE(all.error(), "has frames of over " + std::to_string(kMaxAnimationPixels) + " pixels in all");
+    const Result<int> some = ReadPictureFrames(
+        BytesOf(gif), {}, FrameChoice::Range(1, 3), [](AnimationFrame) -> Result<void> { return {}; });
+    QVERIFY2(some.ok(), some.error().c_str());
+}
+
+void TestAnimation::aCutAnimationShowsTheFramesBeforeTheCut()
+{
+    // The third frame's data cut off: the command line refuses the file,
+    // the window shows the frames before the cut and says it read no more.
+    QByteArray gif = threeFrames(1);
+    gif.chop(6);
+    const Result<std::vector<AnimationFrame>> strict = framesOf(BytesOf(gif), FrameChoice::All());
+    QVERIFY(!strict.ok());
+    const Result<SourcePicture> shown = ReadPictureWithFrames(BytesOf(gif), {}, std::int64_t(1) << 20);
+    QVERIFY2(shown.ok(), shown.error().c_str());
+    QVERIFY(shown->animation);
+    QCOMPARE(shown->animation->frames.size(), std::size_t(2));
+    QVERIFY(shown->animation->cut);
+    QCOMPARE(*shown->pixels, pictureOf(4, {R, R, R, R, R, R, R, R}));
+    // A first frame that cannot be read is a refusal there too.
+    const Result<SourcePicture> none = ReadPictureWithFrames(BytesOf(gif.left(40)), {}, std::int64_t(1) << 20);
+    QVERIFY(!none.ok());
 }
 
 void TestAnimation::orderedAndBlueNoiseKeepStillAreasStill_data()

@@ -76,6 +76,7 @@ void putLe32(QByteArray& bytes, int at, qint32 value)
 class TestPictureFormats : public QObject {
     Q_OBJECT
 private slots:
+    void aThinSvgOnASmallPanelIsDrawn();
     void aLibraryThatIsNotInstalledIsNamed();
     void initTestCase();
     void eachFormatReadsAsItShould_data();
@@ -416,6 +417,19 @@ void TestPictureFormats::aLibraryThatIsNotInstalledIsNamed()
     QCOMPARE(function(0.0), 1.0);
     QVERIFY(!maths.take(function, "no_such_function_here"));
     QCOMPARE(maths.error(), std::string("no_such_function_here is missing from the library"));
+}
+
+void TestPictureFormats::aThinSvgOnASmallPanelIsDrawn()
+{
+    // 1000 × 2 on a 128 × 32 panel is placed at 128 × 0: drawn at one
+    // pixel high all the same, never as an empty picture.
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='2'>"
+                           "<rect width='1000' height='2' fill='black'/></svg>";
+    const Result<SourcePicture> read = ReadPicture(BytesOf(svg), {{128, 32}, {}});
+    QVERIFY2(read.ok(), read.error().c_str());
+    QVERIFY(!read->isNull());
+    QCOMPARE(read->size, (Size{1000, 2}));
+    QCOMPARE(read->pixels->size(), (Size{128, 1}));
 }
 
 QTEST_APPLESS_MAIN(TestPictureFormats)
