@@ -30,6 +30,17 @@ struct Run {
     QByteArray err;
 };
 
+// The program run under strace: the leak checker of a sanitizer build
+// cannot work under ptrace and would end it with a failure of its own.
+void traceable(QProcess& process)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+        asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
+    process.setProcessEnvironment(environment);
+}
+
 Run runCli(const QStringList& args, const QByteArray& input = {})
 {
     QProcess process;
@@ -779,6 +790,7 @@ void TestCli::aPairIsReplacedWholeOrNotAtAll()
         QSKIP("the program is not reachable by another user here");
     QProcess run;
     run.setWorkingDirectory(dir.path());
+    traceable(run);
     run.start(before.front(),
         before.mid(1)
             + QStringList{QStringLiteral(MONOSLATE_CLI), "convert", "--declarations", "d.h", "-o", "s.c", picture});
@@ -819,6 +831,7 @@ void TestCli::aSignalWaitsForThePairToBeInPlace()
     QVERIFY(testpictures::WriteFile(dir.filePath(QStringLiteral("d.h")), "old header"));
     QProcess run;
     run.setWorkingDirectory(dir.path());
+    traceable(run);
     run.start(QStringLiteral("strace"),
         {"-f", "-o", dir.filePath(QStringLiteral("trace")), "-e", "trace=rename,renameat,renameat2", "-e",
             "inject=rename,renameat,renameat2:delay_exit=2000000:when=1", QStringLiteral(MONOSLATE_CLI), "convert",
@@ -856,6 +869,7 @@ void TestCli::parallelWritersLeaveOneWholePair()
     for (int i = 0; i < 50; ++i) {
         auto run = std::make_unique<QProcess>();
         run->setWorkingDirectory(dir.path());
+        traceable(*run);
         QStringList args{QStringLiteral(MONOSLATE_CLI), "convert", "--size", QStringLiteral("%1x64").arg(64 + 8 * i),
             "--declarations", "d.h", "-o", "s.c", path("small.png")};
         if (delayed)
